@@ -1,0 +1,25 @@
+# Compiler settings shared by every target, and the helper that declares a
+# module's test executable.
+
+add_library(px_options INTERFACE)
+target_compile_options(px_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wcast-qual -Wformat=2 -Wundef
+  -Wmissing-declarations -Wnon-virtual-dtor)
+if(PX_WERROR)
+  target_compile_options(px_options INTERFACE -Werror)
+endif()
+if(PX_SANITIZE)
+  target_compile_options(px_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(px_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# px_add_tests(<name> LIBS <libs...>): one GoogleTest executable per module,
+# built from the module's tests/*_test.cpp, each test registered with CTest.
+function(px_add_tests name)
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  add_executable(${name} ${test_sources} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} px_test_support GTest::gtest GTest::gtest_main px_options)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,210 @@
+/* K315ImgPrcs2: the image-processing engine of the PX-315 printer driver.
+ *
+ * The engine turns the RGB bands of one printed page into one print-data job.
+ * The rendering plug-in opens a session with the two parameter blocks below,
+ * hands it the page's bands from top to bottom, ends the page and closes the
+ * session; every byte of print data leaves through the caller's output
+ * callback, synchronously, while one of the entries runs.
+ *
+ * Records that cross the module boundary have a fixed layout: little-endian,
+ * 32-bit signed integers unless noted, texts NUL-terminated ANSI strings in
+ * fixed arrays. The first-generation library takes the same blocks.
+ *
+ * Every entry returns 0 or a negative code; a handle is a session pointer and
+ * -1 stands for no handle. Codes by block: -20..-24 entries, -40..-54 line
+ * pipeline, -61..-69 colour stage, -100..-107 calibration, -120..-124 ink
+ * limit, -140..-161 halftoning, -221..-230 plane buffer, -240..-246 pass
+ * buffer, -260..-262 row shifter, -300..-309 white choke, -320..-326 pass
+ * emission, -402..-499 print-data writer, -500..-506 Improve, -521..-522
+ * AutoSetting, -540..-547 key colour, -550..-553 white adjustment, -600..-611
+ * custom conversion, -700..-719 look-up table and chroma, -801..-807
+ * separation, -850..-881 layer and transparency files, -900..-902 ink front.
+ */
+#ifndef K315IMGPRCS2_H
+#define K315IMGPRCS2_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(K315IMGPRCS2_BUILD)
+#define K315_EXPORT __attribute__((visibility("default")))
+#else
+#define K315_EXPORT
+#endif
+
+/* White under-base settings (40 bytes). */
+typedef struct WhiteSettings {
+  int32_t whiteOn;          /* white layer printed (non-zero) or colour only (0) */
+  int32_t whiteInkMode;     /* 1 colour + white without black, 2 with black, 3 White Only */
+  int32_t whiteMultiLevel;  /* five levels over four bit-planes (cleared with a highlight level) */
+  int32_t whiteAmount;      /* 200, 300 or 400: scale of the white calibration curves */
+  int32_t chokeWidthX;      /* horizontal choke radius in pixels, 0 = none */
+  int32_t chokeWidthY;      /* vertical choke radius in pixels, 0 = none */
+  int32_t chokeWithColor;   /* choke removes white only under colour ink */
+  int32_t whiteCurveLevel;  /* 0..40 mix of the white calibration curves */
+  int32_t highlightLevel;   /* 0 none; 200, 300 or 400: three-level white and a highlight layer */
+  int32_t maskLevel;        /* 1..5 under-base level */
+} WhiteSettings;
+
+/* What the print data says about the job (196 bytes). */
+typedef struct ImgProcessJob {
+  int32_t jobLetterSet;          /* 2: letters E, G/g, I/i; otherwise B, F/f, H/h */
+  char platenName[36];           /* at most 32 characters are written */
+  int32_t platenWidth;           /* 1/100 inch */
+  int32_t platenHeight;          /* 1/100 inch */
+  int32_t platenOffsetX;         /* 1/100 inch */
+  int32_t platenOffsetY;         /* 1/100 inch */
+  int32_t compression;           /* 0 none, 1 run-length, 2 zlib */
+  int32_t compressionThreshold;  /* percent 0..100 */
+  int32_t copies;                /* above 999 sent as 999 */
+  char jobComment[18];           /* at most 17 characters */
+  char documentName[65];         /* at most 64 characters */
+  uint8_t fill151;
+  int32_t headMoveMode;          /* 0 full width, 1 head moves over printed bytes only */
+  int32_t bidiShift;             /* -8..8 bit shift of every second nozzle row */
+  int32_t printMode;             /* 0 normal, 1 double printing, 2 yellow/black */
+  int32_t settingsFlag;          /* sets flag 0x20 of the driver-settings record */
+  int32_t uniDirectional;        /* printing in one direction only */
+  int32_t multiPass;             /* colour layer printed in overlapping passes */
+  uint8_t spareFlagA;
+  uint8_t spareFlagB;
+  uint8_t fill178[2];
+  int32_t rowCountVariant;       /* every line feed carries n + 1 (0 for 1) */
+  int32_t dotCountDump;          /* per-nozzle dot counts to "C:\PinDot.csv" */
+  int32_t debugCopy;             /* 1: records copied to "prndata.dat" with checksums */
+  int32_t doublePrintVariant;    /* double printing sent as 0x18 instead of 0x08 */
+} ImgProcessJob;
+
+/* How the image is processed (1704 bytes). */
+typedef struct ImgProcessSettings {
+  int32_t xResolutionIndex;    /* 0 = 600, 1 = 450, 2 = 300, 3 = 1200 dpi */
+  int32_t yResolutionIndex;    /* 0 = 600, 1 = 450, 2 = 300 dpi */
+  int32_t printMode;           /* 0..2 as in the job block */
+  int32_t autoDataFiles;       /* engine picks data files and limits from the AutoSetting file */
+  int32_t customFeeds;         /* feeds from feedTable instead of the built-in table */
+  int32_t feedTable[8];        /* custom feeds in nozzle rows */
+  WhiteSettings white;
+  int32_t keyColorOn;          /* key (transparent) colour rule on */
+  uint32_t keyColorRgb;        /* 0x00BBGGRR */
+  int32_t keyColorRadius;      /* tolerance radius */
+  int32_t chromaLevel;         /* 0..40 saturation step */
+  int32_t improveLevel;        /* 0..40 contrast step */
+  char layerMaskPath[260];     /* layer (mask) file to read */
+  int32_t inkVolumeIndex;      /* 0..9 */
+  int32_t separationMode;      /* 2 no black / White Only, 3 with black, 5 and 6 direct */
+  char calibrationPath[260];
+  char grayPath[260];
+  char lutPath[260];
+  char improvePath[260];
+  int32_t inkLimitPercent;     /* 0..400 */
+  int32_t lutBypass;           /* look-up table not applied on the direct path */
+  int32_t halftoneType;        /* 0 ordered dither, 1 error diffusion */
+  int32_t cmykInputCalibrate;
+  float blackFactor;           /* ink limiter scale 1.0..1000.0 */
+  int32_t sideFileMode;        /* 1 no job header at open; 2 read transparency records */
+  char transparencyPath[260];
+} ImgProcessSettings;
+
+/* The band bitmap's header (a BITMAPINFOHEADER, 40 bytes). The engine reads
+ * biWidth (pixels per row) and biHeight (rows in the band). */
+typedef struct BandInfo {
+  uint32_t biSize;
+  int32_t biWidth;
+  int32_t biHeight;
+  uint16_t biPlanes;
+  uint16_t biBitCount;
+  uint32_t biCompression;
+  uint32_t biSizeImage;
+  int32_t biXPelsPerMeter;
+  int32_t biYPelsPerMeter;
+  uint32_t biClrUsed;
+  uint32_t biClrImportant;
+} BandInfo;
+
+/* The output callback. `data` is borrowed for the call. `recordComplete` is 1
+ * on the last piece of a record; after such a piece the callee appends zero
+ * bytes up to the next multiple of four. `stream` is 0, 1 or 2; a call with
+ * `endOfStream` 1 (data NULL, length 0) ends stream 2 or 1, and the callee
+ * places what it holds of that stream into the job at that moment.
+ * A negative result means the write failed. */
+typedef int32_t (*PrintDataWriteFn)(const uint8_t* data, int32_t length, intptr_t user,
+                                    int32_t recordComplete, int32_t stream, int32_t endOfStream);
+
+/* Opens a session and writes the job header. Returns the handle, or -1 with
+ * the code in *error (0 on success). */
+K315_EXPORT intptr_t OpenVLImgProcessParam2(const ImgProcessJob* job, const ImgProcessSettings* settings,
+                                            int32_t pageWidth, intptr_t user, PrintDataWriteFn write,
+                                            int32_t* error);
+/* One band: rows top to bottom, 3 bytes per pixel (red first), rows padded
+ * to four bytes; rgbRows NULL for a blank band. firstRow is the page row of
+ * the band's first row. */
+K315_EXPORT int32_t VLImgProcess2(intptr_t handle, const uint8_t* rgbRows, const BandInfo* band,
+                                  int32_t firstRow);
+/* Flushes the page and writes the page totals. */
+K315_EXPORT int32_t VLEndPage2(intptr_t handle);
+/* Writes the job end and frees the session. */
+K315_EXPORT int32_t CloseVLImgProcessParam2(intptr_t handle);
+
+#ifdef __cplusplus
+}  /* extern "C" */
+
+static_assert(sizeof(WhiteSettings) == 40);
+static_assert(offsetof(WhiteSettings, highlightLevel) == 32 && offsetof(WhiteSettings, maskLevel) == 36);
+
+static_assert(sizeof(ImgProcessJob) == 196);
+static_assert(offsetof(ImgProcessJob, platenName) == 4);
+static_assert(offsetof(ImgProcessJob, platenWidth) == 40);
+static_assert(offsetof(ImgProcessJob, platenOffsetY) == 52);
+static_assert(offsetof(ImgProcessJob, compression) == 56);
+static_assert(offsetof(ImgProcessJob, compressionThreshold) == 60);
+static_assert(offsetof(ImgProcessJob, copies) == 64);
+static_assert(offsetof(ImgProcessJob, jobComment) == 68);
+static_assert(offsetof(ImgProcessJob, documentName) == 86);
+static_assert(offsetof(ImgProcessJob, headMoveMode) == 152);
+static_assert(offsetof(ImgProcessJob, bidiShift) == 156);
+static_assert(offsetof(ImgProcessJob, printMode) == 160);
+static_assert(offsetof(ImgProcessJob, settingsFlag) == 164);
+static_assert(offsetof(ImgProcessJob, uniDirectional) == 168);
+static_assert(offsetof(ImgProcessJob, multiPass) == 172);
+static_assert(offsetof(ImgProcessJob, spareFlagA) == 176 && offsetof(ImgProcessJob, spareFlagB) == 177);
+static_assert(offsetof(ImgProcessJob, rowCountVariant) == 180);
+static_assert(offsetof(ImgProcessJob, dotCountDump) == 184);
+static_assert(offsetof(ImgProcessJob, debugCopy) == 188);
+static_assert(offsetof(ImgProcessJob, doublePrintVariant) == 192);
+
+static_assert(sizeof(ImgProcessSettings) == 1704);
+static_assert(offsetof(ImgProcessSettings, printMode) == 8);
+static_assert(offsetof(ImgProcessSettings, autoDataFiles) == 12);
+static_assert(offsetof(ImgProcessSettings, customFeeds) == 16);
+static_assert(offsetof(ImgProcessSettings, feedTable) == 20);
+static_assert(offsetof(ImgProcessSettings, white) == 52);
+static_assert(offsetof(ImgProcessSettings, keyColorOn) == 92);
+static_assert(offsetof(ImgProcessSettings, keyColorRgb) == 96);
+static_assert(offsetof(ImgProcessSettings, keyColorRadius) == 100);
+static_assert(offsetof(ImgProcessSettings, chromaLevel) == 104);
+static_assert(offsetof(ImgProcessSettings, improveLevel) == 108);
+static_assert(offsetof(ImgProcessSettings, layerMaskPath) == 112);
+static_assert(offsetof(ImgProcessSettings, inkVolumeIndex) == 372);
+static_assert(offsetof(ImgProcessSettings, separationMode) == 376);
+static_assert(offsetof(ImgProcessSettings, calibrationPath) == 380);
+static_assert(offsetof(ImgProcessSettings, grayPath) == 640);
+static_assert(offsetof(ImgProcessSettings, lutPath) == 900);
+static_assert(offsetof(ImgProcessSettings, improvePath) == 1160);
+static_assert(offsetof(ImgProcessSettings, inkLimitPercent) == 1420);
+static_assert(offsetof(ImgProcessSettings, lutBypass) == 1424);
+static_assert(offsetof(ImgProcessSettings, halftoneType) == 1428);
+static_assert(offsetof(ImgProcessSettings, cmykInputCalibrate) == 1432);
+static_assert(offsetof(ImgProcessSettings, blackFactor) == 1436);
+static_assert(offsetof(ImgProcessSettings, sideFileMode) == 1440);
+static_assert(offsetof(ImgProcessSettings, transparencyPath) == 1444);
+static_assert(sizeof(float) == 4);
+
+static_assert(sizeof(BandInfo) == 40);
+static_assert(offsetof(BandInfo, biWidth) == 4 && offsetof(BandInfo, biHeight) == 8);
+#endif
+
+#endif /* K315IMGPRCS2_H */

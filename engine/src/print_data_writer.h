@@ -1,0 +1,147 @@
+// The print-data writer: the records of one layer of a print job.
+//
+// A PrintDataWriter writes items and records through the output callback
+// and keeps the layer's running totals (byte total, byte sum, leading feed,
+// whether a raster row was written, the byte limit). The session owns one
+// per present layer. Every operation returns 0 or a negative code of the
+// writer's block (-402..-499); a null writer gives the operation's own
+// "bad writer" code. The engine never pads: the callback's owner appends
+// zero bytes after every piece that completes a record.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "dot_table.h"
+#include "k315imgprcs2.h"
+
+namespace engine {
+
+// Byte total above which a layer is reported as too large (-499 at free).
+inline constexpr std::uint32_t kLayerByteLimit = 51'840'000;
+
+// The debug copy of the print data, under the common application data.
+inline constexpr std::string_view kDebugCopyRelativePath = "\\Quorvex\\prndata.dat";
+
+struct PrintDataWriterConfig {
+  intptr_t user = 0;
+  PrintDataWriteFn write = nullptr;
+  std::int32_t debugCopy = 0;
+  std::int32_t doublePrintVariant = 0;
+  std::int32_t rowCountVariant = 0;
+  std::int32_t stream = 0;    // OutputStream of the layer's records
+  std::int32_t kind = 0;      // LayerKind: 0 colour, 1 white, 2 highlight
+  std::int32_t multiPass = 0; // the job's multiPass for the colour writer, else 0
+};
+
+struct PrintDataWriter {
+  intptr_t user = 0;
+  PrintDataWriteFn write = nullptr;
+  std::int32_t sequence = 0;
+  std::int32_t debugCopy = 0;
+  std::int32_t doublePrintVariant = 0;
+  std::int32_t rowCountVariant = 0;
+  std::int32_t stream = 0;
+  std::int32_t kind = 0;
+  std::uint32_t byteSum = 0;
+  std::int32_t leadingFeed = 0;
+  std::uint32_t byteTotal = 0;
+  std::int32_t beforeFirstRaster = 1;
+  std::int32_t overflow = 0;
+  std::int32_t multiPass = 0;
+};
+
+// Creates a writer with zero totals; nullptr with -438 in `error` when no
+// memory is left.
+std::unique_ptr<PrintDataWriter> CreatePrintDataWriter(const PrintDataWriterConfig& config,
+                                                       std::int32_t* error);
+// Frees the writer: -458 for none, -499 when its layer outgrew the limit.
+std::int32_t FreePrintDataWriter(std::unique_ptr<PrintDataWriter> writer);
+
+// Sends one piece on `stream`; the callback's result.
+std::int32_t SendPiece(PrintDataWriter& w, std::span<const std::uint8_t> bytes, std::int32_t complete,
+                       std::int32_t stream);
+// Sends a whole record in one piece on the writer's stream and accounts it;
+// `failCode` when the callback refuses it.
+std::int32_t SendRecord(PrintDataWriter& w, std::span<const std::uint8_t> record, std::int32_t failCode);
+
+// Accounting after a record went to the callback (both pieces joined):
+// debug copy and checksum record, byte sum and rounded byte total.
+std::int32_t AccountRecord(PrintDataWriter& w, std::span<const std::uint8_t> head,
+                           std::span<const std::uint8_t> payload = {});
+std::int32_t WriteRecordChecksum(PrintDataWriter& w, std::uint32_t wordSum);
+void AppendDebugCopy(const PrintDataWriter& w, std::span<const std::uint8_t> head,
+                     std::span<const std::uint8_t> payload = {});
+void DeleteDebugCopy(const PrintDataWriter& w);
+
+// --- Job header (job_header.cpp) ---------------------------------------
+
+char SelectJobModeLetter(std::int32_t letterSet, bool colorOnly, bool whiteOnly, std::int32_t highlightLevel);
+
+struct PlatenDots {
+  std::int32_t width, height, offsetX, offsetY;
+};
+// Platen numbers in 1/100 inch to dots: -417 bad x index, -418 bad y index.
+std::int32_t PlatenToDots(const ImgProcessJob& job, std::int32_t xIndex, std::int32_t yIndex, PlatenDots* out);
+
+std::int32_t WritePreamble(PrintDataWriter& w, std::size_t zeroBytes);
+std::int32_t WriteJobStart(PrintDataWriter& w, std::int32_t letterSet, bool colorOnly, bool whiteOnly,
+                           std::int32_t highlightLevel, std::int32_t multiPass);
+std::int32_t WriteResolutionRecord(PrintDataWriter& w, std::int32_t xIndex, std::int32_t yIndex);
+std::int32_t WritePrintModeRecord(PrintDataWriter& w, std::int32_t printMode, std::int32_t uniDirectional,
+                                  std::int32_t multiPass);
+std::int32_t WriteColorPosAdjust(PrintDataWriter& w, std::int32_t multiPass);
+std::int32_t WriteDriverSettingsRecord(PrintDataWriter& w, std::int32_t contrast, std::int32_t inkVolume,
+                                       std::int32_t printMode, std::int32_t settingsFlag,
+                                       std::int32_t uniDirectional, std::int32_t saturation,
+                                       std::int32_t multiPass);
+std::int32_t WriteWhiteSettingsRecord(PrintDataWriter& w, const WhiteSettings& white, std::int32_t keyColorOn,
+                                      std::uint32_t keyColorRgb, std::int32_t keyColorRadius);
+std::int32_t WritePlatenRecord(PrintDataWriter& w, const ImgProcessJob& job, std::int32_t xIndex,
+                               std::int32_t yIndex);
+// Text records 6 (job comment), 52 (platen name), 34 (job name); the text
+// ends at its first zero byte or at the end of the field.
+std::int32_t WriteTextRecord(PrintDataWriter& w, std::uint8_t code, std::span<const char> field);
+std::int32_t WritePrintCountRecord(PrintDataWriter& w, std::int32_t copies);
+std::int32_t WriteBidiShiftRecord(PrintDataWriter& w, std::int32_t shift);
+std::int32_t WriteHeadMoveModeRecord(PrintDataWriter& w, std::int32_t mode);
+std::int32_t WriteEmptyWhiteSection(PrintDataWriter& w);
+
+// All seventeen header steps of one writer; the last negative code wins.
+std::int32_t WriteJobHeader(PrintDataWriter* w, const ImgProcessJob& job, const ImgProcessSettings& settings);
+
+// --- Layer and pass records (print_data_writer.cpp) -----------------------
+
+std::int32_t WriteLayerStart(PrintDataWriter* w, std::int32_t multiLevel);
+std::int32_t WriteCompressRecord(PrintDataWriter* w, std::int32_t mode);
+std::int32_t WriteCRScan(PrintDataWriter* w, std::int32_t leftOffset, std::int32_t rightTrim);
+std::int32_t WriteLineFeed(PrintDataWriter* w, std::int32_t count);
+std::int32_t WriteScanDirection(PrintDataWriter* w, std::int32_t direction);
+std::int32_t WriteZeroRaster(PrintDataWriter* w);
+// One nozzle row of plane 0..3; rows of a white or highlight writer without
+// the multi-level flag use the white code.
+std::int32_t WriteRasterRecord(PrintDataWriter* w, std::span<const std::uint8_t> row, std::int32_t plane,
+                               std::int32_t multiLevel);
+std::int32_t WriteLayerEnd(PrintDataWriter* w);
+std::int32_t GetWriterTotals(const PrintDataWriter* w, std::uint32_t* byteTotal, std::int32_t* leadingFeed,
+                             std::uint32_t* byteSum);
+std::int32_t HadRaster(const PrintDataWriter* w);
+
+// --- Page and job end (page_end_records.cpp) ------------------------------
+
+std::int32_t WriteSummedWhiteEnd(PrintDataWriter* highlight, std::uint32_t total, std::int32_t whiteFeed,
+                                 std::int32_t highlightFeed, std::uint32_t sum);
+std::int32_t WriteHighlightStart(PrintDataWriter* w);
+// The layer end records of the page; stops at the first negative code.
+std::int32_t EndLayers(PrintDataWriter* color, PrintDataWriter* white, PrintDataWriter* highlight,
+                       bool whiteOn, bool highlightOn);
+std::int32_t WriteColorDotCount(PrintDataWriter* w, std::span<const DotTable> colorTables);
+std::int32_t WriteWhiteDotCount(PrintDataWriter* w, std::span<const DotTable> whiteTables,
+                                std::span<const DotTable> highlightTables, bool multiLevel);
+std::int32_t WriteZeroWhiteDotCount(PrintDataWriter* w);
+std::int32_t WriteJobEnd(PrintDataWriter* color, const PrintDataWriter* white, const PrintDataWriter* highlight);
+std::int32_t SendEndOfStream(PrintDataWriter* w);
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+// The plane buffer's rows and copies.
+#include "plane_buffer.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+TEST(PlaneBufferTest, RowsStartZeroedAndNotBlank) {
+  auto buffer = CreatePlaneBuffer(3, 5, 2, true);
+  ASSERT_TRUE(buffer);
+  for (int r = 0; r < 3; ++r) {
+    const PlaneRow& row = buffer->row(r);
+    EXPECT_EQ(row.planeCount(), 2);
+    EXPECT_EQ(row.rowWidth(), 5);
+    EXPECT_FALSE(row.blank());
+    EXPECT_EQ(row.emitted(), 0);
+    for (int p = 0; p < 2; ++p)
+      for (int x = 0; x < 5; ++x) EXPECT_EQ(row.widePlane(p)[x], 0);
+  }
+  EXPECT_FALSE(CreatePlaneBuffer(0, 5, 1, false));
+  EXPECT_FALSE(CreatePlaneBuffer(1 << 30, 1 << 30, 8, false)) << "sizes beyond memory are refused";
+  EXPECT_EQ(FreePlaneBuffer(std::move(buffer)), 0);
+  EXPECT_EQ(FreePlaneBuffer(nullptr), -221);
+}
+
+TEST(PlaneBufferTest, BlankSourceMarksTheDestinationAndLeavesItsData) {
+  auto buffer = CreatePlaneBuffer(2, 4, 1, false);
+  buffer->row(0).bytePlane(0)[1] = 0xAB;
+  buffer->row(1).setBlank(true);
+  ASSERT_EQ(CopyPlaneRow(buffer->row(0), &buffer->row(1)), 0);
+  EXPECT_TRUE(buffer->row(0).blank());
+  EXPECT_EQ(buffer->row(0).bytePlane(0)[1], 0xAB);
+}
+
+TEST(PlaneBufferTest, CopyRowTakesPlanesAndEmittedCount) {
+  auto a = CreatePlaneBuffer(1, 3, 2, false);
+  auto b = CreatePlaneBuffer(1, 3, 2, false);
+  a->row(0).bytePlane(1)[2] = 7;
+  a->row(0).addEmitted();
+  ASSERT_EQ(CopyPlaneRow(b->row(0), &a->row(0)), 0);
+  EXPECT_EQ(b->row(0).bytePlane(1)[2], 7);
+  EXPECT_EQ(b->row(0).emitted(), 1);
+  auto other = CreatePlaneBuffer(1, 4, 2, false);
+  EXPECT_EQ(CopyPlaneRow(other->row(0), &a->row(0)), -228);
+  auto wide = CreatePlaneBuffer(1, 3, 2, true);
+  EXPECT_EQ(CopyPlaneRow(wide->row(0), &a->row(0)), -228);
+  EXPECT_EQ(CopyPlaneRow(b->row(0), nullptr), -225);
+}
+
+TEST(PlaneBufferTest, RangeCopyNeedsExactlyTheRangesPlanes) {
+  auto eight = CreatePlaneBuffer(1, 2, 8, false);
+  for (int p = 0; p < 8; ++p) eight->row(0).bytePlane(p)[0] = static_cast<std::uint8_t>(p + 1);
+  auto four = CreatePlaneBuffer(1, 2, 4, false);
+  ASSERT_EQ(CopyPlaneRange(four->row(0), &eight->row(0), 4, 7), 0);
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(four->row(0).bytePlane(p)[0], p + 5);
+  auto one = CreatePlaneBuffer(1, 2, 1, false);
+  EXPECT_EQ(CopyPlaneRange(one->row(0), &eight->row(0), 4, 7), -229);
+  EXPECT_EQ(CopyPlaneRange(one->row(0), &eight->row(0), 7, 8), -229) << "past the source's planes";
+  EXPECT_EQ(CopyPlaneRange(one->row(0), nullptr, 0, 0), -230);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,28 @@
+// The system root: one host directory that stands for the Windows machine.
+//
+// The root is laid out like the machine's drive (c/Windows, c/ProgramData,
+// c/Users/<identity>/AppData/Local, c/Program Files, ...) with the registry
+// hives and the spooler's state beside it. It is chosen, in this order, by
+// SetSystemRoot (tests), by the environment variable PX315_SYSTEM_ROOT, or
+// defaults to $XDG_DATA_HOME/px315/root (~/.local/share/px315/root).
+#pragma once
+
+#include <filesystem>
+
+namespace platform {
+
+inline constexpr const char* kSystemRootVariable = "PX315_SYSTEM_ROOT";
+
+// The current root. Never empty.
+std::filesystem::path SystemRoot();
+
+// Makes `root` the root of this process (until cleared), whatever the
+// environment says. Used by tests and by tools given a root option.
+void SetSystemRoot(const std::filesystem::path& root);
+void ClearSystemRoot();
+
+// Creates the folders of the drive layout under the current root.
+// Returns false when a folder cannot be created.
+bool EnsureSystemRootLayout();
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+// Files and folders through host paths.
+#include "platform/files.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "platform/faults.h"
+#include "platform/windows_path.h"
+
+namespace platform {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+FilePtr Open(std::string_view path, const char* mode) {
+  if (FaultActive(Fault::FileOpen, path)) return nullptr;
+  return FilePtr(std::fopen(HostPath(path).c_str(), mode));
+}
+
+bool WriteAll(std::FILE* f, std::string_view path, std::span<const std::uint8_t> bytes) {
+  if (FaultActive(Fault::FileWrite, path)) return false;
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) return false;
+  return std::fflush(f) == 0;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path, std::size_t maxBytes) {
+  FilePtr f = Open(path, "rb");
+  if (!f || FaultActive(Fault::FileRead, path)) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[65536];
+  for (;;) {
+    const std::size_t n = std::fread(chunk, 1, sizeof chunk, f.get());
+    if (n > maxBytes - bytes.size()) return std::nullopt;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+    if (n < sizeof chunk) break;
+  }
+  if (std::ferror(f.get())) return std::nullopt;
+  return bytes;
+}
+
+bool WriteWholeFile(std::string_view path, std::span<const std::uint8_t> bytes) {
+  FilePtr f = Open(path, "wb");
+  return f && WriteAll(f.get(), path, bytes);
+}
+
+bool AppendToFile(std::string_view path, std::span<const std::uint8_t> bytes) {
+  FilePtr f = Open(path, "ab");
+  return f && WriteAll(f.get(), path, bytes);
+}
+
+bool DeleteFile(std::string_view path) {
+  if (FaultActive(Fault::FileDelete, path)) return false;
+  std::error_code ec;
+  return std::filesystem::remove(HostPath(path), ec) && !ec;
+}
+
+bool FileExists(std::string_view path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(HostPath(path), ec);
+}
+
+bool FolderExists(std::string_view path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(HostPath(path), ec);
+}
+
+bool CreateFolders(std::string_view path) {
+  if (FaultActive(Fault::CreateFolder, path)) return false;
+  std::error_code ec;
+  const std::filesystem::path host = HostPath(path);
+  std::filesystem::create_directories(host, ec);
+  return !ec && std::filesystem::is_directory(host, ec);
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// Test fixture of the platform stand-ins.
+#include "platform/testing/platform_fixture.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/faults.h"
+#include "platform/module_location.h"
+#include "platform/system_root.h"
+
+namespace platform::testing {
+namespace {
+std::atomic<int> gTempCounter{0};
+}
+
+TempDir::TempDir(const std::string& prefix) {
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (;;) {
+    path_ = base / (prefix + "-" + std::to_string(::getpid()) + "-" + std::to_string(gTempCounter++));
+    std::error_code ec;
+    if (std::filesystem::create_directory(path_, ec)) break;
+    if (ec && !std::filesystem::exists(path_)) std::abort();
+  }
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+ScopedSystemRoot::ScopedSystemRoot() : dir_("px315-root") {
+  SetSystemRoot(dir_.path());
+  if (!EnsureSystemRootLayout()) std::abort();
+}
+
+ScopedSystemRoot::~ScopedSystemRoot() { ClearSystemRoot(); }
+
+PlatformTest::PlatformTest() {
+  ClearFaults();
+  ClearModuleOverrides();
+  SetClock(&clock_);
+}
+
+PlatformTest::~PlatformTest() {
+  SetClock(nullptr);
+  ClearFaults();
+  ClearModuleOverrides();
+}
+
+}  // namespace platform::testing

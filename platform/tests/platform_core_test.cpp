@@ -1,0 +1,103 @@
+// System root, Windows paths, known folders, files, clock and modules.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "platform/clock.h"
+#include "platform/faults.h"
+#include "platform/files.h"
+#include "platform/identity.h"
+#include "platform/known_folders.h"
+#include "platform/module_location.h"
+#include "platform/system_root.h"
+#include "platform/testing/platform_fixture.h"
+#include "platform/windows_path.h"
+
+extern "C" int PxProbeAnswer();
+
+namespace platform {
+namespace {
+
+class PlatformCoreTest : public testing::PlatformTest {};
+
+TEST_F(PlatformCoreTest, RootHasTheDriveLayout) {
+  for (const char* folder : {"c/Windows/System32", "c/Windows/INF", "c/ProgramData", "c/Program Files",
+                             "c/Users/User/AppData/Local", "c/Users/User/Documents", "registry", "spooler"})
+    EXPECT_TRUE(std::filesystem::is_directory(root() / folder)) << folder;
+  EXPECT_EQ(SystemRoot(), root());
+}
+
+TEST_F(PlatformCoreTest, DrivePathsMapIntoTheRootIgnoringCase) {
+  EXPECT_EQ(HostPath("C:\\PinDot.csv"), root() / "c" / "PinDot.csv");
+  EXPECT_EQ(HostPath("c:\\windows\\pxdata.pxd"), root() / "c" / "Windows" / "pxdata.pxd");
+  EXPECT_EQ(HostPath("C:/PROGRAMDATA/Quorvex\\prndata.dat"), root() / "c" / "ProgramData" / "Quorvex" / "prndata.dat");
+  EXPECT_EQ(HostPath("/tmp/data\\K315.vla"), std::filesystem::path("/tmp/data/K315.vla"));
+}
+
+TEST_F(PlatformCoreTest, KnownFoldersFollowTheThreadIdentity) {
+  EXPECT_EQ(KnownFolderPath(KnownFolder::CommonAppData), "C:\\ProgramData");
+  EXPECT_EQ(KnownFolderPath(KnownFolder::LocalAppData), "C:\\Users\\User\\AppData\\Local");
+  std::thread([] {
+    SetThreadIdentity(Identity::Spooler);
+    EXPECT_EQ(KnownFolderPath(KnownFolder::LocalAppData),
+              "C:\\Windows\\System32\\config\\systemprofile\\AppData\\Local");
+  }).join();
+  EXPECT_EQ(ThreadIdentity(), Identity::LoggedOnUser);
+  EXPECT_TRUE(FolderExists(KnownFolderPath(KnownFolder::LocalAppData)));
+}
+
+TEST_F(PlatformCoreTest, FilesWriteAppendReadAndDelete) {
+  const std::string path = "C:\\ProgramData\\Quorvex\\a.bin";
+  ASSERT_TRUE(CreateFolders("C:\\ProgramData\\Quorvex"));
+  const std::uint8_t one[] = {1, 2}, two[] = {3};
+  ASSERT_TRUE(WriteWholeFile(path, one));
+  ASSERT_TRUE(AppendToFile(path, two));
+  EXPECT_EQ(ReadWholeFile(path), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_FALSE(ReadWholeFile(path, 2).has_value()) << "larger than the cap";
+  EXPECT_TRUE(DeleteFile(path));
+  EXPECT_FALSE(FileExists(path));
+  EXPECT_FALSE(ReadWholeFile(path).has_value());
+}
+
+TEST_F(PlatformCoreTest, InjectedFileFaultsMatchTheirSubject) {
+  InjectFault(Fault::FileOpen, "blocked");
+  const std::uint8_t b[] = {7};
+  EXPECT_FALSE(WriteWholeFile("C:\\blocked.bin", b));
+  EXPECT_TRUE(WriteWholeFile("C:\\open.bin", b));
+  InjectFault(Fault::FileWrite);
+  EXPECT_FALSE(AppendToFile("C:\\open.bin", b));
+  ClearFaults();
+  EXPECT_TRUE(AppendToFile("C:\\open.bin", b));
+}
+
+TEST_F(PlatformCoreTest, FakeClockIsFixedAndSleepsAdvanceIt) {
+  clock().SetUnixSeconds(1234567890);
+  EXPECT_EQ(UnixSeconds(), 1234567890);
+  const auto before = TickMs();
+  SleepMs(3000);
+  EXPECT_EQ(TickMs() - before, 3000u);
+  EXPECT_EQ(UnixSeconds(), 1234567893);
+}
+
+TEST_F(PlatformCoreTest, LoadedModuleIsFoundByItsShippedName) {
+  ASSERT_EQ(PxProbeAnswer(), 42);  // keeps the probe library loaded
+  EXPECT_EQ(HostModuleFileName("K315ImgPrcs.dll"), "libK315ImgPrcs.so");
+  const auto path = LoadedModulePath("pxprobe.DLL");
+  ASSERT_TRUE(path.has_value());
+  EXPECT_TRUE(path->ends_with("/pxprobe.DLL"));
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(*path).parent_path() / "libPxProbe.so"));
+  EXPECT_FALSE(LoadedModulePath("NotLoaded.dll").has_value());
+  InjectFault(Fault::ModuleMissing, "PxProbe");
+  EXPECT_FALSE(LoadedModulePath("PxProbe.dll").has_value());
+}
+
+TEST_F(PlatformCoreTest, ModuleFolderOverride) {
+  OverrideModuleFolder("K315ImgPrcs.dll", "/data/folder");
+  EXPECT_EQ(LoadedModulePath("k315imgprcs.dll"), "/data/folder/k315imgprcs.dll");
+  OverrideModuleFolder("K315ImgPrcs.dll", "");
+  EXPECT_FALSE(LoadedModulePath("K315ImgPrcs.dll").has_value());
+}
+
+}  // namespace
+}  // namespace platform
