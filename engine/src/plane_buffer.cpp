@@ -22,6 +22,7 @@ std::unique_ptr<PlaneBuffer> CreatePlaneBuffer(std::int32_t rows, std::int32_t w
   const std::size_t perRow = static_cast<std::size_t>(width) * static_cast<std::size_t>(planes);
   if (perRow > std::numeric_limits<std::size_t>::max() / static_cast<std::size_t>(rows)) return nullptr;
   const std::size_t samples = perRow * static_cast<std::size_t>(rows);
+  if (samples > kMaxPlaneBufferBytes / (wide ? 2 : 1)) return nullptr;
   try {
     auto buffer = std::unique_ptr<PlaneBuffer>(new PlaneBuffer);
     buffer->rows_.resize(static_cast<std::size_t>(rows));

@@ -10,11 +10,15 @@
 // block; the planes of a row lie one after the other.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace engine {
+
+// No buffer of the engine comes near this; larger requests are refused.
+inline constexpr std::size_t kMaxPlaneBufferBytes = std::size_t{1} << 30;
 
 class PlaneBuffer;
 
@@ -40,7 +44,10 @@ class PlaneRow {
   void clearPlanes();
 
  private:
-  friend class PlaneBuffer;
+  friend // No buffer of the engine comes near this; larger requests are refused.
+inline constexpr std::size_t kMaxPlaneBufferBytes = std::size_t{1} << 30;
+
+class PlaneBuffer;
   friend std::unique_ptr<PlaneBuffer> CreatePlaneBuffer(std::int32_t, std::int32_t, std::int32_t, bool);
   friend std::int32_t CopyPlaneRow(PlaneRow& destination, const PlaneRow* source);
   friend std::int32_t CopyPlaneRange(PlaneRow& destination, const PlaneRow* source, std::int32_t first,
