@@ -21,6 +21,8 @@ namespace engine {
 inline constexpr std::size_t kMaxPlaneBufferBytes = std::size_t{1} << 30;
 
 class PlaneBuffer;
+std::unique_ptr<PlaneBuffer> CreatePlaneBuffer(std::int32_t rows, std::int32_t width, std::int32_t planes,
+                                               bool wide);
 
 class PlaneRow {
  public:
@@ -44,10 +46,7 @@ class PlaneRow {
   void clearPlanes();
 
  private:
-  friend // No buffer of the engine comes near this; larger requests are refused.
-inline constexpr std::size_t kMaxPlaneBufferBytes = std::size_t{1} << 30;
-
-class PlaneBuffer;
+  friend class PlaneBuffer;
   friend std::unique_ptr<PlaneBuffer> CreatePlaneBuffer(std::int32_t, std::int32_t, std::int32_t, bool);
   friend std::int32_t CopyPlaneRow(PlaneRow& destination, const PlaneRow* source);
   friend std::int32_t CopyPlaneRange(PlaneRow& destination, const PlaneRow* source, std::int32_t first,
