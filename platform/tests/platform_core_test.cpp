@@ -101,3 +101,34 @@ TEST_F(PlatformCoreTest, ModuleFolderOverride) {
 
 }  // namespace
 }  // namespace platform
+
+#include "platform/file_handle.h"
+
+namespace platform {
+namespace {
+
+TEST_F(PlatformCoreTest, FileHandleReadsAndWritesPieces) {
+  {
+    FileHandle out("C:\\piece.bin", FileHandle::Mode::CreateAlways);
+    ASSERT_TRUE(out.is_open());
+    const std::uint8_t a[] = {1, 2, 3}, b[] = {4};
+    EXPECT_EQ(out.Write(a), 3u);
+    EXPECT_EQ(out.Write(b), 1u);
+  }
+  FileHandle in("c:\\PIECE.bin", FileHandle::Mode::ReadExisting);
+  ASSERT_TRUE(in.is_open());
+  EXPECT_EQ(in.Size(), 4);
+  std::uint8_t buf[3];
+  EXPECT_EQ(in.Read(buf), 3u);
+  EXPECT_EQ(buf[2], 3);
+  EXPECT_EQ(in.Read(buf), 1u);
+  EXPECT_EQ(in.Read(buf), 0u);
+  EXPECT_FALSE(FileHandle("C:\\missing.bin", FileHandle::Mode::ReadExisting).is_open());
+  InjectFault(Fault::FileWrite, "piece");
+  FileHandle again("C:\\piece.bin", FileHandle::Mode::AppendOrCreate);
+  const std::uint8_t c[] = {5};
+  EXPECT_EQ(again.Write(c), 0u);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,51 @@
+// An open file, read or written piece by piece.
+//
+// For files that stay open across calls (layer files read one row per line,
+// temporary spool files, log chunks); whole-file reads and writes are in
+// files.h. Paths as in windows_path.h. Faults FileOpen, FileRead and
+// FileWrite apply to the path the file was opened with.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class FileHandle {
+ public:
+  enum class Mode {
+    ReadExisting,   // open an existing file for reading
+    CreateAlways,   // create or truncate, for writing
+    AppendOrCreate, // open for appending, creating it when missing
+  };
+
+  FileHandle() = default;
+  // Opens `path`; is_open() tells whether it worked.
+  FileHandle(std::string_view path, Mode mode);
+
+  bool is_open() const { return file_ != nullptr; }
+
+  // Reads up to out.size() bytes; the number read (0 at the end or on error).
+  std::size_t Read(std::span<std::uint8_t> out);
+  // Writes the bytes; the number written (fewer on error).
+  std::size_t Write(std::span<const std::uint8_t> bytes);
+  bool Flush();
+  // Size of the file in bytes, or -1.
+  std::int64_t Size();
+  bool Seek(std::int64_t offset);
+  void Close() { file_.reset(); }
+
+ private:
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Closer> file_;
+  std::string path_;
+};
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// An open file, read or written piece by piece.
+#include "platform/file_handle.h"
+
+#include "platform/faults.h"
+#include "platform/windows_path.h"
+
+namespace platform {
+
+FileHandle::FileHandle(std::string_view path, Mode mode) : path_(path) {
+  if (FaultActive(Fault::FileOpen, path)) return;
+  const char* how = mode == Mode::ReadExisting ? "rb" : mode == Mode::CreateAlways ? "wb" : "ab";
+  file_.reset(std::fopen(HostPath(path).c_str(), how));
+}
+
+std::size_t FileHandle::Read(std::span<std::uint8_t> out) {
+  if (!file_ || out.empty() || FaultActive(Fault::FileRead, path_)) return 0;
+  return std::fread(out.data(), 1, out.size(), file_.get());
+}
+
+std::size_t FileHandle::Write(std::span<const std::uint8_t> bytes) {
+  if (!file_ || bytes.empty() || FaultActive(Fault::FileWrite, path_)) return 0;
+  return std::fwrite(bytes.data(), 1, bytes.size(), file_.get());
+}
+
+bool FileHandle::Flush() { return file_ && std::fflush(file_.get()) == 0; }
+
+std::int64_t FileHandle::Size() {
+  if (!file_) return -1;
+  const long here = std::ftell(file_.get());
+  if (here < 0 || std::fseek(file_.get(), 0, SEEK_END) != 0) return -1;
+  const long size = std::ftell(file_.get());
+  std::fseek(file_.get(), here, SEEK_SET);
+  return size;
+}
+
+bool FileHandle::Seek(std::int64_t offset) {
+  return file_ && std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET) == 0;
+}
+
+}  // namespace platform
