@@ -17,6 +17,14 @@ enum class Fault {
   FileDelete,    // deleting a file fails
   CreateFolder,  // creating a folder fails
   ModuleMissing, // a module is not loaded / cannot be loaded
+  ExportMissing, // a loaded module has no export of that name
+  RegistryRead,  // a registry key cannot be opened for reading (subject: the key path)
+  RegistryWrite, // a registry change is refused (subject: the key path)
+  RegistryWriterHang,  // a registry writer stops halfway through writing the new
+                       // hive and never returns (tests kill it there)
+  ObjectCreate,  // a named kernel object cannot be created or opened (subject: its name)
+  WaitTimeout,   // a wait on a named object times out at once (subject: its name)
+  TempFileCreate,  // no temporary file can be made (subject: the folder)
   kCount
 };
 
