@@ -149,6 +149,30 @@ K315_EXPORT int32_t VLEndPage2(intptr_t handle);
 /* Writes the job end and frees the session. */
 K315_EXPORT int32_t CloseVLImgProcessParam2(intptr_t handle);
 
+/* Layer files: a key-colour mask of a page, one bit per pixel (bit 7 of a
+ * row's first byte is its first pixel), set where the pixel has exactly the
+ * key colour. The file starts with rowBytes = ceil(width / 8) (32-bit
+ * little-endian), then one record per row: 40 0D 00 00 for a row without
+ * the key colour, or 40 0E, rowBytes (16-bit big-endian) and the row's mask
+ * bytes. A later job names the file in layerMaskPath and prints only inside
+ * the mask. Codes -870..-881. */
+
+/* Creates the file at `path` for pages `width` pixels wide (at most
+ * 524,280) and the key colour key[0..2] (R, G, B). Returns the handle, or
+ * -1 with the code in *error: -873 no memory, -870 row buffer or a width no
+ * file can hold, -871 the file cannot be created, -872 the header cannot be
+ * written. */
+K315_EXPORT intptr_t OpenVLMakeLayerFileParam(const char* path, const int32_t key[3], int32_t width,
+                                              int32_t* error);
+/* Appends one record per band row (rows as for VLImgProcess2; rgbRows NULL
+ * makes every row blank). -876 missing handle, -875 a band whose
+ * ceil(biWidth / 8) differs (nothing written); a failed write stops the
+ * band: -878 blank record, -879 / -880 head / bits of a mask record. */
+K315_EXPORT int32_t VLMakeLayerFile(intptr_t handle, const uint8_t* rgbRows, const BandInfo* band);
+/* Writes out what is buffered and frees the handle: 0, -874 for a missing
+ * handle, -878 when the buffered records cannot be written. */
+K315_EXPORT int32_t CloseVLMakeLayerFileParam(intptr_t handle);
+
 #ifdef __cplusplus
 }  /* extern "C" */
 

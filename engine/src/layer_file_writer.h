@@ -1,0 +1,36 @@
+// The layer-file writer: one key-colour mask row per band row.
+//
+// Open creates the file and writes its header, each band call appends one
+// record per row, close releases everything. Codes as in layer_file_format.h.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "k315imgprcs2.h"
+#include "platform/file_handle.h"
+
+namespace engine {
+
+struct LayerFileWriter {
+  std::int32_t keyRgb[3] = {0, 0, 0};
+  platform::FileHandle file;
+  std::vector<std::uint8_t> rowBuffer;
+  std::int32_t rowBytes = 0;
+};
+
+// Creates `path` (replacing a file there) for pages `width` pixels wide.
+// nullptr with the code in `error` on failure; error 0 on success.
+std::unique_ptr<LayerFileWriter> OpenLayerFileWriter(const char* path, const std::int32_t key[3],
+                                                     std::int32_t width, std::int32_t* error);
+
+// Appends one record per row of the band; `rgbRows` null makes every row
+// blank. Stops at the first failed write.
+std::int32_t WriteLayerFileBand(LayerFileWriter* writer, const std::uint8_t* rgbRows, const BandInfo* band);
+
+// Writes out what is buffered and closes: -874 for a missing writer, -878
+// when the buffered records cannot be written, else 0.
+std::int32_t CloseLayerFileWriter(std::unique_ptr<LayerFileWriter> writer);
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// The layer-mask reader: the colour stage's last step in mask mode.
+//
+// Reads one record of a layer file per line, in page order, and clears
+// every ink (white included) at the pixels outside the key-colour mask.
+// Codes as in layer_file_format.h.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "plane_buffer.h"
+#include "platform/file_handle.h"
+
+namespace engine {
+
+struct LayerMaskReader {
+  platform::FileHandle file;
+  std::int32_t rowBytes = 0;
+  std::vector<std::uint8_t> rowBuffer;
+};
+
+// Opens the layer file and reads its header; nullptr with the code in
+// `error` on failure.
+std::unique_ptr<LayerMaskReader> OpenLayerMask(const char* path, std::int32_t* error);
+
+// Reads the next record and applies it to pixels start .. start + count - 1
+// of planes K, Y, C, M, W of `row` (a 16-bit row of at least five planes).
+// Pixels beyond the mask's width have no mask dot and are cleared.
+std::int32_t ApplyLayerMaskRow(LayerMaskReader* reader, PlaneRow& row, std::int32_t count, std::int32_t start);
+
+// Always 0.
+std::int32_t FreeLayerMask(std::unique_ptr<LayerMaskReader> reader);
+
+}  // namespace engine
