@@ -1,0 +1,58 @@
+// libFuzzer target: the layer-mask and transparency readers on any file.
+//
+// Input: byte 0 picks the reader (even: layer mask, odd: transparency) and,
+// in bit 1, white on; byte 1 the line width of a layer mask (1..256); the
+// rest is the file. Up to 64 lines are converted, as the colour stage would.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "layer_mask_reader.h"
+#include "platform/files.h"
+#include "transparency_reader.h"
+
+namespace {
+
+constexpr std::int32_t kLines = 64;
+constexpr std::int32_t kMaxTransWidth = 1 << 14;  // wider streams stop after opening
+
+const std::string& InputPath() {
+  static const std::string path = "/tmp/px315-side-file-fuzz-" + std::to_string(getpid());
+  return path;
+}
+
+void RunLayerMask(std::int32_t width) {
+  std::int32_t error = 0;
+  auto reader = engine::OpenLayerMask(InputPath().c_str(), &error);
+  if (!reader) return;
+  auto buffer = engine::CreatePlaneBuffer(1, width + 4, 5, true);
+  for (std::int32_t line = 0; line < kLines; ++line)
+    if (engine::ApplyLayerMaskRow(reader.get(), buffer->row(0), width, 2) < 0) break;
+  engine::FreeLayerMask(std::move(reader));
+}
+
+void RunTransparency(bool white) {
+  std::int32_t error = 0;
+  auto reader = engine::OpenTransparency(InputPath().c_str(), white, &error);
+  if (!reader || reader->width > kMaxTransWidth) return;
+  auto buffer = engine::CreatePlaneBuffer(1, reader->width + 4, 5, true);
+  if (!buffer) return;
+  for (std::int32_t line = 0; line < kLines; ++line)
+    if (engine::ApplyTransparencyRow(reader.get(), buffer->row(0), reader->width, 2, line) < 0) break;
+  engine::FreeTransparency(std::move(reader));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  if (!platform::WriteWholeFile(InputPath(), std::span(data + 2, size - 2))) return 0;
+  if (data[0] & 1)
+    RunTransparency((data[0] & 2) != 0);
+  else
+    RunLayerMask(data[1] + 1);
+  return 0;
+}
