@@ -16,6 +16,7 @@
 #include "platform/faults.h"
 #include "platform/identity.h"
 #include "platform/system_root.h"
+#include "unique_fd.h"
 #include "registry_hive.h"
 
 namespace platform {
@@ -28,19 +29,6 @@ using registry_detail::LowerAscii;
 
 std::atomic<std::uint32_t> gLockTimeoutMs{5000};
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Which hive file and which key inside it a (root, key) pair names.
 struct Target {
@@ -74,7 +62,7 @@ std::optional<Target> Resolve(RegistryRoot root, std::string_view key) {
 }
 
 RegistryStatus ReadHive(const std::filesystem::path& file, Hive& out) {
-  Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno != ENOENT) return RegistryStatus::IoError;
     out = Hive();
@@ -121,7 +109,7 @@ void RemoveUnfinishedFiles(const std::filesystem::path& hiveFile) {
 // renamed over it.
 RegistryStatus ReplaceHive(const std::filesystem::path& hiveFile, const std::string& text, const std::string& subject) {
   const std::filesystem::path temp = hiveFile.string() + ".new-" + std::to_string(::getpid());
-  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (fd.get() < 0) return RegistryStatus::IoError;
   if (FaultActive(Fault::RegistryWriterHang, subject)) {
     WriteAll(fd.get(), std::string_view(text).substr(0, text.size() / 2));
@@ -137,7 +125,7 @@ RegistryStatus ReplaceHive(const std::filesystem::path& hiveFile, const std::str
     std::filesystem::remove(temp, ec);
     return RegistryStatus::IoError;
   }
-  Fd dir(::open(hiveFile.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd dir(::open(hiveFile.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
   return RegistryStatus::Ok;
 }
@@ -149,7 +137,7 @@ RegistryStatus ModifyHive(const Target& t, const std::function<RegistryStatus(Hi
   std::error_code ec;
   std::filesystem::create_directories(t.hiveFile.parent_path(), ec);
   const std::filesystem::path lockFile = t.hiveFile.string() + ".lock";
-  Fd lock(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  UniqueFd lock(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
   if (lock.get() < 0) return RegistryStatus::IoError;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(gLockTimeoutMs.load());
   while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
