@@ -1,7 +1,9 @@
 // An open file, read or written piece by piece.
 #include "platform/file_handle.h"
 
+#include "file_creator.h"
 #include "platform/faults.h"
+#include "platform/files.h"
 #include "platform/windows_path.h"
 
 namespace platform {
@@ -9,7 +11,10 @@ namespace platform {
 FileHandle::FileHandle(std::string_view path, Mode mode) : path_(path) {
   if (FaultActive(Fault::FileOpen, path)) return;
   const char* how = mode == Mode::ReadExisting ? "rb" : mode == Mode::CreateAlways ? "wb" : "ab";
-  file_.reset(std::fopen(HostPath(path).c_str(), how));
+  const bool created = mode == Mode::CreateAlways || (mode == Mode::AppendOrCreate && !FileExists(path));
+  const std::filesystem::path host = HostPath(path);
+  file_.reset(std::fopen(host.c_str(), how));
+  if (file_ && created) file_creator::Record(host);
 }
 
 std::size_t FileHandle::Read(std::span<std::uint8_t> out) {

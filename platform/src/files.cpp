@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "file_creator.h"
 #include "platform/faults.h"
 #include "platform/windows_path.h"
 
@@ -47,18 +48,26 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path, st
 
 bool WriteWholeFile(std::string_view path, std::span<const std::uint8_t> bytes) {
   FilePtr f = Open(path, "wb");
-  return f && WriteAll(f.get(), path, bytes);
+  if (!f) return false;
+  file_creator::Record(HostPath(path));
+  return WriteAll(f.get(), path, bytes);
 }
 
 bool AppendToFile(std::string_view path, std::span<const std::uint8_t> bytes) {
+  const bool existed = FileExists(path);
   FilePtr f = Open(path, "ab");
-  return f && WriteAll(f.get(), path, bytes);
+  if (!f) return false;
+  if (!existed) file_creator::Record(HostPath(path));
+  return WriteAll(f.get(), path, bytes);
 }
 
 bool DeleteFile(std::string_view path) {
   if (FaultActive(Fault::FileDelete, path)) return false;
   std::error_code ec;
-  return std::filesystem::remove(HostPath(path), ec) && !ec;
+  const std::filesystem::path host = HostPath(path);
+  if (!std::filesystem::remove(host, ec) || ec) return false;
+  file_creator::Forget(host);
+  return true;
 }
 
 bool FileExists(std::string_view path) {
@@ -78,5 +87,7 @@ bool CreateFolders(std::string_view path) {
   std::filesystem::create_directories(host, ec);
   return !ec && std::filesystem::is_directory(host, ec);
 }
+
+std::optional<Identity> FileCreator(std::string_view path) { return file_creator::Lookup(HostPath(path)); }
 
 }  // namespace platform

@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <optional>
 
 namespace platform {
 namespace {
@@ -18,10 +17,18 @@ std::string LoggedOnUserName() {
   return "User";
 }
 
+const char* IdentityName(Identity identity) {
+  return identity == Identity::Spooler ? "Spooler" : "LoggedOnUser";
+}
+
 Identity ProcessIdentity() { return gProcessIdentity.load(); }
 void SetProcessIdentity(Identity identity) { gProcessIdentity.store(identity); }
 
 Identity ThreadIdentity() { return tThreadIdentity.value_or(ProcessIdentity()); }
 void SetThreadIdentity(Identity identity) { tThreadIdentity = identity; }
+
+ThreadIdentityToken SaveThreadIdentity() { return {tThreadIdentity}; }
+void RevertToProcessIdentity() { tThreadIdentity.reset(); }
+void RestoreThreadIdentity(const ThreadIdentityToken& token) { tThreadIdentity = token.impersonated; }
 
 }  // namespace platform

@@ -4,9 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "platform/identity.h"
 
 namespace platform {
 
@@ -30,5 +33,18 @@ bool FolderExists(std::string_view path);
 
 // Creates the folder and any missing parents.
 bool CreateFolders(std::string_view path);
+
+// The identity of the thread that created the file (or last wrote it whole:
+// WriteWholeFile, FileHandle::Mode::CreateAlways); nothing for a file
+// outside the system root or not made through these services.
+std::optional<Identity> FileCreator(std::string_view path);
+
+// Makes a new empty file with a unique name in `folder` and returns its
+// path: the folder, a separator, the first three characters of `prefix`,
+// up to four hexadecimal digits and ".tmp" ("...\KQV1A2F.tmp"), the form the
+// system's own temporary-name service gives. Nothing when the folder does
+// not exist, every name is taken, or the fault TempFileCreate matches the
+// folder.
+std::optional<std::string> CreateTempFile(std::string_view folder, std::string_view prefix);
 
 }  // namespace platform
