@@ -23,3 +23,20 @@ function(px_add_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} px_test_support GTest::gtest GTest::gtest_main px_options)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# px_add_string_tables(<target> <files...>): places a module's string tables
+# ("<Module>.<language>.strings", string_tables.h) beside the built
+# libraries, where the module finds them by its shipped name.
+function(px_add_string_tables target)
+  set(outputs)
+  foreach(file ${ARGN})
+    get_filename_component(name ${file} NAME)
+    set(out ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/${name})
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/${file} ${out}
+      DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${file} VERBATIM)
+    list(APPEND outputs ${out})
+  endforeach()
+  add_custom_target(${target}_string_tables DEPENDS ${outputs})
+  add_dependencies(${target} ${target}_string_tables)
+endfunction()
