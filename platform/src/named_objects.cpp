@@ -8,6 +8,7 @@
 
 #include "named_object_table.h"
 #include "platform/faults.h"
+#include "platform/last_error.h"
 #include "process_liveness.h"
 
 namespace platform {
@@ -119,7 +120,29 @@ void TakeMutex(Slot& s) {
   s.recursion = 1;
 }
 
+std::uint32_t LastErrorOf(ObjectStatus status, bool create) {
+  switch (status) {
+    case ObjectStatus::Created: return ERROR_SUCCESS;
+    case ObjectStatus::Opened: return create ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS;
+    case ObjectStatus::NotFound: return ERROR_FILE_NOT_FOUND;
+    case ObjectStatus::WrongKind: return ERROR_INVALID_HANDLE;
+    case ObjectStatus::InvalidName: return ERROR_INVALID_NAME;
+    case ObjectStatus::TableFull: return ERROR_NOT_ENOUGH_MEMORY;
+    case ObjectStatus::Failed: break;
+  }
+  return ERROR_ACCESS_DENIED;
+}
+
+ObjectResult FindOrCreate(std::string_view fullName, Kind kind, bool create, bool initialState, bool manualReset);
+
+// Opens or creates an object and sets the thread's last error as the system does.
 ObjectResult OpenOrCreate(std::string_view fullName, Kind kind, bool create, bool initialState, bool manualReset) {
+  ObjectResult result = FindOrCreate(fullName, kind, create, initialState, manualReset);
+  SetLastError(LastErrorOf(result.status, create));
+  return result;
+}
+
+ObjectResult FindOrCreate(std::string_view fullName, Kind kind, bool create, bool initialState, bool manualReset) {
   ObjectResult result;
   const std::string_view name = ObjectName(fullName);
   if (name.empty() || name.size() > kMaxObjectNameBytes) {

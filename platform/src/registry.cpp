@@ -15,6 +15,7 @@
 
 #include "platform/faults.h"
 #include "platform/identity.h"
+#include "platform/last_error.h"
 #include "platform/system_root.h"
 #include "unique_fd.h"
 #include "registry_hive.h"
@@ -192,17 +193,17 @@ RegistryValue RegistryValue::FromBinary(std::span<const std::uint8_t> bytes) {
 
 std::uint32_t RegistryStatusToError(RegistryStatus status) {
   switch (status) {
-    case RegistryStatus::Ok: return 0;
+    case RegistryStatus::Ok: return ERROR_SUCCESS;
     case RegistryStatus::KeyMissing:
-    case RegistryStatus::ValueMissing: return 2;    // file not found
-    case RegistryStatus::WrongType: return 1630;    // unsupported type
-    case RegistryStatus::InvalidName: return 87;    // invalid parameter
-    case RegistryStatus::AccessDenied: return 5;
-    case RegistryStatus::Busy: return 170;          // busy
-    case RegistryStatus::Corrupt: return 1015;      // registry corrupt
-    case RegistryStatus::IoError: return 1016;      // registry I/O failed
+    case RegistryStatus::ValueMissing: return ERROR_FILE_NOT_FOUND;
+    case RegistryStatus::WrongType: return ERROR_UNSUPPORTED_TYPE;
+    case RegistryStatus::InvalidName: return ERROR_INVALID_PARAMETER;
+    case RegistryStatus::AccessDenied: return ERROR_ACCESS_DENIED;
+    case RegistryStatus::Busy: return ERROR_BUSY;
+    case RegistryStatus::Corrupt: return ERROR_REGISTRY_CORRUPT;
+    case RegistryStatus::IoError: return ERROR_REGISTRY_IO_FAILED;
   }
-  return 1016;
+  return ERROR_REGISTRY_IO_FAILED;
 }
 
 const char* RegistryStatusName(RegistryStatus status) {

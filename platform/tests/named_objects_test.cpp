@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/faults.h"
+#include "platform/last_error.h"
 #include "platform/system_root.h"
 #include "platform/testing/helper_process.h"
 #include "platform/testing/platform_fixture.h"
@@ -23,6 +24,7 @@ TEST_F(NamedObjectsTest, CreateTellsWhetherTheObjectExistedAndOpenFindsIt) {
   ObjectResult second = CreateNamedEvent("Global\\PX-208_MessageEvent", EventReset::Automatic, true);
   EXPECT_EQ(second.status, ObjectStatus::Opened);
   EXPECT_TRUE(second.alreadyExisted());
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
   EXPECT_EQ(WaitForObject(second.object, 0).status, WaitStatus::Timeout) << "the creator's state holds";
 
   struct Case {

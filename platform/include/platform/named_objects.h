@@ -79,7 +79,9 @@ struct ObjectResult {
 };
 
 // Create: opens the object when it exists (the other arguments are then
-// ignored, as they were set by its creator), else creates it.
+// ignored, as they were set by its creator), else creates it. Both set the
+// thread's last error (last_error.h): ERROR_ALREADY_EXISTS when Create
+// opened an existing object, ERROR_FILE_NOT_FOUND when Open found none.
 ObjectResult CreateNamedMutex(std::string_view name, bool initiallyOwned);
 ObjectResult OpenNamedMutex(std::string_view name);
 ObjectResult CreateNamedEvent(std::string_view name, EventReset reset, bool initiallySignalled);

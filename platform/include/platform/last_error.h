@@ -1,0 +1,31 @@
+// The calling thread's last error, as the system keeps it, and its values.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+std::uint32_t GetLastError();
+void SetLastError(std::uint32_t error);
+
+// Error numbers the modules set or test.
+inline constexpr std::uint32_t ERROR_SUCCESS = 0;
+inline constexpr std::uint32_t ERROR_FILE_NOT_FOUND = 2;
+inline constexpr std::uint32_t ERROR_ACCESS_DENIED = 5;
+inline constexpr std::uint32_t ERROR_INVALID_HANDLE = 6;
+inline constexpr std::uint32_t ERROR_NOT_ENOUGH_MEMORY = 8;
+inline constexpr std::uint32_t ERROR_NOT_SUPPORTED = 50;
+inline constexpr std::uint32_t ERROR_INVALID_PARAMETER = 87;
+inline constexpr std::uint32_t ERROR_INSUFFICIENT_BUFFER = 122;
+inline constexpr std::uint32_t ERROR_INVALID_NAME = 123;
+inline constexpr std::uint32_t ERROR_MOD_NOT_FOUND = 126;
+inline constexpr std::uint32_t ERROR_PROC_NOT_FOUND = 127;
+inline constexpr std::uint32_t ERROR_BUSY = 170;
+inline constexpr std::uint32_t ERROR_ALREADY_EXISTS = 183;
+inline constexpr std::uint32_t ERROR_MORE_DATA = 234;
+inline constexpr std::uint32_t WAIT_TIMEOUT = 258;
+inline constexpr std::uint32_t ERROR_REGISTRY_CORRUPT = 1015;
+inline constexpr std::uint32_t ERROR_REGISTRY_IO_FAILED = 1016;
+inline constexpr std::uint32_t ERROR_UNSUPPORTED_TYPE = 1630;
+
+}  // namespace platform
