@@ -26,6 +26,15 @@ inline int LastByteOf(std::uint64_t w) {
   return 7 - (std::endian::native == std::endian::little ? std::countl_zero(w) / 8 : std::countr_zero(w) / 8);
 }
 
+// Set bits of a word, in plain arithmetic: the baseline instruction set has
+// no population-count instruction, and the library call costs more.
+inline std::uint32_t DotsOf(std::uint64_t w) {
+  w = w - ((w >> 1) & 0x5555555555555555ull);
+  w = (w & 0x3333333333333333ull) + ((w >> 2) & 0x3333333333333333ull);
+  w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<std::uint32_t>((w * 0x0101010101010101ull) >> 56);
+}
+
 PlaneRowScan ScanPlaneRow(const std::uint8_t* p, std::int32_t n) {
   PlaneRowScan s;
   std::int32_t i = 0;
@@ -33,13 +42,13 @@ PlaneRowScan ScanPlaneRow(const std::uint8_t* p, std::int32_t n) {
     std::uint64_t w;
     std::memcpy(&w, p + i, sizeof w);
     if (!w) continue;
-    s.dots += static_cast<std::uint32_t>(std::popcount(w));
+    s.dots += DotsOf(w);
     if (s.first < 0) s.first = i + FirstByteOf(w);
     s.last = i + LastByteOf(w);
   }
   for (; i < n; ++i) {
     if (!p[i]) continue;
-    s.dots += static_cast<std::uint32_t>(std::popcount(p[i]));
+    s.dots += DotsOf(p[i]);
     if (s.first < 0) s.first = i;
     s.last = i;
   }

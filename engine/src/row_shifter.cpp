@@ -1,6 +1,7 @@
 // The row shifter of odd-nozzle rows.
 #include "row_shifter.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -23,6 +24,50 @@ std::unique_ptr<RowShifter> CreateRowShifter(std::int32_t shift, std::int32_t* e
 
 std::int32_t FreeRowShifter(std::unique_ptr<RowShifter> shifter) { return shifter ? 0 : -260; }
 
+namespace {
+
+// Eight bytes as one number, the first byte in the top bits (the leftmost dots).
+inline std::uint64_t LoadBE64(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+  return v;
+}
+inline void StoreBE64(std::uint8_t* p, std::uint64_t v) {
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+  std::memcpy(p, &v, sizeof v);
+}
+
+// Towards later dots by 1..7 bits: from the end, so that every word still
+// finds the byte before it as it was.
+void ShiftLater(std::uint8_t* p, std::size_t n, int s) {
+  std::size_t i = n;
+  while (i >= 9) {
+    i -= 8;
+    const std::uint64_t w = LoadBE64(p + i);
+    StoreBE64(p + i, (w >> s) | (std::uint64_t{p[i - 1]} << (64 - s)));
+  }
+  while (i > 1) {
+    --i;
+    p[i] = static_cast<std::uint8_t>((p[i] >> s) | (p[i - 1] << (8 - s)));
+  }
+  p[0] = static_cast<std::uint8_t>(p[0] >> s);
+}
+
+// Towards earlier dots by 1..7 bits: from the start, each word taking the
+// top bits of the byte after it.
+void ShiftEarlier(std::uint8_t* p, std::size_t n, int s) {
+  std::size_t i = 0;
+  for (; i + 9 <= n; i += 8) {
+    const std::uint64_t w = LoadBE64(p + i);
+    StoreBE64(p + i, (w << s) | (p[i + 8] >> (8 - s)));
+  }
+  for (; i + 1 < n; ++i) p[i] = static_cast<std::uint8_t>((p[i] << s) | (p[i + 1] >> (8 - s)));
+  p[n - 1] = static_cast<std::uint8_t>(p[n - 1] << s);
+}
+
+}  // namespace
+
 void ShiftRowBits(std::span<std::uint8_t> row, std::int32_t shift) {
   const std::size_t n = row.size();
   if (shift == 0 || n == 0) return;
@@ -34,18 +79,9 @@ void ShiftRowBits(std::span<std::uint8_t> row, std::int32_t shift) {
     std::memmove(p, p + 1, n - 1);
     p[n - 1] = 0;
   } else if (shift > 0) {
-    // Each byte takes the low bits of the byte before it (as it was).
-    unsigned carry = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const unsigned b = p[i];
-      p[i] = static_cast<std::uint8_t>((b >> shift) | (carry << (8 - shift)));
-      carry = b;
-    }
+    ShiftLater(p, n, shift);
   } else {
-    const int s = -shift;
-    for (std::size_t i = 0; i + 1 < n; ++i)
-      p[i] = static_cast<std::uint8_t>((p[i] << s) | (p[i + 1] >> (8 - s)));
-    p[n - 1] = static_cast<std::uint8_t>(p[n - 1] << s);
+    ShiftEarlier(p, n, -shift);
   }
 }
 
