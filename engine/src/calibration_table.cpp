@@ -1,0 +1,108 @@
+// The calibration table: reading its curves and building the white curve.
+#include "calibration_table.h"
+
+#include <algorithm>
+#include <new>
+
+#include "data_file_header.h"
+
+namespace engine {
+namespace {
+
+using Curve256 = std::array<std::uint16_t, 256>;
+
+std::uint16_t Saturate16(std::int64_t v) { return static_cast<std::uint16_t>(std::clamp<std::int64_t>(v, 0, 65535)); }
+
+// The mixed curve expanded to 4081 entries and scaled by amount / 400.
+void ExpandWhiteCurve(const Curve256& u, std::int32_t amount, CalibrationCurve& out) {
+  for (int j = 0; j < 255; ++j)
+    for (int i = 0; i < 16; ++i) {
+      const std::int64_t interpolated = (i * std::int64_t{u[j + 1]} + (16 - i) * std::int64_t{u[j]}) / 16;
+      out[static_cast<std::size_t>(16 * j + i)] = Saturate16(amount * (interpolated & 0xFFFF) / 400);
+    }
+  out[kCurveTop] = Saturate16(std::int64_t{amount} * u[255] / 400);
+}
+
+// Scales the curve so that entry 4064 and above reach amount x 65280 / 400.
+void NormaliseWhiteCurve(CalibrationCurve& curve, std::int32_t amount) {
+  const std::uint64_t reference = curve[4064];
+  if (reference == 0) return;
+  const std::uint16_t target = Saturate16(std::int64_t{amount} * kFullInk / 400);
+  for (std::size_t i = 0; i < 4064; ++i)
+    curve[i] = Saturate16(static_cast<std::int64_t>(curve[i] * std::uint64_t{target} / reference));
+  for (std::size_t i = 4064; i <= kCurveTop; ++i) curve[i] = target;
+}
+
+}  // namespace
+
+void ExpandCurve16(const Curve256& v, CalibrationCurve& out) {
+  for (int j = 0; j < 255; ++j)
+    for (int i = 0; i < 16; ++i)
+      out[static_cast<std::size_t>(16 * j + i)] =
+          static_cast<std::uint16_t>((i * std::uint32_t{v[j + 1]} + (16 - i) * std::uint32_t{v[j]}) / 16);
+  out[kCurveTop] = v[255];
+}
+
+Curve256 MixWhiteCurves(const std::array<Curve256, 5>& w, std::int32_t level) {
+  if (level > 40) return w[0];
+  // Levels up to 10 mix curves 0 and 1, 11..20 curves 1 and 2, and so on.
+  const int upper = level <= 10 ? 1 : (level <= 20 ? 2 : (level <= 30 ? 3 : 4));
+  const std::int64_t n = level - 10 * (upper - 1);
+  Curve256 out{};
+  for (std::size_t k = 0; k < 256; ++k)
+    out[k] = Saturate16((n * w[static_cast<std::size_t>(upper)][k] + (10 - n) * w[static_cast<std::size_t>(upper - 1)][k]) / 10);
+  return out;
+}
+
+std::unique_ptr<CalibrationTable> CreateCalibrationTable(std::string_view path, bool withWhite,
+                                                         std::int32_t amount, std::int32_t level, bool noFloor,
+                                                         std::int32_t* error) {
+  std::unique_ptr<CalibrationTable> table(new (std::nothrow) CalibrationTable);
+  if (!table) {
+    *error = kCalibrationNoMemory;
+    return nullptr;
+  }
+  DataFileBody file;
+  if (const std::int32_t code = file.Open(path, {kCalibrationSignature, withWhite ? 10 : 6, 16},
+                                          {kCalibrationNotOpened, kCalibrationBadHeader, kCalibrationShortCurve});
+      code < 0) {
+    *error = code;
+    return nullptr;
+  }
+  // The file holds C, M, Y, K; the table is indexed by plane.
+  constexpr int kPlaneOfFileCurve[4] = {kPlaneC, kPlaneM, kPlaneY, kPlaneK};
+  for (int plane : kPlaneOfFileCurve) {
+    Curve256 curve;
+    if (!file.TakeCurve(curve)) {
+      *error = kCalibrationShortCurve;
+      return nullptr;
+    }
+    ExpandCurve16(curve, table->curve[static_cast<std::size_t>(plane)]);
+  }
+  if (withWhite) {
+    std::array<Curve256, 5> white;
+    for (Curve256& curve : white)
+      if (!file.TakeCurve(curve)) {
+        *error = kCalibrationShortCurve;
+        return nullptr;
+      }
+    CalibrationCurve& curve = table->curve[kPlaneW];
+    ExpandWhiteCurve(MixWhiteCurves(white, level), amount, curve);
+    if (!noFloor)
+      for (std::uint16_t& entry : curve) entry = std::max(entry, kHalfInk);
+    NormaliseWhiteCurve(curve, amount);
+    table->hasWhite = true;
+  }
+  *error = 0;
+  return table;
+}
+
+std::int32_t FreeCalibrationTable(std::unique_ptr<CalibrationTable> table) {
+  return table ? 0 : kCalibrationBadFree;
+}
+
+const CalibrationCurve* GetWhiteCurve(const CalibrationTable* table) {
+  return table && table->hasWhite ? &table->curve[kPlaneW] : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+// Calibration: ink values 0..4080 through per-ink curves into 16-bit ink
+// amounts (65280 = full ink), and the mixed white curve of a session.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "ink_planes.h"
+
+namespace engine {
+
+inline constexpr std::int32_t kCalibrationBadFree = -100;
+inline constexpr std::int32_t kCalibrationBadTableDirect = -101;  // separation path, custom conversion
+inline constexpr std::int32_t kCalibrationNotOpened = -102;
+inline constexpr std::int32_t kCalibrationBadHeader = -103;
+inline constexpr std::int32_t kCalibrationShortCurve = -104;
+inline constexpr std::int32_t kCalibrationNoMemory = -105;
+inline constexpr std::int32_t kCalibrationBadTable5 = -106;
+inline constexpr std::int32_t kCalibrationBadTable = -107;  // colour stage
+
+inline constexpr int kCurveTop = 4080;  // the last index of an expanded curve
+inline constexpr std::uint16_t kHalfInk = 32640;
+inline constexpr std::uint16_t kFullInk = 65280;
+
+using CalibrationCurve = std::array<std::uint16_t, kCurveTop + 1>;
+
+struct CalibrationTable {
+  // Indexed by plane: K, Y, C, M, then the white curve (type-10 files only).
+  std::array<CalibrationCurve, 5> curve{};
+  bool hasWhite = false;
+};
+
+// Reads a type-10 file (withWhite) or a type-6 file. amount is whiteAmount
+// (200, 300, 400), level whiteCurveLevel (0..40); noFloor leaves white below
+// half ink (whiteInkMode 1). nullptr with -105, -102, -103 or -104.
+std::unique_ptr<CalibrationTable> CreateCalibrationTable(std::string_view path, bool withWhite,
+                                                         std::int32_t amount, std::int32_t level, bool noFloor,
+                                                         std::int32_t* error);
+// -100 for no table.
+std::int32_t FreeCalibrationTable(std::unique_ptr<CalibrationTable> table);
+
+// K, Y, C, M of pixels start .. start + count - 1 through their curves.
+// badTable is the caller's code for no table (-101 or -107). A value above
+// 4080 takes the curve's last entry.
+std::int32_t CalibrateLine4(const CalibrationTable* table, const InkPlanes& planes, std::int32_t count,
+                            std::int32_t start, std::int32_t badTable = kCalibrationBadTable);
+// The same with W through the white curve: -106 for no table or no white.
+std::int32_t CalibrateLine5(const CalibrationTable* table, const InkPlanes& planes, std::int32_t count,
+                            std::int32_t start);
+// The white curve, or none.
+const CalibrationCurve* GetWhiteCurve(const CalibrationTable* table);
+
+// Curve building steps, shared with the white adjustments.
+// 256 values to 4081 entries: entry 16j + i = (i v[j+1] + (16 - i) v[j]) / 16.
+void ExpandCurve16(const std::array<std::uint16_t, 256>& v, CalibrationCurve& out);
+// The white curve for `level` from the five file curves of levels 0..40.
+std::array<std::uint16_t, 256> MixWhiteCurves(const std::array<std::array<std::uint16_t, 256>, 5>& curves,
+                                              std::int32_t level);
+
+}  // namespace engine

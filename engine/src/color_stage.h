@@ -1,0 +1,126 @@
+// The colour stage: everything a row goes through after the look-up table
+// (calibration, key colour and pure white, transparency, white adjustment,
+// ink limit, layer mask), built once per session from the settings.
+//
+// Row order with white on (ConvertLineWhite), each absent part skipped:
+//   1. key-colour rule                  (keyColor slot)
+//   2. calibration of K, Y, C, M, and of W unless the key rule mapped it;
+//      then, in whiteInkMode 2 without the key's white mapping, the
+//      pure-white reset                 (pureWhiteReset slot)
+//   3. transparency                     (transparency slot)
+//   4. white adjustment of W            (whiteAdjust slot)
+//   5. ink limit of K, Y, C, M over the row's full length
+//   6. layer mask                       (layerMask slot)
+// With white off (ConvertLineInk): calibration of K, Y, C, M, transparency,
+// ink limit.
+//
+// The slots are filled by the Attach functions of the parts' own files when
+// the settings ask for the part. A part that is not part of the engine yet
+// makes its Attach function fail with kColorPartUnavailable whenever the
+// settings ask for it, so no setting is ever ignored silently.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "calibration_table.h"
+#include "ink_limiter.h"
+#include "ink_planes.h"
+#include "k315imgprcs2.h"
+#include "plane_buffer.h"
+
+namespace engine {
+
+inline constexpr std::int32_t kColorStageBadFree = -61;
+inline constexpr std::int32_t kColorStageBadDirect = -62;
+inline constexpr std::int32_t kColorStageBadRow = -65;
+// The settings ask for a colour part that this build of the engine lacks.
+inline constexpr std::int32_t kColorPartUnavailable = -66;
+inline constexpr std::int32_t kColorStageNoMemory = -67;
+inline constexpr std::int32_t kColorStageNoLineMemory = -68;
+inline constexpr std::int32_t kColorStageBadKeyLine = -69;
+// No separation table on the direct path (the separation block's code for a
+// line without a table), and no type-1 table for it.
+inline constexpr std::int32_t kDirectNoSeparation = -804;
+inline constexpr std::int32_t kDirectNoRgbTable = -707;
+
+// What a row part sees of the current row.
+struct ColorRow {
+  const std::uint8_t* rgb;  // the row's pixels, 3 bytes each; nullptr for a row without pixels
+  std::int32_t width;       // pixels of the page in the row
+  InkPlanes planes;         // K, Y, C, M (and W)
+  std::int32_t start;       // plane position of the first pixel
+  std::int32_t rowLength;   // full length of the plane rows
+  std::int32_t pageRow;     // page row number
+};
+// One part's work on a row: 0 or the part's negative code.
+using ColorRowStep = std::function<std::int32_t(const ColorRow&)>;
+
+struct ColorStage {
+  // Flags from the settings.
+  bool whiteOn = false;
+  std::int32_t whiteInkMode = 0;
+  bool keyWhiteCurves = false;  // white on and keyColorOn: the key rule maps W through the white curve
+  bool whiteOnlyGrey = false;   // White Only: the pipeline greys the row after SetKeyColorLine
+  std::int32_t width = 0;
+  std::int32_t start = 0;
+  std::vector<std::uint16_t> lineBuffer;  // width x 3 values, for the direct path
+
+  // Always built.
+  std::unique_ptr<CalibrationTable> calibration;
+  std::unique_ptr<InkLimiter> inkLimiter;
+
+  // Parts built by their own files; empty when absent.
+  std::function<std::int32_t(const std::uint8_t* rgb)> keyColorLine;  // takes each row before grey conversion
+  ColorRowStep keyColor;
+  ColorRowStep pureWhiteReset;
+  ColorRowStep transparency;
+  ColorRowStep whiteAdjust;
+  ColorRowStep layerMask;
+};
+
+// Builds the stage. whiteOnlyGrey: the line pipeline turns White Only rows
+// into grey after SetKeyColorLine. nullptr with -67, -68, the calibration
+// codes, -124 / -122, or a part's code.
+std::unique_ptr<ColorStage> CreateColorStage(const ImgProcessSettings& settings, std::int32_t width,
+                                             bool whiteOnlyGrey, std::int32_t start, std::int32_t* error);
+// -61 for no stage; else the ink limiter's free code if negative, else the
+// calibration table's, else 0.
+std::int32_t FreeColorStage(std::unique_ptr<ColorStage> stage);
+
+// Hands the row's pixels (as drawn) to the key-colour rule. -69 for no stage.
+std::int32_t SetKeyColorLine(ColorStage* stage, const std::uint8_t* rgb);
+
+// The row order after the look-up table (called by ApplyInkFront). The plane
+// row holds at least 5 (white on) or 4 wide planes and start + width <= its
+// length. rgb may be nullptr for a row without pixels: its planes stay 0 and
+// only the layer mask runs. 0, the first negative code, or -65 for no stage
+// or a row of the wrong shape.
+std::int32_t ConvertLineWhite(ColorStage* stage, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,
+                              std::int32_t start, std::int32_t pageRow);
+std::int32_t ConvertLineInk(ColorStage* stage, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,
+                            std::int32_t start, std::int32_t pageRow);
+
+// The row path of separation modes 5 and 6, which have no separation table:
+// the planes are cleared; a row without pixels succeeds, a row with pixels
+// fails with -804 (-707 first with white on in whiteInkMode 2, which asks for
+// a type-1 table). -62 for no stage.
+std::int32_t ConvertLineDirect(ColorStage* stage, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,
+                               std::int32_t start, std::int32_t pageRow);
+
+// --- Attach points of the parts built in their own files -------------------
+// Each fills its slot(s) of the stage when the settings ask for the part and
+// returns 0, or the part's negative code.
+
+// sideFileMode 2: the transparency reader.
+std::int32_t AttachTransparency(ColorStage& stage, const ImgProcessSettings& settings);
+// White on: the key-colour rule (keyColorLine, keyColor, pureWhiteReset).
+std::int32_t AttachKeyColorRule(ColorStage& stage, const ImgProcessSettings& settings);
+// White on and a layerMaskPath: the layer-mask reader.
+std::int32_t AttachLayerMask(ColorStage& stage, const ImgProcessSettings& settings);
+// White on and a highlightLevel: the white adjustment table.
+std::int32_t AttachWhiteAdjust(ColorStage& stage, const ImgProcessSettings& settings);
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// The ink front: building the session's table and the per-row lookup.
+#include "ink_front.h"
+
+#include <algorithm>
+#include <new>
+
+#include "ink_planes.h"
+
+namespace engine {
+
+std::unique_ptr<InkFront> CreateInkFront(const ImgProcessSettings& s, std::int32_t* error) {
+  std::unique_ptr<InkFront> front(new (std::nothrow) InkFront);
+  if (!front) {
+    *error = kInkFrontNoMemory;
+    return nullptr;
+  }
+  front->whiteOn = s.white.whiteOn != 0;
+  std::int32_t code = 0;
+  front->lut = CreateInkLut(s.lutPath, front->whiteOn, &code);
+  if (!front->lut) {
+    *error = code;
+    return nullptr;
+  }
+  if (s.improveLevel != 0 && (code = RebuildThroughImprove(*front->lut, s)) < 0) {
+    *error = code;
+    return nullptr;
+  }
+  if (s.chromaLevel != 0 && (code = RebuildThroughChroma(*front->lut, s)) < 0) {
+    *error = code;
+    return nullptr;
+  }
+  *error = 0;
+  return front;
+}
+
+std::int32_t FreeInkFront(std::unique_ptr<InkFront> front) { return front ? 0 : kInkFrontBadFree; }
+
+std::int32_t ApplyInkFront(InkFront* front, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,
+                           std::int32_t start, std::int32_t pageRow, ColorStage* stage) {
+  if (front == nullptr) return kInkFrontBadRow;
+  const int planeCount = front->whiteOn ? 5 : 4;
+  if (!row.wide() || row.planeCount() < planeCount || width < 0 || start < 0 || start > row.rowWidth() - width)
+    return kInkFrontBadRow;
+  for (int p = 0; p < planeCount; ++p) std::fill_n(row.widePlane(p), row.rowWidth(), std::uint16_t{0});
+  if (rgb != nullptr) {
+    const InkPlanes planes = InkPlanesOf(row, front->whiteOn);
+    const std::int32_t code =
+        ApplyInkLutLine(front->lut.get(), rgb, std::span(planes.plane.data(), static_cast<std::size_t>(planeCount)),
+                        width, start);
+    if (code < 0) return code;
+  }
+  return front->whiteOn ? ConvertLineWhite(stage, rgb, width, row, start, pageRow)
+                        : ConvertLineInk(stage, rgb, width, row, start, pageRow);
+}
+
+}  // namespace engine
