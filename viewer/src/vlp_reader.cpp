@@ -1,0 +1,56 @@
+// A bounded, forward-only byte source for the print-data parser.
+#include "viewer/vlp_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/file_handle.h"
+
+namespace viewer {
+namespace {
+constexpr std::size_t kFileBufferBytes = 64 * 1024;
+}
+
+VlpReader::VlpReader(std::span<const std::uint8_t> bytes)
+    : pos_(bytes.data()), end_(bytes.data() + bytes.size()), fileEnded_(true) {}
+
+VlpReader::VlpReader(platform::FileHandle& file) : file_(&file), buffer_(kFileBufferBytes) {
+  pos_ = end_ = buffer_.data();
+}
+
+bool VlpReader::Refill() {
+  if (fileEnded_) return false;
+  const std::size_t n = file_->Read(buffer_);
+  if (n == 0) {
+    fileEnded_ = true;
+    return false;
+  }
+  pos_ = buffer_.data();
+  end_ = pos_ + n;
+  return true;
+}
+
+std::size_t VlpReader::Read(std::span<std::uint8_t> out) {
+  std::size_t done = 0;
+  while (done < out.size()) {
+    if (pos_ == end_ && !Refill()) break;
+    const std::size_t n = std::min(out.size() - done, static_cast<std::size_t>(end_ - pos_));
+    std::memcpy(out.data() + done, pos_, n);
+    pos_ += n;
+    done += n;
+  }
+  return done;
+}
+
+std::size_t VlpReader::Drop(std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    if (pos_ == end_ && !Refill()) break;
+    const std::size_t n = std::min(count - done, static_cast<std::size_t>(end_ - pos_));
+    pos_ += n;
+    done += n;
+  }
+  return done;
+}
+
+}  // namespace viewer

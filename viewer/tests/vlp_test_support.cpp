@@ -1,0 +1,40 @@
+// Test support for the parser.
+#include "vlp_test_support.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace viewer::testing {
+
+ParseResult ParseBytes(CVlpFile& file, std::span<const std::uint8_t> bytes, std::uint32_t* background,
+                       int takeFileColor) {
+  ParseResult r;
+  VlpReader reader(bytes);
+  r.code = file.ParseJob(reader, background, &r.text, takeFileColor);
+  return r;
+}
+
+std::uint64_t DensitySum(const CVlpFile& file, int plane) {
+  std::uint64_t sum = 0;
+  if (plane == kPlaneWhite) {
+    for (std::uint8_t v : file.whiteDensity()) sum += v;
+    return sum;
+  }
+  const auto cmyk = file.cmykDensity();
+  for (std::size_t i = static_cast<std::size_t>(plane); i < cmyk.size(); i += 4) sum += cmyk[i];
+  return sum;
+}
+
+VlpTest::VlpTest() {
+  if (const char* zone = std::getenv("TZ")) oldZone_ = zone, hadZone_ = true;
+  setenv("TZ", "UTC0", 1);
+  tzset();
+}
+
+VlpTest::~VlpTest() {
+  if (hadZone_) setenv("TZ", oldZone_.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+}
+
+}  // namespace viewer::testing

@@ -1,0 +1,36 @@
+// Test support for the parser: parsing bytes in memory, and a fixture with
+// a fresh system root and the time zone fixed at UTC.
+#pragma once
+
+#include <string>
+
+#include "platform/testing/platform_fixture.h"
+#include "viewer/vlp_file.h"
+#include "vlp_builder.h"
+
+namespace viewer::testing {
+
+struct ParseResult {
+  int code = 0;
+  std::string text;
+};
+
+// Parses `bytes` into `file` as ParseJob does for an open file.
+ParseResult ParseBytes(CVlpFile& file, std::span<const std::uint8_t> bytes, std::uint32_t* background = nullptr,
+                       int takeFileColor = 0);
+
+// Sum of one plane (C 0, M 1, Y 2, K 3) of the colour density buffer, or
+// of the white buffer for plane 4.
+std::uint64_t DensitySum(const CVlpFile& file, int plane);
+
+class VlpTest : public platform::testing::PlatformTest {
+ protected:
+  VlpTest();
+  ~VlpTest() override;
+
+ private:
+  std::string oldZone_;
+  bool hadZone_ = false;
+};
+
+}  // namespace viewer::testing
