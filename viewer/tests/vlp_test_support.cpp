@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/files.h"
+
 namespace viewer::testing {
 
 ParseResult ParseBytes(CVlpFile& file, std::span<const std::uint8_t> bytes, std::uint32_t* background,
@@ -23,6 +25,13 @@ std::uint64_t DensitySum(const CVlpFile& file, int plane) {
   const auto cmyk = file.cmykDensity();
   for (std::size_t i = static_cast<std::size_t>(plane); i < cmyk.size(); i += 4) sum += cmyk[i];
   return sum;
+}
+
+std::string WriteJobFile(std::span<const std::uint8_t> bytes, const std::string& name) {
+  platform::CreateFolders("C:\\Jobs");
+  const std::string path = "C:\\Jobs\\" + name;
+  if (!platform::WriteWholeFile(path, bytes)) return {};
+  return path;
 }
 
 VlpTest::VlpTest() {

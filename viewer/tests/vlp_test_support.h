@@ -23,6 +23,10 @@ ParseResult ParseBytes(CVlpFile& file, std::span<const std::uint8_t> bytes, std:
 // of the white buffer for plane 4.
 std::uint64_t DensitySum(const CVlpFile& file, int plane);
 
+// Writes `bytes` as a print-data file under the test's system root and
+// returns its path.
+std::string WriteJobFile(std::span<const std::uint8_t> bytes, const std::string& name = "job.vlp");
+
 class VlpTest : public platform::testing::PlatformTest {
  protected:
   VlpTest();

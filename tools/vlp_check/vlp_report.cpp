@@ -1,0 +1,116 @@
+// The checker's report of one loaded print-data file.
+#include "vlp_report.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "viewer/viewer_strings.h"
+
+namespace vlp_check {
+namespace {
+
+std::uint64_t DensitySum(const viewer::CVlpFile& file, int plane) {
+  std::uint64_t sum = 0;
+  if (plane == viewer::kPlaneWhite) {
+    for (std::uint8_t v : file.whiteDensity()) sum += v;
+  } else {
+    const auto cmyk = file.cmykDensity();
+    for (std::size_t i = static_cast<std::size_t>(plane); i < cmyk.size(); i += 4) sum += cmyk[i];
+  }
+  return sum;
+}
+
+class Report {
+ public:
+  void Add(const char* key, const std::string& value) {
+    out_ += key;
+    out_ += ": ";
+    out_ += EscapeLine(value);
+    out_ += '\n';
+  }
+  void Add(const char* key, std::int64_t value) { Add(key, std::to_string(value)); }
+  void Add(const char* key, std::uint64_t value) { Add(key, std::to_string(value)); }
+  void Add(const char* key, int value) { Add(key, static_cast<std::int64_t>(value)); }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  std::string out_;
+};
+
+}  // namespace
+
+std::string EscapeLine(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (byte < 0x20 || byte == 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string FormatReport(const viewer::CVlpFile& file, int code, const std::string& detail) {
+  const viewer::VlpJobFields& f = file.fields();
+  const int messageId = viewer::GetErrorMessageId(code);
+  Report r;
+  r.Add("file", file.path());
+  r.Add("result", code);
+  r.Add("message_id", messageId);
+  r.Add("message", messageId ? viewer::LangString(messageId) : std::string());
+  r.Add("detail", detail);
+  r.Add("job_kind", f.jobKind);
+  r.Add("ink_set", f.inkSetText);
+  r.Add("white_only", f.whiteOnly);
+  r.Add("x_dpi", f.xDpi);
+  r.Add("y_dpi", f.yDpi);
+  r.Add("platen_width_inch", static_cast<int>(f.platenWidthInch));
+  r.Add("platen_height_inch", static_cast<int>(f.platenHeightInch));
+  r.Add("preview_width", file.previewWidth());
+  r.Add("preview_height", file.previewHeight());
+  r.Add("platen_name", viewer::VisibleText(f.platenName));
+  r.Add("job_name", viewer::VisibleText(f.jobName));
+  r.Add("job_comment", viewer::VisibleText(f.jobComment));
+  r.Add("media_color", viewer::VisibleText(f.mediaColorText));
+  r.Add("print_count", f.printCount);
+  r.Add("date", f.dateText);
+  r.Add("contrast", f.contrastText);
+  r.Add("saturation", f.saturationText);
+  r.Add("vivid", f.vividText);
+  r.Add("ink_volume", f.inkVolumeText);
+  r.Add("double_print", f.doublePrintText);
+  r.Add("yellow_black", f.yellowBlackText);
+  r.Add("uni_direction", f.uniDirectionText);
+  r.Add("color_matching", f.colorMatchingText);
+  r.Add("multi_pass", f.multiPassText);
+  r.Add("mask", f.maskText);
+  r.Add("highlight", f.highlightText);
+  r.Add("choke", f.chokeText);
+  r.Add("no_black_ink", f.noBlackInk);
+  if (f.transparentColorOn) {
+    char rgb[16];
+    std::snprintf(rgb, sizeof rgb, "%02X%02X%02X", f.transparentColor & 0xFF, (f.transparentColor >> 8) & 0xFF,
+                  (f.transparentColor >> 16) & 0xFF);
+    r.Add("transparent_color", rgb);
+  } else {
+    r.Add("transparent_color", std::string("off"));
+  }
+  r.Add("tolerance", f.tolerance);
+  r.Add("color_dot_total", static_cast<std::uint64_t>(f.colorDotTotal));
+  r.Add("white_dot_total", static_cast<std::uint64_t>(f.whiteDotTotal));
+  r.Add("density_c", DensitySum(file, viewer::kPlaneC));
+  r.Add("density_m", DensitySum(file, viewer::kPlaneM));
+  r.Add("density_y", DensitySum(file, viewer::kPlaneY));
+  r.Add("density_k", DensitySum(file, viewer::kPlaneK));
+  r.Add("density_white", DensitySum(file, viewer::kPlaneWhite));
+  return r.Take();
+}
+
+}  // namespace vlp_check
