@@ -13,6 +13,10 @@ if(PX_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(px_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(PX_BUILD_FUZZ)
+  # Coverage feedback for libFuzzer in every library a fuzz target links.
+  target_compile_options(px_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # px_add_tests(<name> LIBS <libs...>): one GoogleTest executable per module,
 # built from the module's tests/*_test.cpp, each test registered with CTest.

@@ -9,17 +9,6 @@
 namespace vlp_check {
 namespace {
 
-std::uint64_t DensitySum(const viewer::CVlpFile& file, int plane) {
-  std::uint64_t sum = 0;
-  if (plane == viewer::kPlaneWhite) {
-    for (std::uint8_t v : file.whiteDensity()) sum += v;
-  } else {
-    const auto cmyk = file.cmykDensity();
-    for (std::size_t i = static_cast<std::size_t>(plane); i < cmyk.size(); i += 4) sum += cmyk[i];
-  }
-  return sum;
-}
-
 class Report {
  public:
   void Add(const char* key, const std::string& value) {

@@ -18,6 +18,18 @@ std::string LevelText(int level) {
   return text;
 }
 
+std::uint64_t DensitySum(const CVlpFile& file, int plane) {
+  std::uint64_t sum = 0;
+  if (plane == kPlaneWhite) {
+    for (std::uint8_t v : file.whiteDensity()) sum += v;
+    return sum;
+  }
+  if (plane < 0 || plane > kPlaneK) return 0;
+  const auto cmyk = file.cmykDensity();
+  for (std::size_t i = static_cast<std::size_t>(plane); i < cmyk.size(); i += 4) sum += cmyk[i];
+  return sum;
+}
+
 CVlpFile::CVlpFile(std::string path) : path_(std::move(path)) {}
 CVlpFile::~CVlpFile() = default;
 

@@ -16,17 +16,6 @@ ParseResult ParseBytes(CVlpFile& file, std::span<const std::uint8_t> bytes, std:
   return r;
 }
 
-std::uint64_t DensitySum(const CVlpFile& file, int plane) {
-  std::uint64_t sum = 0;
-  if (plane == kPlaneWhite) {
-    for (std::uint8_t v : file.whiteDensity()) sum += v;
-    return sum;
-  }
-  const auto cmyk = file.cmykDensity();
-  for (std::size_t i = static_cast<std::size_t>(plane); i < cmyk.size(); i += 4) sum += cmyk[i];
-  return sum;
-}
-
 std::string WriteJobFile(std::span<const std::uint8_t> bytes, const std::string& name) {
   platform::CreateFolders("C:\\Jobs");
   const std::string path = "C:\\Jobs\\" + name;

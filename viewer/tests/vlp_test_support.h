@@ -19,10 +19,6 @@ struct ParseResult {
 ParseResult ParseBytes(CVlpFile& file, std::span<const std::uint8_t> bytes, std::uint32_t* background = nullptr,
                        int takeFileColor = 0);
 
-// Sum of one plane (C 0, M 1, Y 2, K 3) of the colour density buffer, or
-// of the white buffer for plane 4.
-std::uint64_t DensitySum(const CVlpFile& file, int plane);
-
 // Writes `bytes` as a print-data file under the test's system root and
 // returns its path.
 std::string WriteJobFile(std::span<const std::uint8_t> bytes, const std::string& name = "job.vlp");

@@ -186,4 +186,8 @@ class CVlpFile {
   std::int32_t platenHeightDots_ = -1;
 };
 
+// Sum of one density plane (C 0, M 1, Y 2, K 3, white 4) over the preview:
+// the dots the file put there, while no pixel wrapped past 255.
+std::uint64_t DensitySum(const CVlpFile& file, int plane);
+
 }  // namespace viewer

@@ -1,0 +1,65 @@
+// Speed of the print-data parser on a full page: a white layer and a colour
+// layer of 128-nozzle passes over a 14 x 16 inch platen at 600 dpi.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+
+#include "viewer/vlp_file.h"
+#include "vlp_builder.h"
+
+namespace {
+
+using viewer::testing::Bytes;
+using viewer::testing::VlpBuilder;
+
+constexpr std::size_t kRowBytes = 1060;
+constexpr int kPasses = 19;  // 19 passes of 512 dot rows cover the 9600 rows of the platen
+
+// A halftoned-looking row: runs of blank bytes between stretches of dots.
+Bytes MakeRow(std::mt19937& random) {
+  Bytes row(kRowBytes, 0);
+  for (std::size_t i = 32; i + 64 < kRowBytes; i += 96)
+    for (std::size_t k = 0; k < 48; ++k) row[i + k] = static_cast<std::uint8_t>(random());
+  return row;
+}
+
+Bytes MakeJob(bool runLength) {
+  std::mt19937 random(315);
+  std::vector<Bytes> rows;
+  for (int i = 0; i < 64; ++i) rows.push_back(MakeRow(random));
+  VlpBuilder b;
+  b.EngineLikeHeader('H');
+  const std::uint8_t compress = runLength ? 5 : 0;
+  std::size_t next = 0;
+  b.WhiteStart().Compress(compress);
+  for (int pass = 0; pass < kPasses; ++pass) {
+    b.CRScan(0, 0).LineFeed(pass ? 512 : 378).Record(10, {std::uint8_t(pass & 1)});
+    for (int n = 0; n < 128; ++n) b.Row(60, rows[next++ % rows.size()], runLength);
+  }
+  b.WhiteEnd().ColorStart().Compress(compress);
+  for (int pass = 0; pass < kPasses; ++pass) {
+    b.CRScan(0, 0).LineFeed(pass ? 512 : 378).Record(10, {std::uint8_t(pass & 1)});
+    for (int n = 0; n < 128; ++n)
+      for (std::uint8_t code : {14, 15, 16, 17}) b.Row(code, rows[next++ % rows.size()], runLength);
+  }
+  b.ColorEnd().DotCounts(61, 0, 0, 0, 0).DotCounts(19, 0, 0, 0, 0).End(3);
+  return b.bytes();
+}
+
+void ParseJob(benchmark::State& state) {
+  const Bytes job = MakeJob(state.range(0) != 0);
+  for (auto _ : state) {
+    viewer::CVlpFile file("bench.vlp");
+    viewer::VlpReader reader(job);
+    std::string text;
+    const int code = file.ParseJob(reader, nullptr, &text, 0);
+    if (code != 0) state.SkipWithError(text.c_str());
+    benchmark::DoNotOptimize(file.cmykDensity().data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * job.size()));
+  state.counters["job_MB"] = static_cast<double>(job.size()) / 1e6;
+}
+BENCHMARK(ParseJob)->Arg(0)->Arg(1)->ArgName("runLength")->Unit(benchmark::kMillisecond);
+
+}  // namespace
