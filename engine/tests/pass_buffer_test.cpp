@@ -184,30 +184,33 @@ struct InterlaceCase {
 void PrintTo(const InterlaceCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr std::int32_t kRowBytes = 24;
-constexpr std::int32_t kPageRows = 1700;
 
 // Page rows with their own bytes in every plane, a zero byte or more at
-// both ends, dense and sparse rows; rows 500..1299 carry nothing (blank band
-// rows and rows without a dot), so that passes between print nothing.
+// both ends, dense and sparse rows; the rows from `blankFrom` up to
+// `blankTo` carry nothing (blank band rows and rows without a dot), so that
+// passes between them print nothing.
 struct Page {
+  std::int32_t rows;
   std::vector<Bytes> planes[kHalftonedPlanes];
   std::vector<bool> inked;
   std::vector<bool> flaggedBlank;
 
-  Page() {
+  Page(std::int32_t rowCount, std::int32_t blankFrom, std::int32_t blankTo) : rows(rowCount) {
     std::mt19937 rng(106);
-    for (auto& p : planes) p.assign(kPageRows, Bytes(kRowBytes, 0));
-    inked.assign(kPageRows, true);
-    flaggedBlank.assign(kPageRows, false);
-    for (int r = 0; r < kPageRows; ++r) {
-      if (r >= 500 && r < 1300) {
-        inked[static_cast<std::size_t>(r)] = false;
-        flaggedBlank[static_cast<std::size_t>(r)] = r % 3 != 0;
+    const auto n = static_cast<std::size_t>(rows);
+    for (auto& p : planes) p.assign(n, Bytes(kRowBytes, 0));
+    inked.assign(n, true);
+    flaggedBlank.assign(n, false);
+    for (int r = 0; r < rows; ++r) {
+      const auto i = static_cast<std::size_t>(r);
+      if (r >= blankFrom && r < blankTo) {
+        inked[i] = false;
+        flaggedBlank[i] = r % 3 != 0;
         continue;
       }
       const int first = 1 + r % 5, last = kRowBytes - 2 - r % 3;
       for (int j = 0; j < kHalftonedPlanes; ++j) {
-        Bytes& row = planes[j][static_cast<std::size_t>(r)];
+        Bytes& row = planes[j][i];
         for (int x = first; x <= last; ++x)
           row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(r % 4 == 0 || rng() % 5 == 0 ? rng() : 0);
         row[static_cast<std::size_t>(first + (r + j) % (last - first + 1))] |= static_cast<std::uint8_t>(1 + r % 251);
@@ -216,11 +219,13 @@ struct Page {
   }
 };
 
-class InterlaceTest : public ::testing::TestWithParam<InterlaceCase> {};
-
-TEST_P(InterlaceTest, EveryPageRowComesBackInPlace) {
-  const InterlaceCase& c = GetParam();
-  static const Page page;
+// Pushes the page through a pass buffer of the case, flushes it, rebuilds
+// the page from the records and compares: every inked row printed exactly
+// once (twice in multi-pass, at nozzles 64 apart, with complementary masks
+// that OR to the row), in place, odd nozzle rows shifted once; no raster on
+// any other row; the dot totals those of the printings. Returns the first
+// difference, or nothing.
+std::string PrintAndCompare(const InterlaceCase& c, const Page& page) {
   PassBufferConfig config = Config(c.yIndex, kRowBytes);
   config.multiPass = c.multiPass;
   config.compression = c.compression;
@@ -232,27 +237,27 @@ TEST_P(InterlaceTest, EveryPageRowComesBackInPlace) {
   config.customFeeds = c.customFeeds[0] != 0;
   config.feedTable = c.customFeeds;
   Layer layer(config);
-  ASSERT_TRUE(layer.buffer) << layer.error;
+  if (!layer.buffer) return "no buffer: " + std::to_string(layer.error);
   const LayerPlanes planes = PlanesOfLayer(c.kind, config.white);
   const std::int32_t size = layer.buffer->size();
   const std::int32_t firstRow = layer.buffer->writeIndex();
-  const std::int32_t printings = c.multiPass ? 2 : 1;
+  const std::size_t printings = c.multiPass ? 2 : 1;
 
   auto halftoned = CreatePlaneBuffer(1, kRowBytes, kHalftonedPlanes, false);
   PlaneRow& row = halftoned->row(0);
-  for (int r = 0; r < kPageRows; ++r) {
-    for (int j = 0; j < kHalftonedPlanes; ++j)
-      std::copy(page.planes[j][static_cast<std::size_t>(r)].begin(), page.planes[j][static_cast<std::size_t>(r)].end(),
-                row.bytePlane(j));
-    row.setBlank(page.flaggedBlank[static_cast<std::size_t>(r)]);
-    ASSERT_EQ(PushRows(layer.buffer.get(), &row), 0) << "row " << r;
+  for (int r = 0; r < page.rows; ++r) {
+    const auto i = static_cast<std::size_t>(r);
+    for (int j = 0; j < kHalftonedPlanes; ++j) std::copy(page.planes[j][i].begin(), page.planes[j][i].end(), row.bytePlane(j));
+    row.setBlank(page.flaggedBlank[i]);
+    if (const std::int32_t code = PushRows(layer.buffer.get(), &row); code != 0)
+      return "push of row " + std::to_string(r) + ": " + std::to_string(code);
   }
-  ASSERT_EQ(FlushPasses(layer.buffer.get()), 0);
+  if (const std::int32_t code = FlushPasses(layer.buffer.get()); code != 0) return "flush: " + std::to_string(code);
 
   static constexpr std::int32_t kCompressValue[] = {0, 5, 6};
   const auto rebuilt = testing::RebuildLayer(
       layer.Records().items, {size, kRowBytes, planes.count(), c.headMove != 0, kCompressValue[c.compression]});
-  ASSERT_EQ(rebuilt.error, "");
+  if (!rebuilt.error.empty()) return rebuilt.error;
 
   struct Printing {
     std::int32_t nozzle;
@@ -261,42 +266,62 @@ TEST_P(InterlaceTest, EveryPageRowComesBackInPlace) {
   std::map<std::int64_t, std::vector<Printing>> printed;
   for (const auto& r : rebuilt.rows) {
     const std::int64_t pageRow = r.dotRow - firstRow;
-    const bool onPage = pageRow >= 0 && pageRow < kPageRows;
+    const bool inked = pageRow >= 0 && pageRow < page.rows && page.inked[static_cast<std::size_t>(pageRow)];
     if (r.zero) {
-      ASSERT_FALSE(onPage && page.inked[static_cast<std::size_t>(pageRow)]) << "inked row " << pageRow << " as zero";
+      if (inked) return "inked page row " + std::to_string(pageRow) + " printed as a zero raster";
       continue;
     }
-    ASSERT_TRUE(onPage && page.inked[static_cast<std::size_t>(pageRow)]) << "raster at page row " << pageRow;
+    if (!inked) return "raster record on page row " + std::to_string(pageRow);
     printed[pageRow].push_back({r.nozzle, r.planes});
   }
 
   std::uint64_t dots[4] = {};
-  for (int r = 0; r < kPageRows; ++r) {
+  for (int r = 0; r < page.rows; ++r) {
+    const std::string where = "page row " + std::to_string(r);
     if (!page.inked[static_cast<std::size_t>(r)]) continue;
     const auto& p = printed[r];
-    ASSERT_EQ(static_cast<std::int32_t>(p.size()), printings) << "page row " << r;
-    if (printings == 2) {
-      EXPECT_EQ(p[0].nozzle, p[1].nozzle + 64) << "page row " << r;
-    }
+    if (p.size() != printings) return where + " printed " + std::to_string(p.size()) + " times";
+    if (printings == 2 && p[0].nozzle != p[1].nozzle + 64)
+      return where + " at nozzles " + std::to_string(p[0].nozzle) + " and " + std::to_string(p[1].nozzle);
     for (int j = 0; j < planes.count(); ++j) {
       Bytes expected = page.planes[planes.first + j][static_cast<std::size_t>(r)];
       if (p[0].nozzle % 2) ShiftRowBits(expected, c.bidiShift);
       Bytes joined(kRowBytes, 0);
-      for (int k = 0; k < printings; ++k) {
-        for (int x = 0; x < kRowBytes; ++x) {
-          const std::uint8_t b = p[static_cast<std::size_t>(k)].planes[static_cast<std::size_t>(j)][static_cast<std::size_t>(x)];
-          if (printings == 2) {
-            ASSERT_EQ(b & (k == 0 ? 0xAA : 0x55), 0) << "page row " << r << " printing " << k;
-          }
-          joined[static_cast<std::size_t>(x)] |= b;
+      for (std::size_t k = 0; k < printings; ++k) {
+        for (std::size_t x = 0; x < kRowBytes; ++x) {
+          const std::uint8_t b = p[k].planes[static_cast<std::size_t>(j)][x];
+          if (printings == 2 && (b & (k == 0 ? 0xAA : 0x55)) != 0) return where + ": mask of printing " + std::to_string(k);
+          joined[x] |= b;
         }
       }
-      ASSERT_EQ(joined, expected) << "page row " << r << " plane " << j;
+      if (joined != expected) return where + ": plane " + std::to_string(j) + " differs";
       for (std::uint8_t b : expected) dots[j] += static_cast<std::uint64_t>(std::popcount(b)) * printings;
     }
   }
   const auto tables = PassDots(layer.buffer.get());
-  for (int j = 0; j < planes.count(); ++j) EXPECT_EQ(tables[static_cast<std::size_t>(j)][kDotTotal], dots[j]) << j;
+  for (int j = 0; j < planes.count(); ++j)
+    if (tables[static_cast<std::size_t>(j)][kDotTotal] != dots[j]) return "dot total of plane " + std::to_string(j);
+  return {};
+}
+
+class InterlaceTest : public ::testing::TestWithParam<InterlaceCase> {};
+
+TEST_P(InterlaceTest, EveryPageRowComesBackInPlace) {
+  static const Page page(1700, 500, 1300);
+  EXPECT_EQ(PrintAndCompare(GetParam(), page), "");
+}
+
+// Pages ending at every phase of the feed cycle and of the ring: the flush
+// must emit every pass that holds a page row, and only those print.
+TEST(InterlaceEndTest, EveryPageHeightIsFlushedCompletely) {
+  const InterlaceCase cases[] = {{"dpi300", 2, 0, 0, 1, LayerKind::Highlight},
+                                 {"multipass", 0, 1, 0, 1, LayerKind::Highlight}};
+  for (const InterlaceCase& c : cases) {
+    for (std::int32_t rows = 1; rows <= 300; ++rows) {
+      const Page page(rows, 0, 0);
+      ASSERT_EQ(PrintAndCompare(c, page), "") << c.name << ", " << rows << " rows";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
