@@ -1,0 +1,90 @@
+// The error diffuser: per-plane states, their seeding, and the line steps
+// that run the planes in order with their random threshold starts.
+#include "error_diffusion.h"
+
+#include <new>
+
+#include "diffusion_line.h"
+#include "diffusion_random.h"
+#include "diffusion_tables.h"
+
+namespace engine {
+namespace {
+
+void SeedState(DiffusionState& state) {
+  for (std::int32_t j = 0; j < state.cellCount; ++j) state.cells[j] = kSeedTable[j % kSeedTableSize] * 65536;
+  state.currentOffset = 4;
+  state.previousOffset = 5;
+  state.forwardNext = true;
+  state.seedPosition = 0;
+}
+
+void DiffuseOneBitPlanes(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output, std::int32_t planes,
+                         std::int32_t width) {
+  for (std::int32_t p = 0; p < planes; ++p) {
+    const std::int32_t start = NextThresholdStart();
+    DiffuseOneBitLine(diffuser.states[static_cast<std::size_t>(p)], input.widePlane(p), output.bytePlane(p), width,
+                      start);
+  }
+}
+
+DiffusionState& WhiteState(ErrorDiffuser& diffuser) {
+  return diffuser.states[static_cast<std::size_t>(kWhiteDiffusionPlane)];
+}
+
+}  // namespace
+
+std::unique_ptr<ErrorDiffuser> CreateErrorDiffuser(std::uint32_t width, std::uint32_t planes) {
+  if (planes == 0 || planes > kMaxDiffusionPlanes) return nullptr;
+  const std::size_t cellCount = 2 * static_cast<std::size_t>(width) + 16;
+  if (cellCount * planes * sizeof(std::int32_t) > kMaxPlaneBufferBytes) return nullptr;
+  try {
+    auto diffuser = std::make_unique<ErrorDiffuser>();
+    diffuser->planeCount = static_cast<std::int32_t>(planes);
+    diffuser->width = static_cast<std::int32_t>(width);
+    diffuser->cellStore.resize(cellCount * planes);
+    diffuser->levels.resize(width);
+    for (std::uint32_t p = 0; p < planes; ++p) {
+      DiffusionState& state = diffuser->states[p];
+      state.cells = diffuser->cellStore.data() + p * cellCount;
+      state.cellCount = static_cast<std::int32_t>(cellCount);
+      SeedState(state);
+    }
+    return diffuser;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void ResetErrorDiffuser(ErrorDiffuser& diffuser) {
+  for (std::int32_t p = 0; p < diffuser.planeCount; ++p) SeedState(diffuser.states[static_cast<std::size_t>(p)]);
+}
+
+void FreeErrorDiffuser(std::unique_ptr<ErrorDiffuser> diffuser) { diffuser.reset(); }
+
+void DiffusePlanes(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output, std::int32_t width) {
+  DiffuseOneBitPlanes(diffuser, input, output, diffuser.planeCount, width);
+}
+
+void DiffuseColorPlanes(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output, std::int32_t width) {
+  DiffuseOneBitPlanes(diffuser, input, output, 4, width);
+}
+
+void DiffuseWhiteHighlight(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output, std::int32_t width) {
+  const std::int32_t start = NextThresholdStart();
+  DiffuseThreeLevelLine(WhiteState(diffuser), input.widePlane(kWhiteDiffusionPlane),
+                        output.bytePlane(kWhiteDiffusionPlane), output.bytePlane(kWhiteDiffusionPlane + 1), width,
+                        start);
+}
+
+void DiffuseWhiteMultiLevel(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output,
+                            std::int32_t width) {
+  const std::int32_t start = NextThresholdStart();
+  const std::array<std::uint8_t*, 4> planes = {
+      output.bytePlane(kWhiteDiffusionPlane), output.bytePlane(kWhiteDiffusionPlane + 1),
+      output.bytePlane(kWhiteDiffusionPlane + 2), output.bytePlane(kWhiteDiffusionPlane + 3)};
+  DiffuseFiveLevelLine(WhiteState(diffuser), input.widePlane(kWhiteDiffusionPlane), planes, width, start,
+                       diffuser.levels.data());
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+// Error diffusion: the halftoning of normal printing, with the white spread
+// over two bit-planes (three levels) or four bit-planes (five levels).
+//
+// Units: an ink value is 0..65280 (full ink); inside the diffusion 0xFF0000
+// is one full dot, so a value contributes value x 256 and a threshold byte t
+// compares as t x 65536. Each plane keeps two interleaved rows of error cells
+// and alternates its direction line by line (serpentine), starting left to
+// right after creation or reset.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "plane_buffer.h"
+
+namespace engine {
+
+inline constexpr int kMaxDiffusionPlanes = 10;
+inline constexpr int kWhiteDiffusionPlane = 4;
+
+// One plane's error rows and position. Pixel x of the row being written is
+// cells[currentOffset + 2x], of the row above cells[previousOffset + 2x];
+// cells 2, 3, 2 x width + 4 and 2 x width + 5 flank the rows and keep their
+// seeds.
+struct DiffusionState {
+  std::int32_t* cells = nullptr;  // cellCount values inside the diffuser
+  std::int32_t currentOffset = 4;
+  std::int32_t previousOffset = 5;
+  std::int32_t cellCount = 0;  // 2 x width + 16
+  bool forwardNext = true;
+  std::int32_t seedPosition = 0;
+};
+
+struct ErrorDiffuser {
+  std::array<DiffusionState, kMaxDiffusionPlanes> states{};
+  std::int32_t planeCount = 0;
+  std::int32_t width = 0;
+  std::vector<std::int32_t> cellStore;  // every plane's cells, one block
+  std::vector<std::uint8_t> levels;     // one line of five-level decisions
+};
+
+// A diffuser for lines of up to `width` pixels and `planes` (1..10) planes
+// in their start state; nothing when the sizes are out of range or memory
+// runs out.
+std::unique_ptr<ErrorDiffuser> CreateErrorDiffuser(std::uint32_t width, std::uint32_t planes);
+// Every plane back to its start state: cells re-seeded, left to right next,
+// seed position 0.
+void ResetErrorDiffuser(ErrorDiffuser& diffuser);
+void FreeErrorDiffuser(std::unique_ptr<ErrorDiffuser> diffuser);
+
+// The line steps. Planes are numbered as in the plane buffers (0 K, 1 Y,
+// 2 C, 3 M, 4 W, ...); output planes are packed bits, first pixel in bit 7,
+// (width + 7) / 8 bytes written each, unused low bits of the last byte 0.
+// Each diffused plane draws its threshold start from the thread's generator
+// in plane order. Preconditions (checked by the halftoner): 0 <= width <=
+// the diffuser's width; `input` is wide with the planes read, `output` has
+// the planes written and at least (width + 7) / 8 bytes per plane.
+//
+// Every plane of the diffuser, one bit per dot: input planes 0..n-1 into
+// output planes 0..n-1.
+void DiffusePlanes(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output, std::int32_t width);
+// Planes K, Y, C, M (0..3), one bit per dot.
+void DiffuseColorPlanes(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output, std::int32_t width);
+// Input W (plane 4) as three levels: output plane 4 (first white layer) is
+// diffused up to half of full white (32640) and solid above it, where output
+// plane 5 (highlight layer) takes the rest.
+void DiffuseWhiteHighlight(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output, std::int32_t width);
+// Input W (plane 4) as five levels over output planes 4..7, each carrying a
+// quarter of the white; the process-wide phase counters rotate which planes
+// take the dots of partial levels.
+void DiffuseWhiteMultiLevel(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output,
+                            std::int32_t width);
+
+}  // namespace engine

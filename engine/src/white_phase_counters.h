@@ -1,0 +1,25 @@
+// The process-wide phase counters of the five-level white: which of the four
+// white bit-planes the next partial level starts on.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// Counters by direction of travel and by the number of dots of a decision.
+enum class PhaseCounter : int {
+  kForwardThree, kForwardTwo, kForwardOne,
+  kBackwardThree, kBackwardTwo, kBackwardOne,
+};
+
+// Takes `steps` consecutive steps of a counter at once and returns the
+// phase 0..3 of the first; the caller uses phase, phase + 1, ... (mod 4).
+// Safe when sessions on several threads step the counters together: each
+// reservation is one atomic step, so no step is lost or given out twice.
+// The counters start at 0 when the engine is loaded and are never reset.
+std::uint32_t ReservePhases(PhaseCounter counter, std::uint32_t steps);
+
+// Every step a counter has taken (its phase is this mod 4), for tests.
+std::uint32_t PhaseCounterSteps(PhaseCounter counter);
+
+}  // namespace engine
