@@ -2,11 +2,13 @@
 // run for every plane of every pixel.
 //
 // Integer only, no allocation, and the per-pixel choices (full ink, no ink,
-// dot or not) are selects and table reads rather than branches. Each line
-// is walked by one template instantiated per direction, so the inner loop
-// carries no direction test either. Preconditions as in diffusion_line.h.
+// dot or not) are masks and table reads rather than branches. A line is
+// walked eight pixels (one output byte) at a time by a template instantiated
+// per direction, so the inner loop tests neither the direction nor the end
+// of a byte. Preconditions as in diffusion_line.h.
 #include "diffusion_line.h"
 
+#include <limits>
 #include <utility>
 
 #include "diffusion_tables.h"
@@ -19,76 +21,110 @@ constexpr std::uint32_t kFullInk = 65280;
 constexpr std::int32_t kFullDot = 0xFF0000;
 constexpr std::uint32_t kTableMask = kThresholdTableSize - 1;
 constexpr std::uint32_t kSeedMask = kSeedTableSize - 1;
+constexpr std::int32_t kEveryValue = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kNoValue = std::numeric_limits<std::int32_t>::max();
 
-// Collects one bit per output plane and pixel into bytes, first pixel of a
-// byte in bit 7, whatever the direction of travel: left to right a byte is
-// stored after its eighth pixel or the line's last; right to left after its
-// first pixel, so the first byte stored is the last, holding width mod 8
-// pixels (8 when width is a multiple of 8) at the top.
+// Visits the pixels of a line in the direction of travel, byte by byte:
+// pixel(x) for each pixel, then byteDone(byte, count) for the byte's
+// `count` pixels. Right to left the first byte visited is the last, holding
+// width mod 8 pixels (8 when width is a multiple of 8).
+template <bool Forward, typename Pixel, typename ByteDone>
+inline void ForEachPixel(std::int32_t width, Pixel&& pixel, ByteDone&& byteDone) {
+  const std::int32_t bytes = (width + 7) / 8;
+  for (std::int32_t n = 0; n < bytes; ++n) {
+    const std::int32_t byte = Forward ? n : bytes - 1 - n;
+    const std::int32_t first = byte * 8;
+    const std::int32_t count = width - first < 8 ? width - first : 8;
+    for (std::int32_t k = 0; k < count; ++k) pixel(Forward ? first + k : first + count - 1 - k);
+    byteDone(byte, count);
+  }
+}
+
+// Collects one bit per output plane and pixel, in the order of travel, into
+// bytes whose first pixel is in bit 7 and whose unused low bits are 0.
 template <int Planes, bool Forward>
 class BitPacker {
  public:
-  BitPacker(const std::array<std::uint8_t*, Planes>& out, std::int32_t width) : out_(out), last_(width - 1) {}
+  explicit BitPacker(const std::array<std::uint8_t*, Planes>& out) : out_(out) {}
 
-  void put(std::int32_t x, std::uint32_t bits) {
-    const std::uint32_t shift = 7u - static_cast<std::uint32_t>(x & 7);
-    for (int k = 0; k < Planes; ++k) acc_[k] |= ((bits >> k) & 1u) << shift;
-    const bool byteDone = Forward ? ((x & 7) == 7 || x == last_) : (x & 7) == 0;
-    if (byteDone) {
-      for (int k = 0; k < Planes; ++k) {
-        out_[k][x >> 3] = static_cast<std::uint8_t>(acc_[k]);
-        acc_[k] = 0;
-      }
+  void put(std::uint32_t bits) {
+    for (int k = 0; k < Planes; ++k) {
+      const std::uint32_t bit = (bits >> k) & 1u;
+      // Left to right a new pixel enters at the bottom; right to left at the
+      // top, pushing the earlier (righter) pixels down.
+      acc_[k] = Forward ? (acc_[k] << 1) | bit : (acc_[k] >> 1) | (bit << 7);
+    }
+  }
+
+  void store(std::int32_t byte, std::int32_t count) {
+    for (int k = 0; k < Planes; ++k) {
+      out_[k][byte] = static_cast<std::uint8_t>(Forward ? acc_[k] << (8 - count) : acc_[k] & 0xFFu);
+      acc_[k] = 0;
     }
   }
 
  private:
   std::array<std::uint8_t*, Planes> out_;
-  std::int32_t last_;
   std::array<std::uint32_t, Planes> acc_{};
 };
 
-// The table and seed positions of one line, advanced pixel by pixel.
+// The table and seed positions of one line, advanced pixel by pixel, with
+// the tables (held here so that the loop keeps their addresses in registers).
 struct Positions {
   std::uint32_t threshold;
   std::uint32_t seed;
+  const std::uint8_t* thresholds = kThresholdTable;
+  const std::int16_t* seeds = kSeedTable;
 };
 
 // One pixel of one-bit diffusion of `ink` (0..65280) on the error `error`.
 // Full ink prints without a table step; no ink prints nothing and takes the
 // next seed as its error (the table still steps); otherwise a dot when the
 // value reaches the threshold. Returns the dot; `value` is the cell to keep.
+//
+// The error chain from pixel to pixel is the loop's critical path, so what
+// depends on the ink alone is settled off it: full and no ink become a
+// limit that every value reaches or none does (cells stay within about
+// +-2^25, far inside the 32-bit range). The dot takes the full dot off by a
+// mask: dots fall at random, and a branch on them would be mispredicted
+// half the time.
 inline std::uint32_t OneBitStep(std::uint32_t ink, std::int32_t error, Positions& at, std::int32_t& value) {
-  const std::uint32_t full = ink == kFullInk ? 1u : 0u;
-  const std::uint32_t zero = ink == 0 ? 1u : 0u;
-  const std::int32_t threshold = static_cast<std::int32_t>(kThresholdTable[at.threshold]) * 65536;
-  at.threshold = (at.threshold + (full ^ 1u)) & kTableMask;
-  const std::int32_t seed = static_cast<std::int32_t>(kSeedTable[at.seed]) * 65536;
-  at.seed = (at.seed + zero) & kSeedMask;
+  const bool full = ink == kFullInk;
+  const bool zero = ink == 0;
+  const std::int32_t threshold = static_cast<std::int32_t>(at.thresholds[at.threshold]) * 65536;
+  const std::int32_t limit = full ? kEveryValue : (zero ? kNoValue : threshold);
+  at.threshold = (at.threshold + (full ? 0u : 1u)) & kTableMask;
+  const std::int32_t seed = static_cast<std::int32_t>(at.seeds[at.seed]) * 65536;
+  at.seed = (at.seed + (zero ? 1u : 0u)) & kSeedMask;
+
   const std::int32_t v = error + static_cast<std::int32_t>(ink << 8);
-  const std::uint32_t dot = full | ((zero ^ 1u) & (v >= threshold ? 1u : 0u));
-  value = zero ? seed : v - (dot ? kFullDot : 0);
+  const std::uint32_t dot = v >= limit ? 1u : 0u;
+  const std::int32_t kept = v - (-static_cast<std::int32_t>(dot) & kFullDot);
+  value = zero ? seed : kept;
   return dot;
 }
 
 // Walks one line in one direction: each pixel's error is the mean of the
 // cell before it in the direction of travel and the cell above it; `decide`
-// turns ink and error into the new cell and an output code for `emit`.
-template <bool Forward, typename Decide, typename Emit>
+// turns ink and error into the new cell and an output code for `emit`, and
+// `byteDone` follows every eighth pixel (and the line's partial byte).
+template <bool Forward, typename Decide, typename Emit, typename ByteDone>
 inline void WalkLine(DiffusionState& state, const std::uint16_t* in, std::int32_t width, Positions at,
-                     Decide& decide, Emit& emit) {
+                     Decide& decide, Emit& emit, ByteDone& byteDone) {
   std::int32_t* const row = state.cells + state.currentOffset;
   const std::int32_t* const above = state.cells + state.previousOffset;
   std::int32_t before = Forward ? row[-2] : row[2 * width];
-  for (std::int32_t n = 0; n < width; ++n) {
-    const std::int32_t x = Forward ? n : width - 1 - n;
-    const std::int32_t error = (before + above[2 * x]) >> 1;
-    std::int32_t value;
-    const std::uint32_t code = decide(in[x], error, at, value);
-    row[2 * x] = value;
-    before = value;
-    emit(x, code);
-  }
+  ForEachPixel<Forward>(
+      width,
+      [&](std::int32_t x) {
+        const std::int32_t error = (before + above[2 * x]) >> 1;
+        std::int32_t value;
+        const std::uint32_t code = decide(in[x], error, at, value);
+        row[2 * x] = value;
+        before = value;
+        emit(x, code);
+      },
+      byteDone);
   state.seedPosition = static_cast<std::int32_t>(at.seed);
 }
 
@@ -101,26 +137,29 @@ Positions StartPositions(const DiffusionState& state, std::int32_t start) {
   return {static_cast<std::uint32_t>(start) & kTableMask, static_cast<std::uint32_t>(state.seedPosition) & kSeedMask};
 }
 
+template <int Planes, bool Forward, typename Decide>
+void PackedLineIn(DiffusionState& state, const std::uint16_t* in, const std::array<std::uint8_t*, Planes>& out,
+                  std::int32_t width, Positions at, Decide& decide) {
+  BitPacker<Planes, Forward> packer(out);
+  auto emit = [&packer](std::int32_t, std::uint32_t bits) { packer.put(bits); };
+  auto store = [&packer](std::int32_t byte, std::int32_t count) { packer.store(byte, count); };
+  WalkLine<Forward>(state, in, width, at, decide, emit, store);
+}
+
 // A line whose decisions go straight into packed bit-planes.
 template <int Planes, typename Decide>
 void PackedLine(DiffusionState& state, const std::uint16_t* in, const std::array<std::uint8_t*, Planes>& out,
                 std::int32_t width, std::int32_t start, Decide decide) {
   const bool forward = state.forwardNext;
-  const Positions at = StartPositions(state, start);
-  if (forward) {
-    BitPacker<Planes, true> packer(out, width);
-    auto emit = [&packer](std::int32_t x, std::uint32_t bits) { packer.put(x, bits); };
-    WalkLine<true>(state, in, width, at, decide, emit);
-  } else {
-    BitPacker<Planes, false> packer(out, width);
-    auto emit = [&packer](std::int32_t x, std::uint32_t bits) { packer.put(x, bits); };
-    WalkLine<false>(state, in, width, at, decide, emit);
-  }
+  if (forward)
+    PackedLineIn<Planes, true>(state, in, out, width, StartPositions(state, start), decide);
+  else
+    PackedLineIn<Planes, false>(state, in, out, width, StartPositions(state, start), decide);
   FinishLine(state, forward);
 }
 
-// Five-level white: what a level takes off the error (a quarter dot each).
-constexpr std::int32_t kLevelWeight[5] = {0, 0x3FC000, 0x7F8000, 0xBF4000, 0xFF0000};
+// Five-level white: each level takes a quarter dot off the error.
+constexpr std::int32_t kQuarterDot = 0x3FC000;
 
 // The bit-planes of a level that starts at phase f: 1, 2 or 3 consecutive
 // planes from f (mod 4); none for level 0, all for level 4.
@@ -135,20 +174,21 @@ constexpr std::uint8_t kLevelPlanes[5][4] = {
     {15, 15, 15, 15},
 };
 
+// One pixel of five-level diffusion; returns the level 0..4.
 inline std::uint32_t FiveLevelStep(std::uint32_t ink, std::int32_t error, Positions& at, std::int32_t& value) {
-  const std::uint32_t full = ink == kFullInk ? 1u : 0u;
-  const std::uint32_t zero = ink == 0 ? 1u : 0u;
+  const bool full = ink == kFullInk;
+  const bool zero = ink == 0;
   const std::int32_t v = error + static_cast<std::int32_t>(ink << 8);
-  // T1 < T2 < T3 < T4 at every position, so the count of thresholds reached
-  // is the first rule that holds, from four dots down.
+  // T1 < T2 < T3 < T4 at every position, so the number of thresholds
+  // reached is the first rule that holds, from four dots down.
   std::uint32_t reached = 0;
   for (int k = 0; k < 4; ++k)
     reached += v >= static_cast<std::int32_t>(kLevelThresholdTables[k][at.threshold]) * 65536 ? 1u : 0u;
-  at.threshold = (at.threshold + (full ^ 1u)) & kTableMask;
-  const std::int32_t seed = static_cast<std::int32_t>(kSeedTable[at.seed]) * 65536;
-  at.seed = (at.seed + zero) & kSeedMask;
+  at.threshold = (at.threshold + (full ? 0u : 1u)) & kTableMask;
+  const std::int32_t seed = static_cast<std::int32_t>(at.seeds[at.seed]) * 65536;
+  at.seed = (at.seed + (zero ? 1u : 0u)) & kSeedMask;
   const std::uint32_t level = full ? 4u : (zero ? 0u : reached);
-  value = zero ? seed : v - kLevelWeight[level];
+  value = zero ? seed : v - static_cast<std::int32_t>(level) * kQuarterDot;
   return level;
 }
 
@@ -157,13 +197,38 @@ inline std::uint32_t FiveLevelStep(std::uint32_t ink, std::int32_t error, Positi
 template <bool Forward>
 void PackFiveLevels(const std::uint8_t* levels, const std::array<std::uint8_t*, 4>& out, std::int32_t width,
                     std::uint32_t (&phase)[5]) {
-  BitPacker<4, Forward> packer(out, width);
-  for (std::int32_t n = 0; n < width; ++n) {
-    const std::int32_t x = Forward ? n : width - 1 - n;
-    const std::uint32_t level = levels[x];
-    packer.put(x, kLevelPlanes[level][phase[level] & 3u]);
-    ++phase[level];
-  }
+  BitPacker<4, Forward> packer(out);
+  ForEachPixel<Forward>(
+      width,
+      [&](std::int32_t x) {
+        const std::uint32_t level = levels[x];
+        packer.put(kLevelPlanes[level][phase[level] & 3u]);
+        ++phase[level];
+      },
+      [&packer](std::int32_t byte, std::int32_t count) { packer.store(byte, count); });
+}
+
+template <bool Forward>
+void FiveLevelLineIn(DiffusionState& state, const std::uint16_t* in, const std::array<std::uint8_t*, 4>& out,
+                     std::int32_t width, Positions at, std::uint8_t* levels) {
+  std::uint32_t count[5] = {};
+  auto decide = [](std::uint32_t ink, std::int32_t error, Positions& position, std::int32_t& value) {
+    return FiveLevelStep(ink, error, position, value);
+  };
+  auto keep = [levels, &count](std::int32_t x, std::uint32_t level) {
+    levels[x] = static_cast<std::uint8_t>(level);
+    ++count[level];
+  };
+  auto nothing = [](std::int32_t, std::int32_t) {};
+  WalkLine<Forward>(state, in, width, at, decide, keep, nothing);
+
+  // One reservation per kind and line: the line uses consecutive steps of
+  // each counter, exactly as stepping once per decision would.
+  std::uint32_t phase[5] = {};
+  phase[3] = ReservePhases(Forward ? PhaseCounter::kForwardThree : PhaseCounter::kBackwardThree, count[3]);
+  phase[2] = ReservePhases(Forward ? PhaseCounter::kForwardTwo : PhaseCounter::kBackwardTwo, count[2]);
+  phase[1] = ReservePhases(Forward ? PhaseCounter::kForwardOne : PhaseCounter::kBackwardOne, count[1]);
+  PackFiveLevels<Forward>(levels, out, width, phase);
 }
 
 }  // namespace
@@ -183,38 +248,20 @@ void DiffuseThreeLevelLine(DiffusionState& state, const std::uint16_t* in, std::
   PackedLine<2>(state, in, {first, second}, width, start,
                 [](std::uint32_t ink, std::int32_t error, Positions& at, std::int32_t& value) {
                   const std::uint32_t upper = ink > 32640 ? 1u : 0u;
-                  const std::uint32_t level = upper + OneBitStep((ink - (upper ? 32640u : 0u)) * 2u, error, at, value);
-                  return (level >= 1 ? 1u : 0u) | (level == 2 ? 2u : 0u);
+                  const std::uint32_t rest = (ink - (upper ? 32640u : 0u)) * 2u;
+                  const std::uint32_t dot = OneBitStep(rest, error, at, value);
+                  // Level 1 or 2 prints the first layer, level 2 the second.
+                  return (upper | dot) | ((upper & dot) << 1);
                 });
 }
 
 void DiffuseFiveLevelLine(DiffusionState& state, const std::uint16_t* in, const std::array<std::uint8_t*, 4>& out,
                           std::int32_t width, std::int32_t start, std::uint8_t* levels) {
   const bool forward = state.forwardNext;
-  const Positions at = StartPositions(state, start);
-  std::uint32_t count[5] = {};
-  auto decide = [](std::uint32_t ink, std::int32_t error, Positions& position, std::int32_t& value) {
-    return FiveLevelStep(ink, error, position, value);
-  };
-  auto keep = [levels, &count](std::int32_t x, std::uint32_t level) {
-    levels[x] = static_cast<std::uint8_t>(level);
-    ++count[level];
-  };
   if (forward)
-    WalkLine<true>(state, in, width, at, decide, keep);
+    FiveLevelLineIn<true>(state, in, out, width, StartPositions(state, start), levels);
   else
-    WalkLine<false>(state, in, width, at, decide, keep);
-
-  // One reservation per kind and line: the line uses consecutive steps of
-  // each counter, exactly as stepping once per decision would.
-  std::uint32_t phase[5] = {};
-  phase[3] = ReservePhases(forward ? PhaseCounter::kForwardThree : PhaseCounter::kBackwardThree, count[3]);
-  phase[2] = ReservePhases(forward ? PhaseCounter::kForwardTwo : PhaseCounter::kBackwardTwo, count[2]);
-  phase[1] = ReservePhases(forward ? PhaseCounter::kForwardOne : PhaseCounter::kBackwardOne, count[1]);
-  if (forward)
-    PackFiveLevels<true>(levels, out, width, phase);
-  else
-    PackFiveLevels<false>(levels, out, width, phase);
+    FiveLevelLineIn<false>(state, in, out, width, StartPositions(state, start), levels);
   FinishLine(state, forward);
 }
 

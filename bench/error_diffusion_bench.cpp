@@ -1,0 +1,69 @@
+// Error diffusion speed in plane-pixels per second, for a page line of
+// 14 inches at 600 dpi (plus the line margins) with mixed content: smooth
+// gradients, areas without ink and areas of full ink.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "error_diffusion.h"
+
+namespace {
+
+constexpr int kWidth = 14 * 600 + 64;
+constexpr int kLines = 64;
+
+// kLines input lines of 5 planes; each plane a different gradient, with a
+// quarter of the line blank and an eighth solid.
+std::unique_ptr<engine::PlaneBuffer> MixedPage() {
+  auto page = engine::CreatePlaneBuffer(kLines, kWidth, 5, true);
+  for (int line = 0; line < kLines; ++line)
+    for (int p = 0; p < 5; ++p) {
+      std::uint16_t* samples = page->row(line).widePlane(p);
+      for (int x = 0; x < kWidth; ++x) {
+        const int band = (x + 977 * p + 131 * line) % kWidth;
+        std::uint32_t value = static_cast<std::uint32_t>((band * 61 + line * 97) % 65281);
+        if (band < kWidth / 4) value = 0;
+        if (band >= kWidth / 4 && band < kWidth / 4 + kWidth / 8) value = 65280;
+        samples[x] = static_cast<std::uint16_t>(value);
+      }
+    }
+  return page;
+}
+
+enum class White { kOneBit, kHighlight, kMultiLevel };
+
+void DiffuseLines(benchmark::State& state, White white) {
+  auto page = MixedPage();
+  auto output = engine::CreatePlaneBuffer(1, (kWidth + 7) / 8, 8, false);
+  auto diffuser = engine::CreateErrorDiffuser(kWidth, 5);
+  int line = 0;
+  for (auto _ : state) {
+    const engine::PlaneRow& input = page->row(line);
+    switch (white) {
+      case White::kOneBit:
+        engine::DiffusePlanes(*diffuser, input, output->row(0), kWidth);
+        break;
+      case White::kHighlight:
+        engine::DiffuseColorPlanes(*diffuser, input, output->row(0), kWidth);
+        engine::DiffuseWhiteHighlight(*diffuser, input, output->row(0), kWidth);
+        break;
+      case White::kMultiLevel:
+        engine::DiffuseColorPlanes(*diffuser, input, output->row(0), kWidth);
+        engine::DiffuseWhiteMultiLevel(*diffuser, input, output->row(0), kWidth);
+        break;
+    }
+    benchmark::DoNotOptimize(output->row(0).bytePlane(0));
+    line = (line + 1) % kLines;
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth * 5);
+}
+
+void BM_DiffuseFivePlanes(benchmark::State& state) { DiffuseLines(state, White::kOneBit); }
+void BM_DiffuseColourAndHighlightWhite(benchmark::State& state) { DiffuseLines(state, White::kHighlight); }
+void BM_DiffuseColourAndFiveLevelWhite(benchmark::State& state) { DiffuseLines(state, White::kMultiLevel); }
+
+BENCHMARK(BM_DiffuseFivePlanes);
+BENCHMARK(BM_DiffuseColourAndHighlightWhite);
+BENCHMARK(BM_DiffuseColourAndFiveLevelWhite);
+
+}  // namespace
