@@ -1,0 +1,146 @@
+// The halftoning front: method and layout by configuration, blank lines and
+// the reset, codes.
+#include "halftoner.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "diffusion_random.h"
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 45;  // not a multiple of 8
+constexpr int kBytes = (kWidth + 7) / 8;
+
+std::unique_ptr<Halftoner> Make(int type, int white, int multiLevel, int highlight, int y = 0) {
+  std::int32_t error = 1;
+  auto halftoner = CreateHalftoner(type, 0, y, kWidth, white, multiLevel, highlight, &error);
+  EXPECT_EQ(error, 0);
+  return halftoner;
+}
+
+std::vector<std::uint8_t> Bytes(const PlaneRow& row, int plane) {
+  return {row.bytePlane(plane), row.bytePlane(plane) + kBytes};
+}
+
+TEST(HalftonerTest, CreationCodes) {
+  struct Case {
+    int type, yResolution, white, width;
+    std::int32_t code;
+  };
+  for (const Case c : {Case{0, 0, 1, kWidth, -146}, Case{2, 0, 0, kWidth, -141}, Case{0, 3, 0, kWidth, -141},
+                       Case{1, 0, 1, -5, -141}, Case{0, 1, 0, kWidth, 0}, Case{1, 7, 1, kWidth, 0}}) {
+    std::int32_t error = 1;
+    auto halftoner = CreateHalftoner(c.type, 0, c.yResolution, c.width, c.white, 0, 0, &error);
+    EXPECT_EQ(error, c.code) << c.type << " " << c.yResolution << " " << c.white;
+    EXPECT_EQ(halftoner != nullptr, c.code == 0);
+  }
+  EXPECT_EQ(ResetHalftoner(nullptr), -144);
+  EXPECT_EQ(FreeHalftoner(nullptr), -149);
+}
+
+// Full white fills exactly the bit-planes of the white layout; the last
+// byte's unused bits stay 0 in every plane.
+TEST(HalftonerTest, OutputPlanesByConfiguration) {
+  struct Case {
+    int type, white, multiLevel, highlight;
+    int outputPlanes;
+  };
+  for (const Case c : {Case{1, 0, 0, 0, 4}, Case{1, 1, 0, 0, 5}, Case{1, 1, 0, 1, 6}, Case{1, 1, 1, 0, 8},
+                       Case{1, 0, 1, 1, 4}, Case{0, 0, 0, 0, 4}}) {
+    SCOPED_TRACE(testing::Message() << "white " << c.white << " multi " << c.multiLevel << " highlight "
+                                    << c.highlight << " type " << c.type);
+    auto halftoner = Make(c.type, c.white, c.multiLevel, c.highlight);
+    const int inputPlanes = c.white ? 5 : 4;
+    auto input = CreatePlaneBuffer(1, kWidth, inputPlanes, true);
+    for (int p = 0; p < inputPlanes; ++p) std::fill_n(input->row(0).widePlane(p), kWidth, 65280);
+    auto output = CreatePlaneBuffer(1, kBytes, 8, false);
+    output->row(0).setBlank(true);
+    ASSERT_EQ(HalftoneRow(halftoner.get(), &input->row(0), &output->row(0), 0), 0);
+    EXPECT_FALSE(output->row(0).blank());
+    std::vector<std::uint8_t> full(kBytes, 0xFF);
+    full.back() = 0xF8;
+    for (int p = 0; p < 8; ++p)
+      EXPECT_EQ(Bytes(output->row(0), p), p < c.outputPlanes ? full : std::vector<std::uint8_t>(kBytes, 0)) << p;
+    EXPECT_EQ(FreeHalftoner(std::move(halftoner)), 0);
+  }
+}
+
+std::vector<std::vector<std::uint8_t>> HalftoneOne(Halftoner& halftoner, const PlaneRow& input) {
+  auto output = CreatePlaneBuffer(1, kBytes, 5, false);
+  EXPECT_EQ(HalftoneRow(&halftoner, &input, &output->row(0), 0), 0);
+  std::vector<std::vector<std::uint8_t>> planes;
+  for (int p = 0; p < 5; ++p) planes.push_back(Bytes(output->row(0), p));
+  return planes;
+}
+
+// After inked lines, a blank line marks the output blank and resets the
+// diffusion: the next inked line comes out as from a fresh halftoner.
+TEST(HalftonerTest, BlankLineResetsTheDiffusionOnce) {
+  auto input = CreatePlaneBuffer(2, kWidth, 5, true);
+  PlaneRow& inked = input->row(0);
+  PlaneRow& blank = input->row(1);
+  for (int p = 0; p < 5; ++p)
+    for (int x = 0; x < kWidth; ++x) inked.widePlane(p)[x] = static_cast<std::uint16_t>((x * 1409 + p * 7001) % 65281);
+  blank.setBlank(true);
+
+  auto used = Make(1, 1, 0, 0);
+  HalftoneOne(*used, inked);
+  HalftoneOne(*used, inked);
+  EXPECT_FALSE(used->resetDone);
+  auto output = CreatePlaneBuffer(1, kBytes, 5, false);
+  std::fill_n(output->row(0).bytePlane(0), kBytes, 0x77);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(HalftoneRow(used.get(), &blank, &output->row(0), 0), 0);
+    EXPECT_TRUE(output->row(0).blank());
+    EXPECT_TRUE(used->resetDone);
+  }
+  EXPECT_EQ(output->row(0).bytePlane(0)[0], 0x77) << "a blank line writes nothing";
+
+  auto fresh = Make(1, 1, 0, 0);
+  const std::uint32_t state = DiffusionRandomState();
+  const auto afterReset = HalftoneOne(*used, inked);
+  SetDiffusionRandomState(state);
+  EXPECT_EQ(afterReset, HalftoneOne(*fresh, inked));
+}
+
+TEST(HalftonerTest, RowsThatDoNotFit) {
+  auto halftoner = Make(1, 1, 0, 1);
+  auto input = CreatePlaneBuffer(1, kWidth, 5, true);
+  auto output = CreatePlaneBuffer(1, kBytes, 6, false);
+  auto bytesIn = CreatePlaneBuffer(1, kWidth, 5, false);
+  auto tooWide = CreatePlaneBuffer(1, kWidth + 1, 5, true);
+  auto fourPlanes = CreatePlaneBuffer(1, kWidth, 4, true);
+  auto fivePlanesOut = CreatePlaneBuffer(1, kBytes, 5, false);
+  auto shortOut = CreatePlaneBuffer(1, kBytes - 1, 6, false);
+  EXPECT_EQ(HalftoneRow(nullptr, &input->row(0), &output->row(0), 0), 0);
+  EXPECT_EQ(HalftoneRow(halftoner.get(), nullptr, &output->row(0), 0), -142);
+  EXPECT_EQ(HalftoneRow(halftoner.get(), &bytesIn->row(0), &output->row(0), 0), -142);
+  EXPECT_EQ(HalftoneRow(halftoner.get(), &input->row(0), nullptr, 0), -143);
+  EXPECT_EQ(HalftoneRow(halftoner.get(), &tooWide->row(0), &output->row(0), 0), -143);
+  EXPECT_EQ(HalftoneRow(halftoner.get(), &fourPlanes->row(0), &output->row(0), 0), -143);
+  EXPECT_EQ(HalftoneRow(halftoner.get(), &input->row(0), &fivePlanesOut->row(0), 0), -143);
+  EXPECT_EQ(HalftoneRow(halftoner.get(), &input->row(0), &shortOut->row(0), 0), -143);
+  EXPECT_EQ(HalftoneRow(halftoner.get(), &input->row(0), &output->row(0), 0), 0);
+}
+
+TEST(HalftonerTest, DitherUsesTheRowIndexAndIgnoresBlankLines) {
+  auto halftoner = Make(0, 0, 0, 0, 0);
+  auto input = CreatePlaneBuffer(2, kWidth, 4, true);
+  for (int p = 0; p < 4; ++p) std::fill_n(input->row(0).widePlane(p), kWidth, 30000);
+  input->row(1).setBlank(true);
+  auto a = CreatePlaneBuffer(1, kBytes, 4, false);
+  auto b = CreatePlaneBuffer(1, kBytes, 4, false);
+  ASSERT_EQ(HalftoneRow(halftoner.get(), &input->row(0), &a->row(0), 3), 0);
+  ASSERT_EQ(HalftoneRow(halftoner.get(), &input->row(1), &b->row(0), 4), 0);
+  EXPECT_TRUE(b->row(0).blank());
+  ASSERT_EQ(HalftoneRow(halftoner.get(), &input->row(0), &b->row(0), 3 + 16), 0);
+  EXPECT_EQ(Bytes(a->row(0), 1), Bytes(b->row(0), 1)) << "Y repeats every 16 rows";
+  ASSERT_EQ(HalftoneRow(halftoner.get(), &input->row(0), &b->row(0), 4), 0);
+  EXPECT_NE(Bytes(a->row(0), 1), Bytes(b->row(0), 1));
+}
+
+}  // namespace
+}  // namespace engine
