@@ -1,0 +1,229 @@
+// Transparency records written through a colour-layer writer and read back.
+#include "transparency_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/testing/platform_fixture.h"
+#include "spool_capture.h"
+#include "transparency_kernels.h"
+#include "transparency_reader.h"
+
+namespace engine {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using testing::CallbackCall;
+using testing::SpoolCapture;
+
+constexpr std::uint16_t kFull = 65280;
+
+struct Band {
+  std::int32_t width, rows;
+  Bytes pixels;
+  BandInfo info{};
+  Band(std::int32_t w, std::int32_t h) : width(w), rows(h), pixels(stride() * h, 255) {
+    info.biSize = sizeof(BandInfo);
+    info.biWidth = w;
+    info.biHeight = h;
+  }
+  std::size_t stride() const { return (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4; }
+  void setGrey(std::int32_t x, std::int32_t y, std::uint8_t v) {
+    for (int c = 0; c < 3; ++c) pixels[y * stride() + x * 3 + c] = v;
+  }
+  std::uint8_t* row(std::int32_t y) { return &pixels[y * stride()]; }
+};
+
+class TransparencyWriterTest : public platform::testing::PlatformTest {
+ protected:
+  SpoolCapture capture_;
+  std::unique_ptr<PrintDataWriter> colour_;
+  std::string path_ = (root() / "trans.bin").string();
+
+  TransparencyWriterTest() {
+    PrintDataWriterConfig config;
+    config.user = capture_.user();
+    config.write = SpoolCapture::callback();
+    config.stream = 1;
+    std::int32_t error = 0;
+    colour_ = CreatePrintDataWriter(config, &error);
+  }
+
+  std::unique_ptr<TransWriter> open(std::int32_t width) {
+    std::int32_t error = 1;
+    auto w = OpenTransWriter(colour_.get(), width, 0x1234, 0x56, &error);
+    EXPECT_EQ(error, 0);
+    return w;
+  }
+
+  // Ends the stream and stores what the spool got, as a file holding only
+  // the records.
+  void finish(std::unique_ptr<TransWriter> w) {
+    ASSERT_EQ(CloseTransWriter(std::move(w)), 0);
+    ASSERT_TRUE(platform::WriteWholeFile(path_, capture_.job()));
+  }
+};
+
+TEST_F(TransparencyWriterTest, TrimmedRawRowIsStoredAsTheDocumentedRecords) {
+  Band band(8, 1);
+  for (int x = 2; x < 6; ++x) band.setGrey(x, 0, 0);
+  auto w = open(8);
+  ASSERT_EQ(WriteTransBand(w.get(), band.pixels.data(), &band.info, 7), 0);
+  finish(std::move(w));
+  EXPECT_EQ(capture_.job(), (Bytes{0x23, 0x23, 0, 0, 0, 0, 0, 8, 0, 8, 0x34, 0x56, 0, 0, 0, 0,      // header
+                                   0x23, 0x23, 0, 0x56, 0, 0, 0, 8, 0, 7, 0, 0, 0, 0, 0, 0,         // row 7
+                                   0x23, 0x23, 0, 0x57, 0, 0, 0, 8, 0, 2, 0, 2,                     // n + 4, L, R
+                                   0, 0, 0, 0}));                                                    // no padding
+  // Every piece went out as a complete record on the writer's stream.
+  for (const CallbackCall& call : capture_.calls()) {
+    EXPECT_EQ(call.stream, 1);
+    EXPECT_EQ(call.recordComplete, call.endOfStream ? 0 : 1);
+  }
+}
+
+TEST_F(TransparencyWriterTest, LongRunIsStoredCodedAndDecodesToTheSpan) {
+  Band band(300, 1);
+  for (int x = 0; x < 299; ++x) band.setGrey(x, 0, 100);  // 299 x 100, then one white
+  auto w = open(300);
+  ASSERT_EQ(WriteTransBand(w.get(), band.pixels.data(), &band.info, 0), 0);
+  finish(std::move(w));
+  const Bytes& job = capture_.job();
+  ASSERT_GE(job.size(), 44u);
+  EXPECT_EQ((Bytes(job.begin() + 32, job.begin() + 44)),
+            (Bytes{0x23, 0x23, 0, 0x57, 0, 0, 0, 6 + 4, 0, 0, 0, 1}));  // 0x82 v 0x82 v 0xD4 v
+  EXPECT_EQ((Bytes(job.begin() + 44, job.end())), (Bytes{0x82, 100, 0x82, 100, 0xD4, 100, 0, 0}));
+
+  std::int32_t error = 0;
+  auto reader = OpenTransparency(path_.c_str(), false, &error);
+  ASSERT_TRUE(reader);
+  auto buffer = CreatePlaneBuffer(1, 300, 4, true);
+  for (int p = 0; p < 4; ++p) std::fill_n(buffer->row(0).widePlane(p), 300, kFull);
+  ASSERT_EQ(ApplyTransparencyRow(reader.get(), buffer->row(0), 300, 0, 0), 0);
+  EXPECT_EQ(buffer->row(0).widePlane(1)[298], kFull * 100 / 255);
+  EXPECT_EQ(buffer->row(0).widePlane(1)[299], kFull);
+}
+
+TEST_F(TransparencyWriterTest, RoundTripScalesTheInksByTheImagesGrey) {
+  constexpr std::int32_t kWidth = 61, kHeight = 20;
+  std::mt19937 random(11);
+  Band page(kWidth, kHeight);
+  for (std::int32_t y = 0; y < kHeight; ++y) {
+    if (y % 4 == 1) continue;  // white rows write nothing
+    for (std::int32_t x = 0; x < kWidth; ++x) {
+      std::uint8_t* p = page.row(y) + 3 * x;
+      if (y % 4 == 2 && x > 10 && x < 50) {  // runs of one colour, coded
+        p[0] = 40, p[1] = 90, p[2] = 200;
+      } else if (x > 3 && x < kWidth - 5) {
+        p[0] = static_cast<std::uint8_t>(random()), p[1] = static_cast<std::uint8_t>(random()),
+        p[2] = static_cast<std::uint8_t>(random());
+      }
+    }
+  }
+  auto w = open(kWidth);
+  std::int32_t first = 0;
+  for (const std::int32_t height : {3, 1, 5, 4, 7}) {
+    Band band(kWidth, height);
+    std::copy_n(page.row(first), band.pixels.size(), band.pixels.begin());
+    ASSERT_EQ(WriteTransBand(w.get(), band.pixels.data(), &band.info, first), 0);
+    first += height;
+  }
+  Band blank(kWidth, 2);
+  ASSERT_EQ(WriteTransBand(w.get(), nullptr, &blank.info, first), 0);
+  finish(std::move(w));
+
+  for (const bool white : {false, true}) {
+    std::int32_t error = 0;
+    auto reader = OpenTransparency(path_.c_str(), white, &error);
+    ASSERT_TRUE(reader) << error;
+    Bytes grey(kWidth);
+    for (std::int32_t y = 0; y < kHeight + 2; ++y) {
+      auto buffer = CreatePlaneBuffer(1, kWidth + 3, 5, true);
+      PlaneRow& row = buffer->row(0);
+      for (int p = 0; p < 5; ++p)
+        for (std::int32_t x = 0; x < kWidth + 3; ++x) row.widePlane(p)[x] = static_cast<std::uint16_t>(1000 * p + x);
+      ASSERT_EQ(ApplyTransparencyRow(reader.get(), row, kWidth, 2, y), 0) << y;
+      if (y < kHeight)
+        RgbRowToGrey(page.row(y), kWidth, grey.data());
+      else
+        std::fill(grey.begin(), grey.end(), 255);
+      for (std::int32_t x = 0; x < kWidth; ++x) {
+        const std::uint32_t g = grey[x];
+        for (int p = 0; p < 4; ++p)
+          ASSERT_EQ(row.widePlane(p)[2 + x], (1000 * p + 2 + x) * g / 255) << y << " " << x << " plane " << p;
+        const std::uint32_t w4 = 4000 + 2 + x;
+        ASSERT_EQ(row.widePlane(4)[2 + x], white ? w4 * kWhiteTransparencyCurve[g] / 65535 : w4) << y << " " << x;
+      }
+    }
+  }
+}
+
+TEST_F(TransparencyWriterTest, OpenCodes) {
+  std::int32_t error = 0;
+  EXPECT_FALSE(OpenTransWriter(colour_.get(), 0, 0, 0, &error));
+  EXPECT_EQ(error, -870);
+  EXPECT_FALSE(OpenTransWriter(colour_.get(), 65532, 0, 0, &error));  // n + 4 would not fit
+  EXPECT_EQ(error, -870);
+  EXPECT_FALSE(OpenTransWriter(nullptr, 8, 0, 0, &error));
+  EXPECT_EQ(error, -871);
+  capture_.failWhen([](std::size_t, const CallbackCall&) { return true; });
+  EXPECT_FALSE(OpenTransWriter(colour_.get(), 8, 0, 0, &error));
+  EXPECT_EQ(error, -872);
+  capture_.failWhen([](std::size_t, const CallbackCall&) { return false; });
+  EXPECT_TRUE(OpenTransWriter(colour_.get(), 65531, 0, 0, &error));  // the widest page
+}
+
+TEST_F(TransparencyWriterTest, BandCodesAndWhatIsWritten) {
+  Band band(8, 2);
+  band.setGrey(3, 0, 10);
+  band.setGrey(3, 1, 10);
+  struct Case {
+    const char* what;
+    std::size_t failingCall;  // index among the band's calls; none when large
+    std::int32_t code;
+    std::size_t callsMade;
+  };
+  const Case cases[] = {
+      {"row header refused", 0, -878, 1},
+      {"data head refused", 1, -879, 2},
+      {"data refused", 2, -880, 3},
+      {"second row refused", 3, -878, 4},
+      {"all accepted", 99, 0, 6},
+  };
+  for (const Case& c : cases) {
+    SpoolCapture capture;
+    PrintDataWriterConfig config;
+    config.user = capture.user();
+    config.write = SpoolCapture::callback();
+    std::int32_t error = 0;
+    auto colour = CreatePrintDataWriter(config, &error);
+    auto w = OpenTransWriter(colour.get(), 8, 0, 0, &error);
+    capture.failWhen([&c](std::size_t index, const CallbackCall&) { return index == c.failingCall + 1; });
+    EXPECT_EQ(WriteTransBand(w.get(), band.pixels.data(), &band.info, 0), c.code) << c.what;
+    EXPECT_EQ(capture.calls().size(), 1 + c.callsMade) << c.what;
+  }
+
+  auto w = open(8);
+  const std::size_t before = capture_.calls().size();
+  Band wider(9, 1);
+  EXPECT_EQ(WriteTransBand(w.get(), wider.pixels.data(), &wider.info, 0), -875);
+  EXPECT_EQ(WriteTransBand(w.get(), band.pixels.data(), &band.info, 65535), -875);  // row 65536
+  EXPECT_EQ(WriteTransBand(w.get(), band.pixels.data(), &band.info, -1), -875);
+  EXPECT_EQ(capture_.calls().size(), before);
+  EXPECT_EQ(WriteTransBand(w.get(), band.pixels.data(), &band.info, 65534), 0);
+  EXPECT_EQ(WriteTransBand(nullptr, band.pixels.data(), &band.info, 0), -876);
+  EXPECT_EQ(CloseTransWriter(nullptr), -874);
+}
+
+TEST_F(TransparencyWriterTest, CloseGivesTheEndOfStreamResult) {
+  auto w = open(8);
+  capture_.failWhen([](std::size_t, const CallbackCall& call) { return call.endOfStream == 1; }, -7);
+  EXPECT_EQ(CloseTransWriter(std::move(w)), -7);
+  EXPECT_EQ(capture_.calls().back().stream, 1);
+}
+
+}  // namespace
+}  // namespace engine
