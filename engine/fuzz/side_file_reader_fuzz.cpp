@@ -29,8 +29,9 @@ void RunLayerMask(std::int32_t width) {
   auto reader = engine::OpenLayerMask(InputPath().c_str(), &error);
   if (!reader) return;
   auto buffer = engine::CreatePlaneBuffer(1, width + 4, 5, true);
+  const engine::InkPlanes planes = engine::InkPlanesOf(buffer->row(0), true);
   for (std::int32_t line = 0; line < kLines; ++line)
-    if (engine::ApplyLayerMaskRow(reader.get(), buffer->row(0), width, 2) < 0) break;
+    if (engine::ApplyLayerMaskRow(reader.get(), planes, width + 4, width, 2) < 0) break;
   engine::FreeLayerMask(std::move(reader));
 }
 
@@ -40,8 +41,9 @@ void RunTransparency(bool white) {
   if (!reader || reader->width > kMaxTransWidth) return;
   auto buffer = engine::CreatePlaneBuffer(1, reader->width + 4, 5, true);
   if (!buffer) return;
+  const engine::InkPlanes planes = engine::InkPlanesOf(buffer->row(0), true);
   for (std::int32_t line = 0; line < kLines; ++line)
-    if (engine::ApplyTransparencyRow(reader.get(), buffer->row(0), reader->width, 2, line) < 0) break;
+    if (engine::ApplyTransparencyRow(reader.get(), planes, reader->width + 4, reader->width, 2, line) < 0) break;
   engine::FreeTransparency(std::move(reader));
 }
 

@@ -44,10 +44,10 @@ std::unique_ptr<LayerMaskReader> OpenLayerMask(const char* path, std::int32_t* e
   return reader;
 }
 
-std::int32_t ApplyLayerMaskRow(LayerMaskReader* reader, PlaneRow& row, std::int32_t count, std::int32_t start) {
+std::int32_t ApplyLayerMaskRow(LayerMaskReader* reader, const InkPlanes& planes, std::int32_t rowLength,
+                               std::int32_t count, std::int32_t start) {
   if (!reader) return kErrReaderMissing;
-  if (count < 0 || start < 0 || !row.wide() || row.planeCount() < kMaskPlanes ||
-      static_cast<std::int64_t>(start) + count > row.rowWidth())
+  if (count < 0 || start < 0 || planes.count < kMaskPlanes || static_cast<std::int64_t>(start) + count > rowLength)
     return kErrReaderLineSpan;
 
   std::array<std::uint8_t, kRecordHeadBytes> head{};
@@ -63,9 +63,9 @@ std::int32_t ApplyLayerMaskRow(LayerMaskReader* reader, PlaneRow& row, std::int3
     return kErrReaderBadRecord;
   }
 
-  std::array<std::uint16_t*, kMaskPlanes> planes{};
-  for (std::int32_t p = 0; p < kMaskPlanes; ++p) planes[p] = row.widePlane(p) + start;
-  ApplyMaskBits(planes, count, mask);
+  std::array<std::uint16_t*, kMaskPlanes> line{};
+  for (std::size_t p = 0; p < line.size(); ++p) line[p] = planes.plane[p] + start;
+  ApplyMaskBits(line, count, mask);
   return 0;
 }
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "plane_buffer.h"
+#include "ink_planes.h"
 #include "platform/file_handle.h"
 
 namespace engine {
@@ -25,9 +25,10 @@ struct LayerMaskReader {
 std::unique_ptr<LayerMaskReader> OpenLayerMask(const char* path, std::int32_t* error);
 
 // Reads the next record and applies it to pixels start .. start + count - 1
-// of planes K, Y, C, M, W of `row` (a 16-bit row of at least five planes).
-// Pixels beyond the mask's width have no mask dot and are cleared.
-std::int32_t ApplyLayerMaskRow(LayerMaskReader* reader, PlaneRow& row, std::int32_t count, std::int32_t start);
+// of planes K, Y, C, M, W (five planes of rowLength values each). Pixels
+// beyond the mask's width have no mask dot and are cleared.
+std::int32_t ApplyLayerMaskRow(LayerMaskReader* reader, const InkPlanes& planes, std::int32_t rowLength,
+                               std::int32_t count, std::int32_t start);
 
 // Always 0.
 std::int32_t FreeLayerMask(std::unique_ptr<LayerMaskReader> reader);

@@ -93,12 +93,11 @@ std::int32_t ReadTransRow(TransparencyReader& reader) {
   return 0;
 }
 
-std::int32_t ApplyTransparencyRow(TransparencyReader* reader, PlaneRow& planes, std::int32_t count,
-                                  std::int32_t start, std::int32_t row) {
+std::int32_t ApplyTransparencyRow(TransparencyReader* reader, const InkPlanes& planes, std::int32_t rowLength,
+                                  std::int32_t count, std::int32_t start, std::int32_t row) {
   if (!reader) return kErrReaderMissing;
-  const std::int32_t planeCount = reader->whiteOn ? 5 : 4;
-  if (count < 0 || start < 0 || !planes.wide() || planes.planeCount() < planeCount ||
-      static_cast<std::int64_t>(start) + count > planes.rowWidth())
+  const int planeCount = reader->whiteOn ? 5 : 4;
+  if (count < 0 || start < 0 || planes.count < planeCount || static_cast<std::int64_t>(start) + count > rowLength)
     return kErrReaderLineSpan;
   if (reader->failure < 0) return reader->failure;
   while (reader->currentRow < row)
@@ -107,9 +106,8 @@ std::int32_t ApplyTransparencyRow(TransparencyReader* reader, PlaneRow& planes, 
   if (reader->currentRow != row) return 0;
 
   std::array<std::uint16_t*, 4> colour{};
-  for (std::int32_t p = 0; p < 4; ++p) colour[p] = planes.widePlane(p) + start;
-  ScaleInksByGrey(colour, reader->whiteOn ? planes.widePlane(4) + start : nullptr, reader->rowBuffer.data(),
-                  count);
+  for (std::size_t p = 0; p < colour.size(); ++p) colour[p] = planes.plane[p] + start;
+  ScaleInksByGrey(colour, reader->whiteOn ? planes.plane[4] + start : nullptr, reader->rowBuffer.data(), count);
   return 0;
 }
 

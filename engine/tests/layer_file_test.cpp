@@ -8,6 +8,7 @@
 
 #include "layer_file_writer.h"
 #include "layer_mask_reader.h"
+#include "side_file_lines.h"
 #include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/testing/platform_fixture.h"
@@ -107,7 +108,7 @@ TEST_F(LayerFileTest, RoundTripGivesTheKeyColourMaskOfTheImage) {
   EXPECT_EQ(error, 0);
   for (std::int32_t y = 0; y < kHeight; ++y) {
     auto buffer = InkedRow(kStart + kWidth + 3);
-    ASSERT_EQ(ApplyLayerMaskRow(reader.get(), buffer->row(0), kWidth, kStart), 0) << "row " << y;
+    ASSERT_EQ(ApplyMaskLine(reader.get(), buffer->row(0), kWidth, kStart), 0) << "row " << y;
     for (int p = 0; p < 5; ++p) {
       const std::uint16_t* plane = buffer->row(0).widePlane(p);
       for (std::int32_t x = 0; x < kWidth; ++x)
@@ -118,7 +119,7 @@ TEST_F(LayerFileTest, RoundTripGivesTheKeyColourMaskOfTheImage) {
   }
   // The file holds exactly one record per page row.
   auto buffer = InkedRow(kStart + kWidth);
-  EXPECT_EQ(ApplyLayerMaskRow(reader.get(), buffer->row(0), kWidth, kStart), -855);
+  EXPECT_EQ(ApplyMaskLine(reader.get(), buffer->row(0), kWidth, kStart), -855);
   EXPECT_EQ(FreeLayerMask(std::move(reader)), 0);
 }
 
@@ -217,14 +218,14 @@ TEST_F(LayerFileTest, ReaderCodesOnShortLongAndCorruptFiles) {
     }
     ASSERT_TRUE(reader) << c.what;
     auto buffer = InkedRow(16);
-    EXPECT_EQ(ApplyLayerMaskRow(reader.get(), buffer->row(0), 16, 0), c.lineCode) << c.what;
+    EXPECT_EQ(ApplyMaskLine(reader.get(), buffer->row(0), 16, 0), c.lineCode) << c.what;
   }
 
   std::int32_t error = 0;
   EXPECT_FALSE(OpenLayerMask((root() / "missing").string().c_str(), &error));
   EXPECT_EQ(error, -851);
   auto buffer = InkedRow(16);
-  EXPECT_EQ(ApplyLayerMaskRow(nullptr, buffer->row(0), 16, 0), -859);
+  EXPECT_EQ(ApplyMaskLine(nullptr, buffer->row(0), 16, 0), -859);
   EXPECT_EQ(FreeLayerMask(nullptr), 0);
 }
 
@@ -233,10 +234,10 @@ TEST_F(LayerFileTest, LineBeyondItsPlaneRowIsRefusedBeforeReading) {
   std::int32_t error = 0;
   auto reader = OpenLayerMask(path_.c_str(), &error);
   auto buffer = InkedRow(16);
-  EXPECT_EQ(ApplyLayerMaskRow(reader.get(), buffer->row(0), 16, 1), -854);
+  EXPECT_EQ(ApplyMaskLine(reader.get(), buffer->row(0), 16, 1), -854);
   auto four = CreatePlaneBuffer(1, 16, 4, true);  // no white plane
-  EXPECT_EQ(ApplyLayerMaskRow(reader.get(), four->row(0), 16, 0), -854);
-  EXPECT_EQ(ApplyLayerMaskRow(reader.get(), buffer->row(0), 16, 0), 0);  // the record is still there
+  EXPECT_EQ(ApplyMaskLine(reader.get(), four->row(0), 16, 0), -854);
+  EXPECT_EQ(ApplyMaskLine(reader.get(), buffer->row(0), 16, 0), 0);  // the record is still there
 }
 
 TEST_F(LayerFileTest, LineWiderThanTheMaskIsClearedBeyondIt) {
@@ -244,7 +245,7 @@ TEST_F(LayerFileTest, LineWiderThanTheMaskIsClearedBeyondIt) {
   std::int32_t error = 0;
   auto reader = OpenLayerMask(path_.c_str(), &error);
   auto buffer = InkedRow(12);
-  ASSERT_EQ(ApplyLayerMaskRow(reader.get(), buffer->row(0), 12, 0), 0);
+  ASSERT_EQ(ApplyMaskLine(reader.get(), buffer->row(0), 12, 0), 0);
   for (int p = 0; p < 5; ++p)
     for (int x = 0; x < 12; ++x) EXPECT_EQ(buffer->row(0).widePlane(p)[x], x < 8 ? kInk : 0) << p << " " << x;
 }

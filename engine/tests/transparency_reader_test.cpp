@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/testing/platform_fixture.h"
+#include "side_file_lines.h"
 #include "transparency_kernels.h"
 
 namespace engine {
@@ -76,7 +77,7 @@ TEST_F(TransparencyReaderTest, ScalesRecordedRowsAndLeavesTheOthers) {
     for (std::int32_t row = 0; row < 5; ++row) {
       auto buffer = FullRow(8);
       PlaneRow& planes = buffer->row(0);
-      ASSERT_EQ(ApplyTransparencyRow(reader.get(), planes, 8, 1, row), 0) << row;
+      ASSERT_EQ(ApplyTransLine(reader.get(), planes, 8, 1, row), 0) << row;
       for (std::int32_t x = 0; x < 8; ++x) {
         const std::uint8_t g = expectedGrey[row][x];
         for (int p = 0; p < 4; ++p) EXPECT_EQ(planes.widePlane(p)[1 + x], kFull * g / 255) << row << " " << x;
@@ -99,7 +100,7 @@ TEST_F(TransparencyReaderTest, GreyHalfScalesColourLinearlyAndWhiteThroughItsCur
   stream.row(0, 0, 0, {128});
   auto reader = open(stream.bytes, true);
   auto buffer = FullRow(1);
-  ASSERT_EQ(ApplyTransparencyRow(reader.get(), buffer->row(0), 1, 1, 0), 0);
+  ASSERT_EQ(ApplyTransLine(reader.get(), buffer->row(0), 1, 1, 0), 0);
   EXPECT_EQ(buffer->row(0).widePlane(2)[1], 32768);
   EXPECT_EQ(buffer->row(0).widePlane(4)[1], 10899);
 }
@@ -109,7 +110,7 @@ TEST_F(TransparencyReaderTest, RecordsBelowTheLineArePassedOver) {
   stream.row(0, 0, 0, {0, 0}).row(1, 0, 0, {0, 0}).row(2, 0, 1, {51});
   auto reader = open(stream.bytes, false);
   auto buffer = FullRow(2);
-  ASSERT_EQ(ApplyTransparencyRow(reader.get(), buffer->row(0), 2, 1, 2), 0);
+  ASSERT_EQ(ApplyTransLine(reader.get(), buffer->row(0), 2, 1, 2), 0);
   EXPECT_EQ(buffer->row(0).widePlane(0)[1], kFull / 5);
   EXPECT_EQ(buffer->row(0).widePlane(0)[2], kFull);
 }
@@ -157,9 +158,9 @@ TEST_F(TransparencyReaderTest, CodesOnShortLongAndCorruptStreams) {
     auto reader = open(c.bytes, true, c.openCode);
     if (!reader) continue;
     auto buffer = FullRow(4);
-    EXPECT_EQ(ApplyTransparencyRow(reader.get(), buffer->row(0), 4, 1, 0), c.lineCode);
+    EXPECT_EQ(ApplyTransLine(reader.get(), buffer->row(0), 4, 1, 0), c.lineCode);
     if (c.lineCode < 0) {  // a broken stream stays broken
-      EXPECT_EQ(ApplyTransparencyRow(reader.get(), buffer->row(0), 4, 1, 1), c.lineCode);
+      EXPECT_EQ(ApplyTransLine(reader.get(), buffer->row(0), 4, 1, 1), c.lineCode);
       EXPECT_EQ(buffer->row(0).widePlane(0)[1], kFull);
     }
   }
@@ -168,7 +169,7 @@ TEST_F(TransparencyReaderTest, CodesOnShortLongAndCorruptStreams) {
   EXPECT_FALSE(OpenTransparency((root() / "missing").string().c_str(), false, &error));
   EXPECT_EQ(error, -851);
   auto buffer = FullRow(4);
-  EXPECT_EQ(ApplyTransparencyRow(nullptr, buffer->row(0), 4, 1, 0), -859);
+  EXPECT_EQ(ApplyTransLine(nullptr, buffer->row(0), 4, 1, 0), -859);
   EXPECT_EQ(FreeTransparency(nullptr), 0);
 }
 
@@ -177,12 +178,12 @@ TEST_F(TransparencyReaderTest, LineOfAnotherWidthFailsEvenWithoutARecord) {
   stream.row(5, 0, 0, {0, 0, 0, 0});
   auto reader = open(stream.bytes, false);
   auto buffer = FullRow(4);
-  EXPECT_EQ(ApplyTransparencyRow(reader.get(), buffer->row(0), 3, 1, 0), -860);
-  EXPECT_EQ(ApplyTransparencyRow(reader.get(), buffer->row(0), 4, 1, 0), 0);
+  EXPECT_EQ(ApplyTransLine(reader.get(), buffer->row(0), 3, 1, 0), -860);
+  EXPECT_EQ(ApplyTransLine(reader.get(), buffer->row(0), 4, 1, 0), 0);
   // A line that does not fit its plane row is refused before anything is read.
-  EXPECT_EQ(ApplyTransparencyRow(reader.get(), buffer->row(0), 4, 3, 5), -854);
+  EXPECT_EQ(ApplyTransLine(reader.get(), buffer->row(0), 4, 3, 5), -854);
   auto four = CreatePlaneBuffer(1, 4, 4, true);
-  EXPECT_EQ(ApplyTransparencyRow(reader.get(), four->row(0), 4, 0, 5), 0);  // no white: four planes do
+  EXPECT_EQ(ApplyTransLine(reader.get(), four->row(0), 4, 0, 5), 0);  // no white: four planes do
   EXPECT_EQ(four->row(0).widePlane(3)[0], 0);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/testing/platform_fixture.h"
 #include "spool_capture.h"
+#include "side_file_lines.h"
 #include "transparency_kernels.h"
 #include "transparency_reader.h"
 
@@ -102,7 +103,7 @@ TEST_F(TransparencyWriterTest, LongRunIsStoredCodedAndDecodesToTheSpan) {
   ASSERT_TRUE(reader);
   auto buffer = CreatePlaneBuffer(1, 300, 4, true);
   for (int p = 0; p < 4; ++p) std::fill_n(buffer->row(0).widePlane(p), 300, kFull);
-  ASSERT_EQ(ApplyTransparencyRow(reader.get(), buffer->row(0), 300, 0, 0), 0);
+  ASSERT_EQ(ApplyTransLine(reader.get(), buffer->row(0), 300, 0, 0), 0);
   EXPECT_EQ(buffer->row(0).widePlane(1)[298], kFull * 100 / 255);
   EXPECT_EQ(buffer->row(0).widePlane(1)[299], kFull);
 }
@@ -145,7 +146,7 @@ TEST_F(TransparencyWriterTest, RoundTripScalesTheInksByTheImagesGrey) {
       PlaneRow& row = buffer->row(0);
       for (int p = 0; p < 5; ++p)
         for (std::int32_t x = 0; x < kWidth + 3; ++x) row.widePlane(p)[x] = static_cast<std::uint16_t>(1000 * p + x);
-      ASSERT_EQ(ApplyTransparencyRow(reader.get(), row, kWidth, 2, y), 0) << y;
+      ASSERT_EQ(ApplyTransLine(reader.get(), row, kWidth, 2, y), 0) << y;
       if (y < kHeight)
         RgbRowToGrey(page.row(y), kWidth, grey.data());
       else
