@@ -13,13 +13,9 @@ std::int32_t RebuildThroughImprove(ColorLut&, const ImgProcessSettings&) { retur
 
 std::int32_t RebuildThroughChroma(ColorLut&, const ImgProcessSettings&) { return kColorPartUnavailable; }
 
-std::int32_t AttachTransparency(ColorStage&, const ImgProcessSettings&) { return kColorPartUnavailable; }
-
 std::int32_t AttachKeyColorRule(ColorStage&, const ImgProcessSettings& settings) {
   return settings.keyColorOn ? kColorPartUnavailable : 0;
 }
-
-std::int32_t AttachLayerMask(ColorStage&, const ImgProcessSettings&) { return kColorPartUnavailable; }
 
 std::int32_t AttachWhiteAdjust(ColorStage&, const ImgProcessSettings&) { return kColorPartUnavailable; }
 
