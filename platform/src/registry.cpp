@@ -223,9 +223,10 @@ const char* RegistryStatusName(RegistryStatus status) {
 
 RegistryStatus QueryRegistryValue(RegistryRoot root, std::string_view key, std::string_view name,
                                   RegistryValue& out, RegistryView) {
-  return WithKey(root, key, [&](Hive&, HiveKey& k, const Target&) {
+  return WithKey(root, key, [&](Hive&, HiveKey& k, const Target& t) {
     auto it = k.values.find(LowerAscii(name));
-    if (it == k.values.end()) return RegistryStatus::ValueMissing;
+    if (it == k.values.end() || FaultActive(Fault::RegistryValueMissing, t.subject + "\\" + std::string(name)))
+      return RegistryStatus::ValueMissing;
     out = std::move(it->second.value);
     return RegistryStatus::Ok;
   });

@@ -15,13 +15,7 @@
 namespace platform {
 namespace {
 
-class IdentityTest : public testing::PlatformTest {
- protected:
-  ~IdentityTest() override {
-    SetProcessIdentity(Identity::LoggedOnUser);
-    RevertToProcessIdentity();
-  }
-};
+class IdentityTest : public testing::PlatformTest {};
 
 constexpr const char* kSpoolerLocal = "C:\\Windows\\System32\\config\\systemprofile\\AppData\\Local";
 constexpr const char* kUserLocal = "C:\\Users\\User\\AppData\\Local";

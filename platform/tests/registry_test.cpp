@@ -172,6 +172,9 @@ TEST_F(RegistryTest, InjectedFaultsDenyAccess) {
   std::uint32_t n = 0;
   EXPECT_EQ(QueryRegistryDword(RegistryRoot::LocalMachine, kToolsKey, "SetupLangID", n), RegistryStatus::AccessDenied);
   EXPECT_EQ(QueryRegistryDword(RegistryRoot::LocalMachine, "SOFTWARE\\Other", "x", n), RegistryStatus::KeyMissing);
+  ClearFaults();
+  InjectFault(Fault::RegistryValueMissing, "Tools\\SetupLangID");
+  EXPECT_EQ(QueryRegistryDword(RegistryRoot::LocalMachine, kToolsKey, "SetupLangID", n), RegistryStatus::ValueMissing);
   InjectFault(Fault::RegistryWrite);
   EXPECT_EQ(SetRegistryDword(RegistryRoot::LocalMachine, "SOFTWARE\\Other", "x", 1), RegistryStatus::AccessDenied);
   ClearFaults();
@@ -230,7 +233,6 @@ TEST_F(RegistryTest, AWriterKilledMidWriteLosesNothingAndFreesTheLock) {
   EXPECT_EQ(QueryRegistryDword(RegistryRoot::LocalMachine, "SOFTWARE\\Shared", "Kept", n), RegistryStatus::Ok);
   SetRegistryLockTimeoutMs(100);
   EXPECT_EQ(SetRegistryDword(RegistryRoot::LocalMachine, "SOFTWARE\\Shared", "Other", 6), RegistryStatus::Busy);
-  SetRegistryLockTimeoutMs(5000);
 
   writer.Kill();
   EXPECT_EQ(ReadText(Hklm()), before);

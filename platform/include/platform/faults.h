@@ -19,6 +19,7 @@ enum class Fault {
   ModuleMissing, // a module is not loaded / cannot be loaded
   ExportMissing, // a loaded module has no export of that name
   RegistryRead,  // a registry key cannot be opened for reading (subject: the key path)
+  RegistryValueMissing,  // a registry value reads as missing (subject: "<key path>\<value name>")
   RegistryWrite, // a registry change is refused (subject: the key path)
   RegistryWriterHang,  // a registry writer stops halfway through writing the new
                        // hive and never returns (tests kill it there)

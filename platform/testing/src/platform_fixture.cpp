@@ -8,7 +8,9 @@
 #include <system_error>
 
 #include "platform/faults.h"
+#include "platform/identity.h"
 #include "platform/module_location.h"
+#include "platform/registry.h"
 #include "platform/system_root.h"
 
 namespace platform::testing {
@@ -38,16 +40,27 @@ ScopedSystemRoot::ScopedSystemRoot() : dir_("px315-root") {
 
 ScopedSystemRoot::~ScopedSystemRoot() { ClearSystemRoot(); }
 
-PlatformTest::PlatformTest() {
+namespace {
+
+// Puts back every process-wide setting a test may change.
+void ResetProcessState() {
   ClearFaults();
   ClearModuleOverrides();
+  SetProcessIdentity(Identity::LoggedOnUser);
+  RevertToProcessIdentity();
+  SetRegistryLockTimeoutMs(5000);
+}
+
+}  // namespace
+
+PlatformTest::PlatformTest() {
+  ResetProcessState();
   SetClock(&clock_);
 }
 
 PlatformTest::~PlatformTest() {
   SetClock(nullptr);
-  ClearFaults();
-  ClearModuleOverrides();
+  ResetProcessState();
 }
 
 }  // namespace platform::testing

@@ -1,4 +1,5 @@
-// Test fixture: a fresh system root, a fake clock and cleared failure switches.
+// Test fixture: a fresh system root, a fake clock, cleared failure switches,
+// and the process (and the test's thread) running as the logged-on user.
 #pragma once
 
 #include <gtest/gtest.h>
