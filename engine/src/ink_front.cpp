@@ -1,7 +1,6 @@
 // The ink front: building the session's table and the per-row lookup.
 #include "ink_front.h"
 
-#include <algorithm>
 #include <new>
 
 #include "ink_planes.h"
@@ -41,7 +40,7 @@ std::int32_t ApplyInkFront(InkFront* front, const std::uint8_t* rgb, std::int32_
   const int planeCount = front->whiteOn ? 5 : 4;
   if (!row.wide() || row.planeCount() < planeCount || width < 0 || start < 0 || start > row.rowWidth() - width)
     return kInkFrontBadRow;
-  for (int p = 0; p < planeCount; ++p) std::fill_n(row.widePlane(p), row.rowWidth(), std::uint16_t{0});
+  row.clearPlanes();
   if (rgb != nullptr) {
     const InkPlanes planes = InkPlanesOf(row, front->whiteOn);
     const std::int32_t code =

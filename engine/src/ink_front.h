@@ -29,7 +29,7 @@ std::unique_ptr<InkFront> CreateInkFront(const ImgProcessSettings& settings, std
 // -901 for no ink front.
 std::int32_t FreeInkFront(std::unique_ptr<InkFront> front);
 
-// One row: clears every plane over the row's full length, looks the pixels
+// One row: clears every plane of the row over its full length, looks the pixels
 // up into planes start .. start + width - 1, then runs the colour stage's
 // row order. rgb may be nullptr for a row without pixels (no lookup). -902
 // for no ink front or a plane row that cannot take the row; else the first
