@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "color_lut.h"
+#include "ink_front.h"
 
 namespace {
 
@@ -104,8 +105,35 @@ void BM_InkLutFivePlanesNoise(benchmark::State& state) {
   RunInkLut(state, true, rows);
 }
 
+// The whole colour row after the lookup as a white session runs it without
+// optional parts: clear, lookup, calibration of five planes, ink limit.
+void BM_ColorRowWhitePhoto(benchmark::State& state) {
+  static const auto rows = PhotoRows();
+  engine::InkFront front;
+  front.lut = MakeTable(true);
+  front.whiteOn = true;
+  engine::ColorStage stage;
+  stage.whiteOn = true;
+  stage.whiteInkMode = 2;
+  stage.calibration = std::make_unique<engine::CalibrationTable>();
+  for (auto& curve : stage.calibration->curve)
+    for (std::size_t v = 0; v < curve.size(); ++v) curve[v] = static_cast<std::uint16_t>(v * 16);
+  stage.calibration->hasWhite = true;
+  std::int32_t error = 0;
+  stage.inkLimiter = engine::CreateInkLimiter(180, true, 1.0f, &error);
+  auto buffer = engine::CreatePlaneBuffer(1, kRowWidth, 5, true);
+  std::size_t next = 0;
+  for (auto _ : state) {
+    engine::ApplyInkFront(&front, rows[next].data(), kRowWidth, buffer->row(0), 0, 0, &stage);
+    benchmark::ClobberMemory();
+    next = (next + 1) % rows.size();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRowWidth);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ColorRowWhitePhoto);
 BENCHMARK(BM_InkLutFivePlanesPhoto);
 BENCHMARK(BM_InkLutFourPlanesPhoto);
 BENCHMARK(BM_InkLutFivePlanesNoise);
