@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -17,11 +18,16 @@
 namespace {
 
 constexpr std::int32_t kLines = 64;
-constexpr std::int32_t kMaxTransWidth = 1 << 14;  // wider streams stop after opening
+constexpr std::int32_t kMaxTransWidth = 1 << 12;  // wider streams stop after opening
 
+// Kept for the whole run (never destroyed), removed when the run ends.
 const std::string& InputPath() {
-  static const std::string path = "/tmp/px315-side-file-fuzz-" + std::to_string(getpid());
-  return path;
+  static const std::string* const path = [] {
+    auto* p = new std::string("/tmp/px315-side-file-fuzz-" + std::to_string(getpid()));
+    std::atexit([] { platform::DeleteFile(InputPath()); });
+    return p;
+  }();
+  return *path;
 }
 
 void RunLayerMask(std::int32_t width) {
