@@ -8,6 +8,7 @@
 // of a byte. Preconditions as in diffusion_line.h.
 #include "diffusion_line.h"
 
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -104,27 +105,54 @@ inline std::uint32_t OneBitStep(std::uint32_t ink, std::int32_t error, Positions
   return dot;
 }
 
+// True when the eight samples from `in` are all 0 (no ink).
+inline bool NoInk8(const std::uint16_t* in) {
+  std::uint64_t a, b;
+  std::memcpy(&a, in, sizeof a);
+  std::memcpy(&b, in + 4, sizeof b);
+  return (a | b) == 0;
+}
+
 // Walks one line in one direction: each pixel's error is the mean of the
 // cell before it in the direction of travel and the cell above it; `decide`
 // turns ink and error into the new cell and an output code for `emit`, and
 // `byteDone` follows every eighth pixel (and the line's partial byte).
+// Eight pixels without ink, common in margins and blank areas, take the
+// short road every such pixel takes in `decide`: no dot, the next seeds as
+// their cells, one table step each.
 template <bool Forward, typename Decide, typename Emit, typename ByteDone>
 inline void WalkLine(DiffusionState& state, const std::uint16_t* in, std::int32_t width, Positions at,
                      Decide& decide, Emit& emit, ByteDone& byteDone) {
   std::int32_t* const row = state.cells + state.currentOffset;
   const std::int32_t* const above = state.cells + state.previousOffset;
   std::int32_t before = Forward ? row[-2] : row[2 * width];
-  ForEachPixel<Forward>(
-      width,
-      [&](std::int32_t x) {
+  const std::int32_t bytes = (width + 7) / 8;
+  for (std::int32_t n = 0; n < bytes; ++n) {
+    const std::int32_t byte = Forward ? n : bytes - 1 - n;
+    const std::int32_t first = byte * 8;
+    const std::int32_t count = width - first < 8 ? width - first : 8;
+    if (count == 8 && NoInk8(in + first)) {
+      for (std::int32_t k = 0; k < 8; ++k) {
+        const std::int32_t x = Forward ? first + k : first + 7 - k;
+        row[2 * x] = static_cast<std::int32_t>(at.seeds[at.seed]) * 65536;
+        at.seed = (at.seed + 1) & kSeedMask;
+        emit(x, 0u);
+      }
+      before = row[2 * (Forward ? first + 7 : first)];
+      at.threshold = (at.threshold + 8) & kTableMask;
+    } else {
+      for (std::int32_t k = 0; k < count; ++k) {
+        const std::int32_t x = Forward ? first + k : first + count - 1 - k;
         const std::int32_t error = (before + above[2 * x]) >> 1;
         std::int32_t value;
         const std::uint32_t code = decide(in[x], error, at, value);
         row[2 * x] = value;
         before = value;
         emit(x, code);
-      },
-      byteDone);
+      }
+    }
+    byteDone(byte, count);
+  }
   state.seedPosition = static_cast<std::int32_t>(at.seed);
 }
 

@@ -129,8 +129,9 @@ std::vector<std::uint16_t> RandomLine(std::mt19937& random, int width) {
     const unsigned kind = random() % 6;
     v = kind == 0 ? 0 : kind == 1 ? kFull : static_cast<std::uint16_t>(random() % (kFull + 1));
   }
-  // Runs of no ink and full ink, as a page has them.
-  const int run = static_cast<int>(random() % 9);
+  // Runs of no ink and full ink, as a page has them, often long enough to
+  // cover a whole output byte.
+  const int run = static_cast<int>(random() % 21);
   const std::uint16_t runValue = random() % 2 ? 0 : kFull;
   std::fill_n(line.begin() + static_cast<long>(random() % static_cast<unsigned>(width - run)), run, runValue);
   return line;
