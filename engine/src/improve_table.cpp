@@ -1,0 +1,63 @@
+// The contrast step's tone curve, read and mixed from the Improve file.
+#include "improve_table.h"
+
+#include <cstring>
+#include <new>
+
+#include "ink_front.h"
+
+namespace engine {
+
+Curve256 MixImproveCurves(const std::array<Curve256, 5>& fileCurves, std::int32_t level) {
+  return MixDecadeCurves(fileCurves, level);
+}
+
+std::int32_t ReadImproveFile(ImproveTable& table, std::string_view path, std::int32_t level) {
+  // A level outside the five curves has no mix; refuse it before the file
+  // is touched rather than leave the curve unset.
+  if (level < 0 || level > kMaxCurveLevel) return -506;
+  DataFileBody file;
+  const std::int32_t code = file.Open(path, {kImproveSignature, kImproveFileType, kImproveDepth}, {-501, -502, -503});
+  if (code != 0) return code;
+  std::array<Curve256, 5> fileCurves{};
+  for (Curve256& curve : fileCurves)
+    if (!file.TakeCurve(curve)) return -503;
+  table.curve = MixImproveCurves(fileCurves, level);
+  return 0;
+}
+
+std::unique_ptr<ImproveTable> CreateImproveTable(std::string_view path, std::int32_t level, std::int32_t& err) {
+  std::unique_ptr<ImproveTable> table(new (std::nothrow) ImproveTable);
+  if (!table) {
+    err = -505;
+    return nullptr;
+  }
+  err = ReadImproveFile(*table, path, level);
+  if (err != 0) return nullptr;
+  return table;
+}
+
+const Curve256* GetImproveCurve(const ImproveTable* table, std::int32_t& err) {
+  if (!table) {
+    err = -506;
+    return nullptr;
+  }
+  err = 0;
+  return &table->curve;
+}
+
+std::int32_t FreeImproveTable(std::unique_ptr<ImproveTable> table) { return table ? 0 : -500; }
+
+std::int32_t RebuildThroughImprove(ColorLut& lut, const ImgProcessSettings& settings) {
+  // The path field need not hold a NUL: read at most its 260 characters.
+  const std::string_view path(settings.improvePath, strnlen(settings.improvePath, sizeof settings.improvePath));
+  std::int32_t code = 0;
+  std::unique_ptr<ImproveTable> table = CreateImproveTable(path, settings.improveLevel, code);
+  if (!table) return code;
+  const Curve256* curve = GetImproveCurve(table.get(), code);
+  if (curve) code = ResampleInkLutThroughCurve(&lut, *curve);
+  FreeImproveTable(std::move(table));
+  return code;
+}
+
+}  // namespace engine

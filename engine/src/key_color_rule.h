@@ -1,0 +1,66 @@
+// The white plane's rules with white on: pure white gets no white ink, and
+// around a key (transparent) colour the inks and the white fade out.
+//
+// The rule reads the row's RGB pixels as the application drew them (the
+// colour stage sets the row before a White Only row is turned into grey;
+// with the row-copy flag the rule keeps its own copy) and works on the
+// planes after the colour look-up table: K, Y, C, M on the 0..4080 scale,
+// W on that scale before and on the calibrated 16-bit scale after the rule
+// when the key is on (the key rule maps W through the white curve itself).
+// Codes: -540 no memory for the row copy, -541 no memory for the rule,
+// -542 free of no rule, -543 / -544 / -545 / -547 calls with no rule or
+// with a row or planes too small for the rule's pixels.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "ink_planes.h"
+
+namespace engine {
+
+// The fade over the squared distance from the key colour, scaled to 0..254.
+extern const std::uint8_t kKeyFadeCurve[256];
+
+struct KeyColorRule {
+  bool keyOn = false;
+  std::uint8_t keyR = 0, keyG = 0, keyB = 0;
+  std::int64_t inkRadiusSquared = 0;    // r x r
+  std::int64_t whiteRadiusSquared = 0;  // w x w, w = trunc(3r + 0.5)
+  std::int32_t start = 0;               // first plane sample of the row's pixels
+  std::int32_t width = 0;               // pixels in the row
+  std::int32_t whiteInkMode = 0;
+  bool rowCopy = false;
+  std::vector<std::uint8_t> ownRow;     // width x 3 bytes when rowCopy
+  const std::uint8_t* row = nullptr;    // the current row, or nullptr before one is set
+  std::span<const std::uint16_t> whiteCurve;  // the calibration's white curve (not owned)
+};
+
+// keyRgb is 0x00BBGGRR. nullptr with -540 or -541 in `err`.
+std::unique_ptr<KeyColorRule> CreateKeyColorRule(bool keyOn, std::uint32_t keyRgb, std::int32_t radius,
+                                                 std::int32_t start, std::int32_t width, bool rowCopy,
+                                                 std::int32_t whiteInkMode, std::int32_t& err);
+
+// Takes the row's RGB pixels (3 bytes each, at least width of them), or
+// copies them with the row-copy flag. An empty row (a blank band row) leaves
+// the rule without a row, so that it changes nothing. 0 or -543.
+std::int32_t SetKeyColorLine(KeyColorRule* rule, std::span<const std::uint8_t> rgbRow);
+
+// The calibration table's white curve (4081 entries, owned by the colour
+// stage beside the rule). 0 or -547.
+std::int32_t SetKeyWhiteCurve(KeyColorRule* rule, std::span<const std::uint16_t> whiteCurve);
+
+// Applies the rule to the planes K, Y, C, M, W (rows of `rowLength`
+// samples) at the rule's pixels; nothing before a row has been set. 0, or
+// -544 for no rule or planes that cannot hold the rule's pixels.
+std::int32_t ApplyKeyColorRule(KeyColorRule* rule, const InkPlanes& planes, std::int32_t rowLength);
+
+// W = 0 at every pure-white (255, 255, 255) pixel of the row. 0 or -545.
+std::int32_t ClearPureWhite(KeyColorRule* rule, const InkPlanes& planes, std::int32_t rowLength);
+
+// 0, or -542 for no rule.
+std::int32_t FreeKeyColorRule(std::unique_ptr<KeyColorRule> rule);
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+// The key-colour fade and the pure-white rule on rows of planes.
+#include "key_color_rule.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "plane_buffer.h"
+
+namespace engine {
+namespace {
+
+constexpr std::int32_t kStart = 2;  // pixels start two samples into the planes
+constexpr std::uint32_t kKey = 0x00C89664;  // R 100, G 150, B 200
+constexpr std::uint16_t kInk = 2040;        // K, Y, C, M as the look-up left them
+constexpr std::uint16_t kLutWhite = 3000;   // W as the look-up left it
+
+// A calibration white curve: 16 x v, so the curve's value is visible.
+std::vector<std::uint16_t> WhiteCurve() {
+  std::vector<std::uint16_t> curve(4081);
+  for (std::size_t v = 0; v < curve.size(); ++v) curve[v] = static_cast<std::uint16_t>(16 * v);
+  return curve;
+}
+
+// The ink planes of a wide row (five when it has them) and its length.
+InkPlanes Planes(PlaneRow& row) { return InkPlanesOf(row, row.planeCount() >= 5); }
+std::int32_t Length(const PlaneRow& row) { return row.rowWidth(); }
+
+struct Pixel {
+  std::uint8_t r, g, b;
+};
+
+// Runs the rule over one row of `pixels` and returns the planes at the
+// pixels (plane-major: K, Y, C, M, W each of pixels.size() values).
+struct RowResult {
+  std::vector<std::array<std::uint16_t, 5>> px;
+};
+
+RowResult RunRule(bool keyOn, std::int32_t radius, std::int32_t whiteInkMode, const std::vector<Pixel>& pixels,
+              const std::vector<std::uint16_t>* curve) {
+  const auto width = static_cast<std::int32_t>(pixels.size());
+  auto buffer = CreatePlaneBuffer(1, kStart + width + 1, 5, true);
+  PlaneRow& row = buffer->row(0);
+  for (std::int32_t p = 0; p < 4; ++p)
+    for (std::int32_t i = 0; i < width; ++i) row.widePlane(p)[kStart + i] = kInk;
+  for (std::int32_t i = 0; i < width; ++i) row.widePlane(4)[kStart + i] = kLutWhite;
+  std::vector<std::uint8_t> rgb;
+  for (const Pixel& p : pixels) rgb.insert(rgb.end(), {p.r, p.g, p.b});
+
+  std::int32_t err = 1;
+  auto rule = CreateKeyColorRule(keyOn, kKey, radius, kStart, width, false, whiteInkMode, err);
+  EXPECT_EQ(err, 0);
+  if (curve) {
+    EXPECT_EQ(SetKeyWhiteCurve(rule.get(), *curve), 0);
+  }
+  EXPECT_EQ(SetKeyColorLine(rule.get(), rgb), 0);
+  EXPECT_EQ(ApplyKeyColorRule(rule.get(), Planes(row), Length(row)), 0);
+  RowResult out;
+  for (std::int32_t i = 0; i < width; ++i) {
+    std::array<std::uint16_t, 5> v{};
+    for (std::int32_t p = 0; p < 5; ++p) v[static_cast<std::size_t>(p)] = row.widePlane(p)[kStart + i];
+    out.px.push_back(v);
+  }
+  EXPECT_EQ(row.widePlane(4)[kStart - 1], 0) << "samples before the pixels stay untouched";
+  EXPECT_EQ(row.widePlane(4)[kStart + width], 0) << "samples after the pixels stay untouched";
+  EXPECT_EQ(FreeKeyColorRule(std::move(rule)), 0);
+  return out;
+}
+
+std::uint16_t Faded(std::uint16_t value, std::uint32_t fade) { return static_cast<std::uint16_t>(fade * value / 255); }
+
+TEST(KeyColorRuleTest, FadesInksInsideTheRadiusAndWhiteInsideThreeTimesIt) {
+  // Radius 10: inks fade below a squared distance of 100, white below 900.
+  const std::vector<std::uint16_t> curve = WhiteCurve();
+  const std::uint16_t c = curve[kLutWhite];
+  struct Case {
+    const char* what;
+    Pixel pixel;
+    std::uint16_t ink;
+    std::uint16_t white;
+  };
+  const Case cases[] = {
+      {"the key colour itself: nothing left", {100, 150, 200}, 0, 0},
+      // d2 = 25: ink fade entry 25 x 255 / 100 = 63 (149); white entry 7 (20).
+      {"inside the ink radius", {105, 150, 200}, Faded(kInk, 149), static_cast<std::uint16_t>(c / 255.0 * 20 + 0.5)},
+      // d2 = 100: no ink fade; white entry 100 x 255 / 900 = 28 (77).
+      {"at the ink radius", {110, 150, 200}, kInk, static_cast<std::uint16_t>(c / 255.0 * 77 + 0.5)},
+      // d2 = 882: white entry 249 (254).
+      {"just inside the white radius", {100, 171, 221}, kInk, static_cast<std::uint16_t>(c / 255.0 * 254 + 0.5)},
+      {"at the white radius", {100, 150, 230}, kInk, c},
+      {"pure white far away", {255, 255, 255}, kInk, 0},
+  };
+  std::vector<Pixel> pixels;
+  for (const Case& tc : cases) pixels.push_back(tc.pixel);
+  const RowResult out = RunRule(true, 10, 2, pixels, &curve);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    for (std::size_t p = 0; p < 4; ++p) EXPECT_EQ(out.px[i][p], cases[i].ink) << cases[i].what;
+    EXPECT_EQ(out.px[i][4], cases[i].white) << cases[i].what;
+  }
+}
+
+TEST(KeyColorRuleTest, WhitePerModeWithTheKeyOffAndOn) {
+  const std::vector<std::uint16_t> curve = WhiteCurve();
+  const std::vector<Pixel> pixels = {{255, 255, 255}, {10, 20, 30}, {254, 254, 254}};
+  struct Case {
+    bool keyOn;
+    std::int32_t radius;
+    std::int32_t mode;
+    std::array<std::uint16_t, 3> white;
+  };
+  const Case cases[] = {
+      // Key off, the look-up's white: only pure white changes.
+      {false, 10, 1, {0, kLutWhite, kLutWhite}},
+      {false, 10, 2, {0, kLutWhite, kLutWhite}},
+      // Key off, another mode: full white except pure white.
+      {false, 10, 3, {0, 4080, 4080}},
+      // Key on with radius 0: nothing fades, W goes through the curve, pure
+      // white still ends with none.
+      {true, 0, 2, {0, curve[kLutWhite], curve[kLutWhite]}},
+      // Key on, another mode: W starts full (or 0 for pure white) and goes
+      // through the curve.
+      {true, 0, 3, {curve[0], curve[4080], curve[4080]}},
+  };
+  for (const Case& tc : cases) {
+    const RowResult out = RunRule(tc.keyOn, tc.radius, tc.mode, pixels, &curve);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      EXPECT_EQ(out.px[i][4], tc.white[i]) << "key " << tc.keyOn << " mode " << tc.mode << " pixel " << i;
+      EXPECT_EQ(out.px[i][0], kInk);
+    }
+  }
+}
+
+TEST(KeyColorRuleTest, RowCopyKeepsTheColoursAsDrawn) {
+  // White Only: the rule takes its copy, then the row is turned into grey.
+  auto buffer = CreatePlaneBuffer(1, 2, 5, true);
+  PlaneRow& planes = buffer->row(0);
+  for (std::int32_t p = 0; p < 5; ++p) planes.widePlane(p)[0] = planes.widePlane(p)[1] = kInk;
+  std::vector<std::uint8_t> rgb = {100, 150, 200, 255, 255, 255};
+  for (bool copy : {true, false}) {
+    std::vector<std::uint8_t> row = rgb;
+    std::int32_t err = 0;
+    auto rule = CreateKeyColorRule(true, kKey, 10, 0, 2, copy, 1, err);
+    ASSERT_EQ(SetKeyColorLine(rule.get(), row), 0);
+    for (std::size_t i = 0; i < row.size(); i += 3) {  // grey as the line pipeline makes it
+      const auto grey = static_cast<std::uint8_t>((3 * row[i] + 6 * row[i + 1] + row[i + 2]) / 10);
+      row[i] = row[i + 1] = row[i + 2] = grey;
+    }
+    for (std::int32_t p = 0; p < 5; ++p) planes.widePlane(p)[0] = planes.widePlane(p)[1] = kInk;
+    ASSERT_EQ(ApplyKeyColorRule(rule.get(), Planes(planes), Length(planes)), 0);
+    if (copy)
+      EXPECT_EQ(planes.widePlane(0)[0], 0) << "the drawn key colour is found in the copy";
+    else
+      EXPECT_EQ(planes.widePlane(0)[0], kInk) << "without a copy the grey (140, 140, 140) is compared";
+    EXPECT_EQ(planes.widePlane(4)[1], 0) << "pure white stays pure white in grey";
+  }
+}
+
+TEST(KeyColorRuleTest, ClearPureWhiteAndBadCalls) {
+  auto buffer = CreatePlaneBuffer(1, 3, 5, true);
+  PlaneRow& planes = buffer->row(0);
+  for (std::int32_t i = 0; i < 3; ++i) planes.widePlane(4)[i] = 40000;
+  const std::vector<std::uint8_t> rgb = {255, 255, 255, 255, 255, 254, 255, 255, 255};
+  std::int32_t err = 0;
+  auto rule = CreateKeyColorRule(false, 0, 0, 0, 3, false, 2, err);
+  EXPECT_EQ(ClearPureWhite(rule.get(), Planes(planes), Length(planes)), 0) << "no row yet: nothing changes";
+  EXPECT_EQ(planes.widePlane(4)[0], 40000);
+  ASSERT_EQ(SetKeyColorLine(rule.get(), rgb), 0);
+  EXPECT_EQ(ClearPureWhite(rule.get(), Planes(planes), Length(planes)), 0);
+  EXPECT_EQ(planes.widePlane(4)[0], 0);
+  EXPECT_EQ(planes.widePlane(4)[1], 40000);
+  EXPECT_EQ(planes.widePlane(4)[2], 0);
+
+  EXPECT_EQ(SetKeyColorLine(rule.get(), std::span(rgb).first(8)), -543) << "row shorter than the width";
+  auto narrow = CreatePlaneBuffer(1, 2, 5, true);
+  EXPECT_EQ(ApplyKeyColorRule(rule.get(), Planes(narrow->row(0)), Length(narrow->row(0))), -544) << "planes narrower than the pixels";
+  auto four = CreatePlaneBuffer(1, 3, 4, true);
+  EXPECT_EQ(ClearPureWhite(rule.get(), Planes(four->row(0)), Length(four->row(0))), -545) << "no white plane";
+  EXPECT_EQ(SetKeyColorLine(nullptr, rgb), -543);
+  EXPECT_EQ(ApplyKeyColorRule(nullptr, Planes(planes), Length(planes)), -544);
+  EXPECT_EQ(ClearPureWhite(nullptr, Planes(planes), Length(planes)), -545);
+  EXPECT_EQ(SetKeyWhiteCurve(nullptr, {}), -547);
+  EXPECT_EQ(FreeKeyColorRule(nullptr), -542);
+  // An empty row (a blank band row) leaves the rule without a row.
+  ASSERT_EQ(SetKeyColorLine(rule.get(), {}), 0);
+  planes.widePlane(4)[0] = 123;
+  EXPECT_EQ(ClearPureWhite(rule.get(), Planes(planes), Length(planes)), 0);
+  EXPECT_EQ(planes.widePlane(4)[0], 123);
+}
+
+TEST(KeyColorRuleTest, WhiteAboveTheCurveIsReadAtItsLastEntry) {
+  // A look-up table file may hold white values above 4080; the curve has
+  // 4081 entries, so such a value reads the last one.
+  std::vector<std::uint16_t> curve = WhiteCurve();
+  auto buffer = CreatePlaneBuffer(1, 1, 5, true);
+  PlaneRow& planes = buffer->row(0);
+  planes.widePlane(4)[0] = 65535;
+  const std::vector<std::uint8_t> rgb = {0, 0, 0};
+  std::int32_t err = 0;
+  auto rule = CreateKeyColorRule(true, 0x00FFFFFF, 1, 0, 1, false, 2, err);
+  SetKeyWhiteCurve(rule.get(), curve);
+  SetKeyColorLine(rule.get(), rgb);
+  ASSERT_EQ(ApplyKeyColorRule(rule.get(), Planes(planes), Length(planes)), 0);
+  EXPECT_EQ(planes.widePlane(4)[0], curve[4080]);
+}
+
+}  // namespace
+}  // namespace engine
