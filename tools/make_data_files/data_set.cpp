@@ -1,6 +1,7 @@
 // The files of the default data set, each in its binary or text format.
 #include "data_set.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -110,14 +111,15 @@ Bytes Text(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 // White adjustment: percent of half the white by lightness step (rows) and
 // hue (columns: neutral, then hues 45, 75, ..., 375). Less white under dark
-// colours, all of it under light ones at level 400.
+// colours, all of it under light ones at level 400; light hues (yellow) a
+// little less, dark ones (blue) a little more, never above all of it.
 Bytes WhiteAdjustment() {
+  constexpr int kHueShift[13] = {0, 0, -5, -10, -5, 0, 0, 0, 5, 10, 5, 0, 0};
   std::string text = "PX-315 white adjustment: neutral, then hues 45 to 375 by 30\r\n";
   for (int row = 0; row < 9; ++row) {
-    const int percent = 120 + 10 * row;
     for (int field = 0; field < 13; ++field) {
       if (field) text += ',';
-      text += std::to_string(percent);
+      text += std::to_string(std::min(200, 120 + 10 * row + kHueShift[field]));
     }
     text += "\r\n";
   }
