@@ -198,11 +198,13 @@ std::vector<std::uint16_t> ReferenceChoke(const std::vector<std::vector<std::uin
 TEST(WhiteChokeTest, FastScanMatchesThePlainCheckOnRandomMasks) {
   std::mt19937 random(11);
   for (int trial = 0; trial < 60; ++trial) {
-    const int radiusX = static_cast<int>(random() % 5);
-    const int radiusY = radiusX == 0 ? 1 + static_cast<int>(random() % 4) : static_cast<int>(random() % 5);
+    // Mostly small radii on small masks; every fifth trial radii up to 12.
+    const unsigned radii = trial % 5 == 4 ? 13 : 5;
+    const int radiusX = static_cast<int>(random() % radii);
+    const int radiusY = radiusX == 0 ? 1 + static_cast<int>(random() % (radii - 1)) : static_cast<int>(random() % radii);
     const bool withColor = random() % 2;
-    const int width = 8 + static_cast<int>(random() % 60);
-    const int rows = 1 + static_cast<int>(random() % 25);
+    const int width = 8 + static_cast<int>(random() % (trial % 5 == 4 ? 120 : 60));
+    const int rows = 1 + static_cast<int>(random() % (trial % 5 == 4 ? 40 : 25));
     // Blobs of white of varying density, some rows blank.
     const unsigned density = 50 + random() % 50;
     std::vector<std::vector<std::uint16_t>> white(static_cast<std::size_t>(rows),
