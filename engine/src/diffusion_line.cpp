@@ -105,24 +105,30 @@ inline std::uint32_t OneBitStep(std::uint32_t ink, std::int32_t error, Positions
   return dot;
 }
 
-// True when the eight samples from `in` are all 0 (no ink).
-inline bool NoInk8(const std::uint16_t* in) {
+// Eight samples that are all without ink or all full ink.
+enum class Run8 { kMixed, kNoInk, kFull };
+inline Run8 ClassifyRun8(const std::uint16_t* in) {
+  constexpr std::uint64_t kFourFull = 0xFF00FF00FF00FF00ull;
   std::uint64_t a, b;
   std::memcpy(&a, in, sizeof a);
   std::memcpy(&b, in + 4, sizeof b);
-  return (a | b) == 0;
+  if ((a | b) == 0) return Run8::kNoInk;
+  if (a == kFourFull && b == kFourFull) return Run8::kFull;
+  return Run8::kMixed;
 }
 
 // Walks one line in one direction: each pixel's error is the mean of the
 // cell before it in the direction of travel and the cell above it; `decide`
 // turns ink and error into the new cell and an output code for `emit`, and
 // `byteDone` follows every eighth pixel (and the line's partial byte).
-// Eight pixels without ink, common in margins and blank areas, take the
-// short road every such pixel takes in `decide`: no dot, the next seeds as
-// their cells, one table step each.
+// Eight pixels without ink (margins, blank areas) or of full ink (solid
+// areas, the white under-base) take the short road that `decide` takes for
+// each of them: no ink prints nothing, takes the next seeds as its cells and
+// steps the table; full ink prints `fullCode`, keeps its error and does not
+// step the table.
 template <bool Forward, typename Decide, typename Emit, typename ByteDone>
 inline void WalkLine(DiffusionState& state, const std::uint16_t* in, std::int32_t width, Positions at,
-                     Decide& decide, Emit& emit, ByteDone& byteDone) {
+                     Decide& decide, std::uint32_t fullCode, Emit& emit, ByteDone& byteDone) {
   std::int32_t* const row = state.cells + state.currentOffset;
   const std::int32_t* const above = state.cells + state.previousOffset;
   std::int32_t before = Forward ? row[-2] : row[2 * width];
@@ -131,7 +137,8 @@ inline void WalkLine(DiffusionState& state, const std::uint16_t* in, std::int32_
     const std::int32_t byte = Forward ? n : bytes - 1 - n;
     const std::int32_t first = byte * 8;
     const std::int32_t count = width - first < 8 ? width - first : 8;
-    if (count == 8 && NoInk8(in + first)) {
+    const Run8 run = count == 8 ? ClassifyRun8(in + first) : Run8::kMixed;
+    if (run == Run8::kNoInk) {
       for (std::int32_t k = 0; k < 8; ++k) {
         const std::int32_t x = Forward ? first + k : first + 7 - k;
         row[2 * x] = static_cast<std::int32_t>(at.seeds[at.seed]) * 65536;
@@ -140,6 +147,13 @@ inline void WalkLine(DiffusionState& state, const std::uint16_t* in, std::int32_
       }
       before = row[2 * (Forward ? first + 7 : first)];
       at.threshold = (at.threshold + 8) & kTableMask;
+    } else if (run == Run8::kFull) {
+      for (std::int32_t k = 0; k < 8; ++k) {
+        const std::int32_t x = Forward ? first + k : first + 7 - k;
+        before = (before + above[2 * x]) >> 1;
+        row[2 * x] = before;
+        emit(x, fullCode);
+      }
     } else {
       for (std::int32_t k = 0; k < count; ++k) {
         const std::int32_t x = Forward ? first + k : first + count - 1 - k;
@@ -171,10 +185,11 @@ void PackedLineIn(DiffusionState& state, const std::uint16_t* in, const std::arr
   BitPacker<Planes, Forward> packer(out);
   auto emit = [&packer](std::int32_t, std::uint32_t bits) { packer.put(bits); };
   auto store = [&packer](std::int32_t byte, std::int32_t count) { packer.store(byte, count); };
-  WalkLine<Forward>(state, in, width, at, decide, emit, store);
+  WalkLine<Forward>(state, in, width, at, decide, (1u << Planes) - 1u, emit, store);
 }
 
-// A line whose decisions go straight into packed bit-planes.
+// A line whose decisions go straight into packed bit-planes; full ink
+// prints in every plane.
 template <int Planes, typename Decide>
 void PackedLine(DiffusionState& state, const std::uint16_t* in, const std::array<std::uint8_t*, Planes>& out,
                 std::int32_t width, std::int32_t start, Decide decide) {
@@ -248,7 +263,7 @@ void FiveLevelLineIn(DiffusionState& state, const std::uint16_t* in, const std::
     ++count[level];
   };
   auto nothing = [](std::int32_t, std::int32_t) {};
-  WalkLine<Forward>(state, in, width, at, decide, keep, nothing);
+  WalkLine<Forward>(state, in, width, at, decide, 4u, keep, nothing);
 
   // One reservation per kind and line: the line uses consecutive steps of
   // each counter, exactly as stepping once per decision would.
