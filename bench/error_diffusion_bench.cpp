@@ -56,6 +56,9 @@ void DiffuseLines(benchmark::State& state, White white) {
     line = (line + 1) % kLines;
   }
   state.SetItemsProcessed(state.iterations() * kWidth * 5);
+  // Seconds for the 9600 rows of a 16 inch page.
+  state.counters["page_s"] =
+      benchmark::Counter(1.0 / 9600, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_DiffuseFivePlanes(benchmark::State& state) { DiffuseLines(state, White::kOneBit); }

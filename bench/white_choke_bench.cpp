@@ -66,6 +66,9 @@ void ChokeRows(benchmark::State& state, Page page) {
     ++y;
   }
   state.SetItemsProcessed(state.iterations() * kWidth);
+  // Seconds for the 9600 rows of a 16 inch page.
+  state.counters["page_s"] =
+      benchmark::Counter(1.0 / 9600, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_WhiteChokeMixedPage(benchmark::State& state) { ChokeRows(state, Page::kMixed); }
