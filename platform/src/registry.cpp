@@ -10,6 +10,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -62,11 +65,22 @@ std::optional<Target> Resolve(RegistryRoot root, std::string_view key) {
   return t;
 }
 
-RegistryStatus ReadHive(const std::filesystem::path& file, Hive& out) {
+// The last hive parsed from each file, with the text it was parsed from: a
+// file that still holds exactly that text need not be parsed again.
+struct CachedHive {
+  std::string text;
+  std::shared_ptr<const Hive> hive;
+};
+constexpr std::size_t kMaxCachedHives = 32;
+std::mutex gCacheMutex;
+std::map<std::string, CachedHive> gHiveCache;
+
+// Reads the hive in `file` (an empty hive when there is no file).
+RegistryStatus ReadHive(const std::filesystem::path& file, std::shared_ptr<const Hive>& out) {
   UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno != ENOENT) return RegistryStatus::IoError;
-    out = Hive();
+    out = std::make_shared<const Hive>();
     return RegistryStatus::Ok;
   }
   std::string text;
@@ -81,9 +95,20 @@ RegistryStatus ReadHive(const std::filesystem::path& file, Hive& out) {
     if (text.size() + static_cast<std::size_t>(n) > kMaxRegistryHiveBytes) return RegistryStatus::Corrupt;
     text.append(chunk, static_cast<std::size_t>(n));
   }
+  {
+    std::lock_guard lock(gCacheMutex);
+    auto it = gHiveCache.find(file.string());
+    if (it != gHiveCache.end() && it->second.text == text) {
+      out = it->second.hive;
+      return RegistryStatus::Ok;
+    }
+  }
   auto hive = Hive::Parse(text);
   if (!hive) return RegistryStatus::Corrupt;
-  out = std::move(*hive);
+  out = std::make_shared<const Hive>(std::move(*hive));
+  std::lock_guard lock(gCacheMutex);
+  if (gHiveCache.size() >= kMaxCachedHives) gHiveCache.clear();  // many roots (tests) come and go
+  gHiveCache[file.string()] = CachedHive{std::move(text), out};
   return RegistryStatus::Ok;
 }
 
@@ -148,8 +173,9 @@ RegistryStatus ModifyHive(const Target& t, const std::function<RegistryStatus(Hi
   }
   // The lock is ours until `lock` closes; no other writer runs now.
   RemoveUnfinishedFiles(t.hiveFile);
-  Hive hive;
-  if (RegistryStatus s = ReadHive(t.hiveFile, hive); s != RegistryStatus::Ok) return s;
+  std::shared_ptr<const Hive> current;
+  if (RegistryStatus s = ReadHive(t.hiveFile, current); s != RegistryStatus::Ok) return s;
+  Hive hive = *current;
   bool changed = false;
   if (RegistryStatus s = change(hive, changed); s != RegistryStatus::Ok) return s;
   return changed ? ReplaceHive(t.hiveFile, hive.Serialize(), t.subject) : RegistryStatus::Ok;
@@ -157,14 +183,14 @@ RegistryStatus ModifyHive(const Target& t, const std::function<RegistryStatus(Hi
 
 // Reads the hive of the key and hands the key to `use`.
 RegistryStatus WithKey(RegistryRoot root, std::string_view key,
-                       const std::function<RegistryStatus(Hive&, HiveKey&, const Target&)>& use) {
+                       const std::function<RegistryStatus(const Hive&, const HiveKey&, const Target&)>& use) {
   auto t = Resolve(root, key);
   if (!t) return RegistryStatus::InvalidName;
   if (FaultActive(Fault::RegistryRead, t->subject)) return RegistryStatus::AccessDenied;
-  Hive hive;
+  std::shared_ptr<const Hive> hive;
   if (RegistryStatus s = ReadHive(t->hiveFile, hive); s != RegistryStatus::Ok) return s;
-  HiveKey* k = hive.Find(t->key);
-  return k ? use(hive, *k, *t) : RegistryStatus::KeyMissing;
+  const HiveKey* k = hive->Find(t->key);
+  return k ? use(*hive, *k, *t) : RegistryStatus::KeyMissing;
 }
 
 }  // namespace
@@ -223,11 +249,11 @@ const char* RegistryStatusName(RegistryStatus status) {
 
 RegistryStatus QueryRegistryValue(RegistryRoot root, std::string_view key, std::string_view name,
                                   RegistryValue& out, RegistryView) {
-  return WithKey(root, key, [&](Hive&, HiveKey& k, const Target& t) {
+  return WithKey(root, key, [&](const Hive&, const HiveKey& k, const Target& t) {
     auto it = k.values.find(LowerAscii(name));
     if (it == k.values.end() || FaultActive(Fault::RegistryValueMissing, t.subject + "\\" + std::string(name)))
       return RegistryStatus::ValueMissing;
-    out = std::move(it->second.value);
+    out = it->second.value;
     return RegistryStatus::Ok;
   });
 }
@@ -256,7 +282,7 @@ RegistryStatus QueryRegistryText(RegistryRoot root, std::string_view key, std::s
 }
 
 RegistryStatus OpenRegistryKey(RegistryRoot root, std::string_view key, RegistryView) {
-  return WithKey(root, key, [](Hive&, HiveKey&, const Target&) { return RegistryStatus::Ok; });
+  return WithKey(root, key, [](const Hive&, const HiveKey&, const Target&) { return RegistryStatus::Ok; });
 }
 
 RegistryStatus CreateRegistryKey(RegistryRoot root, std::string_view key, RegistryView) {
@@ -321,7 +347,7 @@ RegistryStatus DeleteRegistryKey(RegistryRoot root, std::string_view key, Regist
 
 RegistryStatus ListRegistrySubkeys(RegistryRoot root, std::string_view key, std::vector<std::string>& out,
                                    RegistryView) {
-  return WithKey(root, key, [&](Hive& hive, HiveKey&, const Target& t) {
+  return WithKey(root, key, [&](const Hive& hive, const HiveKey&, const Target& t) {
     out = hive.Subkeys(t.key);
     return RegistryStatus::Ok;
   });
@@ -329,7 +355,7 @@ RegistryStatus ListRegistrySubkeys(RegistryRoot root, std::string_view key, std:
 
 RegistryStatus ListRegistryValues(RegistryRoot root, std::string_view key, std::vector<std::string>& out,
                                   RegistryView) {
-  return WithKey(root, key, [&](Hive&, HiveKey& k, const Target&) {
+  return WithKey(root, key, [&](const Hive&, const HiveKey& k, const Target&) {
     out.clear();
     for (const auto& [lower, value] : k.values) out.push_back(value.name);
     return RegistryStatus::Ok;

@@ -211,6 +211,11 @@ HiveKey* Hive::Find(const std::string& path) {
   return it == keys_.end() ? nullptr : &it->second;
 }
 
+const HiveKey* Hive::Find(const std::string& path) const {
+  auto it = keys_.find(LowerAscii(path));
+  return it == keys_.end() ? nullptr : &it->second;
+}
+
 HiveKey& Hive::Create(const std::string& path) {
   std::size_t pos = 0;
   for (;;) {

@@ -46,6 +46,7 @@ class Hive {
 
   // `path` canonical; the root key "" always exists.
   HiveKey* Find(const std::string& path);
+  const HiveKey* Find(const std::string& path) const;
   HiveKey& Create(const std::string& path);  // with its parents
   void Erase(const std::string& path);       // with its subkeys
   std::vector<std::string> Subkeys(const std::string& path) const;

@@ -6,6 +6,10 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -79,6 +83,15 @@ class Converter {
   iconv_t cd_;
 };
 
+// The calling thread's converter from `from` to `to`, opened once: opening
+// one costs far more than a short conversion.
+Converter& CachedConverter(const char* to, const char* from) {
+  thread_local std::map<std::pair<std::string, std::string>, std::unique_ptr<Converter>> converters;
+  auto& slot = converters[{to, from}];
+  if (!slot) slot = std::make_unique<Converter>(to, from);
+  return *slot;
+}
+
 std::u16string BytesToUtf16(const std::string& bytes) {
   std::u16string text(bytes.size() / 2, u'\0');
   std::memcpy(text.data(), bytes.data(), text.size() * 2);
@@ -94,7 +107,7 @@ std::string_view Utf16Bytes(std::u16string_view text) {
 bool IsKnownCodePage(unsigned codePage) { return CodePageName(codePage) != nullptr; }
 
 std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
-  Converter c(kUtf16, "UTF-8");
+  Converter& c = CachedConverter(kUtf16, "UTF-8");
   if (!c.ok()) return std::nullopt;
   auto bytes = c.Run(text, false, 1, {});
   if (!bytes) return std::nullopt;
@@ -102,7 +115,7 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
 }
 
 std::optional<std::string> Utf16ToUtf8(std::u16string_view text) {
-  Converter c("UTF-8", kUtf16);
+  Converter& c = CachedConverter("UTF-8", kUtf16);
   if (!c.ok()) return std::nullopt;
   return c.Run(Utf16Bytes(text), false, 2, {});
 }
@@ -110,7 +123,7 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view text) {
 std::string WideToAnsi(std::u16string_view text, unsigned codePage) {
   const char* name = CodePageName(codePage);
   if (!name) return {};
-  Converter c(name, kUtf16);
+  Converter& c = CachedConverter(name, kUtf16);
   if (!c.ok()) return {};
   return c.Run(Utf16Bytes(text), true, 2, "?").value_or(std::string());
 }
@@ -118,7 +131,7 @@ std::string WideToAnsi(std::u16string_view text, unsigned codePage) {
 std::u16string AnsiToWide(std::string_view bytes, unsigned codePage) {
   const char* name = CodePageName(codePage);
   if (!name) return {};
-  Converter c(kUtf16, name);
+  Converter& c = CachedConverter(kUtf16, name);
   if (!c.ok()) return {};
   static constexpr char16_t kQuestion[] = u"?";
   return BytesToUtf16(c.Run(bytes, true, 1, Utf16Bytes(std::u16string_view(kQuestion, 1))).value_or(std::string()));
