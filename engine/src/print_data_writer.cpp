@@ -88,12 +88,11 @@ std::int32_t WriteRecordChecksum(PrintDataWriter& w, std::uint32_t wordSum) {
 
 std::int32_t AccountRecord(PrintDataWriter& w, std::span<const std::uint8_t> head,
                            std::span<const std::uint8_t> payload) {
-  // A head of whole words leaves the word grid of the payload in place, so
-  // the two sums add up to the sum of the joined record.
-  std::uint32_t wordSum = print_data::WordSum(head);
-  if (!payload.empty()) wordSum += print_data::WordSum(payload);
   std::int32_t result = 0;
   if (w.debugCopy != 0) {
+    // A head of whole words leaves the word grid of the payload in place, so
+    // the two sums add up to the sum of the joined record.
+    const std::uint32_t wordSum = print_data::WordSum(head) + print_data::WordSum(payload);
     AppendDebugCopy(w, head, payload);
     result = WriteRecordChecksum(w, wordSum);
   }

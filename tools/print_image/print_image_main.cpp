@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
   for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
     const std::string_view o = argv[i];
     int v[4] = {0, 0, 0, 0};
+    if (o == "--help") return Usage(argv[0]), 0;
     if (o == "--colour-only") white = false;
     else if (o == "--white-only") whiteOnly = true;
     else if (o == "--no-black") noBlack = true;

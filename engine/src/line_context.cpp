@@ -1,0 +1,190 @@
+// The line pipeline: colour stage, line window, white choke and halftoning.
+#include "line_context.h"
+
+#include <algorithm>
+#include <new>
+
+namespace engine {
+namespace {
+
+constexpr std::int32_t kLineBadFree = -40;
+constexpr std::int32_t kLineBadRow = -41;
+constexpr std::int32_t kLineNoWindow = -46;
+constexpr std::int32_t kLineNoMemory = -47;
+constexpr std::int32_t kLineBadDrainStart = -52;
+constexpr std::int32_t kLineBadDrainStep = -53;
+constexpr std::int32_t kLineNothingToDrain = -54;
+
+bool WhiteOn(const ImgProcessSettings& s) { return s.white.whiteOn != 0; }
+
+// Choke radius that sets the window delay; 0 for no delay.
+std::int32_t WindowRadius(const WhiteSettings& w) {
+  if (!w.whiteOn || !(w.chokeWidthX > 0 || w.chokeWidthY != 0)) return 0;
+  return std::max({w.chokeWidthX, w.chokeWidthY, 0});
+}
+
+std::int32_t OutputPlanes(const ImgProcessSettings& s) {
+  if (!WhiteOn(s)) return 4;
+  if (s.white.highlightLevel != 0) return 6;
+  if (s.white.whiteMultiLevel) return 8;
+  return 5;
+}
+
+// Builds the parts in order, stopping at the first failure.
+std::int32_t CreateLineParts(LineContext& c, const ImgProcessSettings& s) {
+  std::int32_t code = 0;
+  c.colorStage = CreateColorStage(s, c.pageWidth, c.greyMode, c.leftMargin, &code);
+  if (!c.colorStage) return code < 0 ? code : kColorStageNoMemory;
+
+  if (const std::int32_t r = WindowRadius(s.white); r > 0) {
+    c.windowRows = 2 * r + 1;
+    c.readIndex = -(r + 1);
+  }
+
+  const bool white = WhiteOn(s);
+  c.halftoner = CreateHalftoner(s.halftoneType, s.xResolutionIndex, s.yResolutionIndex, c.lineWidth, white ? 1 : 0,
+                                white ? s.white.whiteMultiLevel : 0, white && s.white.highlightLevel != 0 ? 1 : 0,
+                                &code);
+  if (!c.halftoner) return code;
+
+  c.window = CreatePlaneBuffer(c.windowRows, c.lineWidth, white ? 5 : 4, true);
+  if (!c.window) return kLineNoWindow;
+  c.output = CreatePlaneBuffer(1, c.rowBytes, OutputPlanes(s), false);
+  if (!c.output) return kLineNoWindow;
+
+  if (s.separationMode != 5 && s.separationMode != 6) {
+    c.inkFront = CreateInkFront(s, &code);
+    if (!c.inkFront) return code;
+  }
+  c.choke = CreateWhiteChoke(s.white, c.lineWidth, &code);
+  if (!c.choke) return code;
+  return 0;
+}
+
+// Runs the choke on the window row at the read index and halftones it.
+std::int32_t HalftoneWindowRow(LineContext& c) {
+  PlaneRow& row = c.window->row(c.readIndex);
+  if (const std::int32_t code = ApplyWhiteChoke(c.choke.get(), &row); code < 0) return code;
+  return HalftoneRow(c.halftoner.get(), &row, &c.output->row(0), c.halftoneRow++);
+}
+
+// Converts a row with pixels (or, in mask mode, without) into `target`.
+std::int32_t ConvertRow(LineContext& c, const std::uint8_t* rgb, PlaneRow& target, std::int32_t pageRow) {
+  if (rgb) {
+    if (const std::int32_t code = SetKeyColorLine(c.colorStage.get(), rgb); code < 0) return code;
+    if (c.greyMode) {
+      // White Only prints the image's lightness: each pixel becomes grey,
+      // in a private copy so the caller's band stays as drawn.
+      std::uint8_t* grey = c.greyRow.data();
+      for (std::int32_t x = 0; x < c.pageWidth; ++x, rgb += 3, grey += 3)
+        grey[0] = grey[1] = grey[2] = static_cast<std::uint8_t>((3 * rgb[0] + 6 * rgb[1] + rgb[2]) / 10);
+      rgb = c.greyRow.data();
+    }
+  }
+  if (c.inkFront)
+    return ApplyInkFront(c.inkFront.get(), rgb, c.pageWidth, target, c.leftMargin, pageRow, c.colorStage.get());
+  return ConvertLineDirect(c.colorStage.get(), rgb, c.pageWidth, target, c.leftMargin, pageRow);
+}
+
+}  // namespace
+
+std::unique_ptr<LineContext> CreateLineContext(const ImgProcessSettings& settings, std::int32_t pageWidth,
+                                               std::int32_t lineWidth, std::int32_t leftMargin,
+                                               std::int32_t rowBytes, std::int32_t* error) {
+  *error = 0;
+  std::unique_ptr<LineContext> c(new (std::nothrow) LineContext);
+  if (!c) {
+    *error = kLineNoMemory;
+    return nullptr;
+  }
+  // The parts are built from a copy: White Only converts to grey and then
+  // prints as colour and white without black.
+  ImgProcessSettings s = settings;
+  c->pageWidth = pageWidth;
+  c->lineWidth = lineWidth;
+  c->leftMargin = leftMargin;
+  c->rowBytes = rowBytes;
+  c->maskMode = s.layerMaskPath[0] != 0 && WhiteOn(s);
+  if (WhiteOn(s) && s.white.whiteInkMode == 3) {
+    c->greyMode = true;
+    s.white.whiteInkMode = 1;
+    s.separationMode = 2;
+  }
+  if (pageWidth <= 0 || leftMargin < 0 || pageWidth > lineWidth - leftMargin) {
+    *error = kLineNoWindow;
+    return nullptr;
+  }
+  try {
+    if (c->greyMode) c->greyRow.resize(static_cast<std::size_t>(pageWidth) * 3);
+  } catch (const std::bad_alloc&) {
+    *error = kLineNoMemory;
+    return nullptr;
+  }
+  if (const std::int32_t code = CreateLineParts(*c, s); code < 0) {
+    *error = code;
+    FreeLineContext(std::move(c));
+    return nullptr;
+  }
+  return c;
+}
+
+std::int32_t ProcessLineRow(LineContext* c, const std::uint8_t* rgb, bool* ready, std::int32_t pageRow) {
+  *ready = false;
+  if (!c) return kLineBadRow;
+  PlaneRow& target = c->window->row(c->writeIndex);
+  std::int32_t code = 0;
+  if (!rgb && !c->maskMode) {
+    target.setBlank(true);
+    PushChokeRow(c->choke.get(), nullptr);
+  } else {
+    code = ConvertRow(*c, rgb, target, pageRow);
+    target.setBlank(false);
+    PushChokeRow(c->choke.get(), &target);
+  }
+  // The indexes move on even after a failed conversion, so the window stays
+  // in step with the page.
+  c->writeIndex = (c->writeIndex + 1) % c->windowRows;
+  if (++c->readIndex == c->windowRows) c->readIndex = 0;
+  if (code < 0) return code;
+  if (c->readIndex < 0) return 0;
+  *ready = true;
+  return HalftoneWindowRow(*c);
+}
+
+std::int32_t StartDrain(LineContext* c, bool* done) {
+  if (!c) return kLineBadDrainStart;
+  c->drainCount = (c->windowRows - 1) / 2;
+  *done = c->drainCount == 0;
+  return 0;
+}
+
+std::int32_t DrainStep(LineContext* c, bool* done, bool* ready) {
+  *ready = false;
+  if (!c) return kLineBadDrainStep;
+  if (c->drainCount <= 0) return kLineNothingToDrain;
+  PushChokeRow(c->choke.get(), nullptr);
+  // A page with fewer rows than the radius leaves the read index before the
+  // window's first row for the first steps: nothing to halftone yet.
+  c->readIndex = c->readIndex + 1 == c->windowRows ? 0 : c->readIndex + 1;
+  --c->drainCount;
+  *done = c->drainCount == 0;
+  if (c->readIndex < 0) return 0;
+  *ready = true;
+  return HalftoneWindowRow(*c);
+}
+
+const PlaneRow* HalftonedRow(const LineContext* c) { return c && c->output ? &c->output->row(0) : nullptr; }
+
+std::int32_t FreeLineContext(std::unique_ptr<LineContext> c) {
+  if (!c) return kLineBadFree;
+  const std::int32_t halftoner = c->halftoner ? FreeHalftoner(std::move(c->halftoner)) : 0;
+  const std::int32_t stage = c->colorStage ? FreeColorStage(std::move(c->colorStage)) : 0;
+  if (c->inkFront) FreeInkFront(std::move(c->inkFront));
+  if (c->choke) FreeWhiteChoke(std::move(c->choke));
+  FreePlaneBuffer(std::move(c->window));
+  FreePlaneBuffer(std::move(c->output));
+  if (halftoner < 0) return halftoner;
+  return stage < 0 ? stage : 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+// The line pipeline: one RGB row in, one halftoned row for all layers out.
+//
+// Each row runs through the colour stage (key colour, grey conversion for
+// White Only, look-up and ink rules) into a window of converted 16-bit rows.
+// With white on and a choke radius r the window holds R = 2r + 1 rows and
+// delays the output by r rows: the choke looks at the rows around the
+// window's centre, then the centre row is halftoned into the one output row
+// that the session copies into the pass buffers of its layers. The rows
+// still held at page end come out through the drain.
+//
+// Codes: -40 free without a context; -41 row without a context; -46 no
+// memory for the window or the output row; -47 no memory for the context;
+// -52, -53 drain start / drain step without a context; -54 drain step with
+// no row left to drain. Codes of the colour stage, ink front, choke and
+// halftoner pass through unchanged.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "color_stage.h"
+#include "halftoner.h"
+#include "ink_front.h"
+#include "k315imgprcs2.h"
+#include "plane_buffer.h"
+#include "white_choke.h"
+
+namespace engine {
+
+struct LineContext {
+  std::unique_ptr<ColorStage> colorStage;
+  std::unique_ptr<Halftoner> halftoner;
+  std::unique_ptr<InkFront> inkFront;  // none for separation modes 5 and 6
+  std::unique_ptr<WhiteChoke> choke;
+  std::int32_t windowRows = 1;  // R
+  std::int32_t writeIndex = 0;  // window row that receives the next converted row
+  std::int32_t readIndex = 0;   // window row to halftone next; negative while the window fills
+  std::unique_ptr<PlaneBuffer> window;  // R wide rows of 4 planes (K, Y, C, M), 5 with white
+  std::unique_ptr<PlaneBuffer> output;  // 1 byte row of 4, 5, 6 or 8 planes
+  std::int32_t pageWidth = 0;
+  std::int32_t lineWidth = 0;
+  std::int32_t leftMargin = 0;
+  std::int32_t rowBytes = 0;
+  bool maskMode = false;   // a layer mask with white on: blank rows go through the colour stage too
+  std::int32_t halftoneRow = 0;
+  std::int32_t drainCount = 0;
+  bool greyMode = false;   // White Only
+  std::vector<std::uint8_t> greyRow;  // the grey copy of a White Only row
+};
+
+// Builds the context and its parts from the session's working copy of the
+// settings. Nothing, with the code in `error`, on failure (what was built is
+// freed); `error` is 0 on success.
+std::unique_ptr<LineContext> CreateLineContext(const ImgProcessSettings& settings, std::int32_t pageWidth,
+                                               std::int32_t lineWidth, std::int32_t leftMargin,
+                                               std::int32_t rowBytes, std::int32_t* error);
+
+// Converts one page row (`rgb` holds pageWidth pixels, or is null for a
+// blank row) into the window; `ready` tells whether a row was halftoned into
+// the output row.
+std::int32_t ProcessLineRow(LineContext* context, const std::uint8_t* rgb, bool* ready, std::int32_t pageRow);
+
+// Page end: the rows still in the window come out one per drain step.
+// `done` is set when no row is left; `ready` when the step halftoned a row
+// into the output row (a page shorter than the choke radius has steps that
+// only move the window on).
+std::int32_t StartDrain(LineContext* context, bool* done);
+std::int32_t DrainStep(LineContext* context, bool* done, bool* ready);
+
+// The output row, or null without a context.
+const PlaneRow* HalftonedRow(const LineContext* context);
+
+// -40 without a context; else the halftoner's free code if negative, else
+// the colour stage's, else 0.
+std::int32_t FreeLineContext(std::unique_ptr<LineContext> context);
+
+}  // namespace engine

@@ -1,0 +1,283 @@
+// The session entries: what the callback receives, the line window, failures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "auto_setting.h"
+#include "k315imgprcs2.h"
+#include "line_context.h"
+#include "platform/module_location.h"
+#include "platform/testing/platform_fixture.h"
+#include "record_list.h"
+#include "spool_capture.h"
+
+namespace engine {
+namespace {
+
+using testing::ItemCodes;
+using testing::SpoolCapture;
+using testing::SplitIntoItems;
+
+constexpr int kJobStart = 0x100, kJobEnd = 0x101;
+
+class SessionTest : public platform::testing::PlatformTest {
+ protected:
+  SessionTest() {
+    platform::OverrideModuleFolder("K315ImgPrcs.dll", PX_DATA_SET_FOLDER);
+    std::strcpy(job.platenName, "Standard");
+    job.platenWidth = 1400;
+    job.platenHeight = 1600;
+    job.compression = 1;
+    job.compressionThreshold = 80;
+    job.copies = 1;
+    job.headMoveMode = 1;
+    settings.autoDataFiles = 1;
+    settings.keyColorRadius = 50;
+    settings.inkLimitPercent = 180;
+    settings.halftoneType = 1;
+    settings.blackFactor = 1.0f;
+  }
+
+  void WhiteOn(std::int32_t chokeX = 2, std::int32_t chokeY = 2, std::int32_t highlight = 0) {
+    settings.white = {1, 2, 0, 400, chokeX, chokeY, 1, 20, highlight, 3};
+    settings.separationMode = 3;
+  }
+
+  intptr_t Open(std::int32_t width, std::int32_t* error) {
+    return OpenVLImgProcessParam2(&job, &settings, width, spool.user(), SpoolCapture::callback(), error);
+  }
+
+  // A band of `rows` rows of one colour.
+  std::vector<std::uint8_t> Band(std::int32_t width, std::int32_t rows, std::uint8_t r, std::uint8_t g,
+                                 std::uint8_t b) {
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+    std::vector<std::uint8_t> band(stride * static_cast<std::size_t>(rows), 0);
+    for (std::int32_t y = 0; y < rows; ++y)
+      for (std::int32_t x = 0; x < width; ++x) {
+        std::uint8_t* p = band.data() + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3;
+        p[0] = r, p[1] = g, p[2] = b;
+      }
+    return band;
+  }
+
+  static BandInfo Info(std::int32_t width, std::int32_t rows) {
+    BandInfo info{};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = rows;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    return info;
+  }
+
+  std::vector<std::uint8_t> PrintOnThisThread(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+
+  std::vector<int> EndsOfStream() const {
+    std::vector<int> ends;
+    for (const auto& call : spool.calls())
+      if (call.endOfStream) ends.push_back(call.stream);
+    return ends;
+  }
+
+  ImgProcessJob job{};
+  ImgProcessSettings settings{};
+  SpoolCapture spool;
+};
+
+TEST_F(SessionTest, OpenAndCloseOnlyWritesHeaderAndJobEnd) {
+  std::int32_t error = 1;
+  const intptr_t h = Open(64, &error);
+  ASSERT_NE(h, -1);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(CloseVLImgProcessParam2(h), 0);
+  const auto items = SplitIntoItems(spool.job());
+  EXPECT_EQ(items.leadingZeros, 1200u);
+  EXPECT_EQ(ItemCodes(items), (std::vector<int>{kJobStart, 1, 51, 45, 4, 52, 5, 7, 8, 58, 59, 39, 11, kJobEnd}));
+  EXPECT_EQ(items.items.back().payload[5], 0) << "no layer had raster rows";
+  for (const auto& call : spool.calls()) EXPECT_EQ(call.stream, 0);
+}
+
+TEST_F(SessionTest, PageEndWithoutBandsAddsTheLayerEndAndZeroTotals) {
+  std::int32_t error = 0;
+  const intptr_t h = Open(64, &error);
+  ASSERT_EQ(VLEndPage2(h), 0);
+  ASSERT_EQ(CloseVLImgProcessParam2(h), 0);
+  const auto items = SplitIntoItems(spool.job());
+  EXPECT_EQ(ItemCodes(items),
+            (std::vector<int>{kJobStart, 1, 51, 45, 4, 52, 5, 7, 8, 58, 59, 39, 11, 18, 61, 19, kJobEnd}));
+  EXPECT_EQ(items.items[14].payload, std::vector<std::uint8_t>(16, 0));
+  EXPECT_EQ(items.items[15].payload, std::vector<std::uint8_t>(16, 0));
+  EXPECT_TRUE(EndsOfStream().empty());
+}
+
+TEST_F(SessionTest, WhiteWithHighlightEndsStreamTwoThenOne) {
+  WhiteOn(2, 2, 300);
+  std::int32_t error = 0;
+  const intptr_t h = Open(40, &error);
+  ASSERT_NE(h, -1) << error;
+  const auto band = Band(40, 8, 200, 40, 40);
+  const BandInfo info = Info(40, 8);
+  ASSERT_EQ(VLImgProcess2(h, band.data(), &info, 0), 0);
+  ASSERT_EQ(VLEndPage2(h), 0);
+  ASSERT_EQ(CloseVLImgProcessParam2(h), 0);
+  EXPECT_EQ(EndsOfStream(), (std::vector<int>{2, 1}));
+  const auto items = SplitIntoItems(spool.job());
+  ASSERT_TRUE(items.complete);
+  const auto codes = ItemCodes(items);
+  // White layer first, then the highlight layer, then the colour layer.
+  const auto at = [&](int code) { return std::find(codes.begin(), codes.end(), code) - codes.begin(); };
+  EXPECT_LT(at(58), at(64));
+  EXPECT_LT(at(64), at(39));
+  EXPECT_LT(at(39), at(18));
+  EXPECT_EQ(codes.back(), kJobEnd);
+  EXPECT_EQ(items.items.back().payload[5], 7) << "all three layers printed";
+}
+
+TEST_F(SessionTest, SideFileModeOneWritesNoHeader) {
+  settings.sideFileMode = 1;
+  std::int32_t error = 0;
+  const intptr_t h = Open(64, &error);
+  ASSERT_NE(h, -1);
+  EXPECT_TRUE(spool.calls().empty());
+  EXPECT_EQ(CloseVLImgProcessParam2(h), 0);
+  EXPECT_EQ(ItemCodes(SplitIntoItems(spool.job())), (std::vector<int>{kJobEnd}));
+}
+
+TEST_F(SessionTest, FailingBandMarksTheSessionFailed) {
+  std::int32_t error = 0;
+  const intptr_t h = Open(64, &error);
+  const auto band = Band(64, 300, 10, 20, 30);
+  const BandInfo info = Info(64, 300);
+  spool.failWhen([](std::size_t, const testing::CallbackCall&) { return true; });
+  EXPECT_EQ(VLImgProcess2(h, band.data(), &info, 0), -471) << "the first pass's scan record is refused";
+  const std::size_t calls = spool.calls().size();
+  EXPECT_EQ(VLEndPage2(h), 0);
+  EXPECT_EQ(spool.calls().size(), calls) << "a failed page writes no page end";
+  EXPECT_EQ(CloseVLImgProcessParam2(h), 0);
+  EXPECT_EQ(spool.calls().size(), calls) << "and no job end";
+}
+
+TEST_F(SessionTest, HeaderFailureClosesWithAJobEnd) {
+  settings.xResolutionIndex = 7;
+  std::int32_t error = 0;
+  EXPECT_EQ(Open(64, &error), -1);
+  EXPECT_EQ(error, -417);
+  const auto codes = ItemCodes(SplitIntoItems(spool.job()));
+  EXPECT_EQ(codes.front(), kJobStart);
+  EXPECT_EQ(codes.back(), kJobEnd);
+}
+
+TEST_F(SessionTest, BadHandlesAndNarrowBands) {
+  const BandInfo info = Info(64, 1);
+  for (intptr_t bad : {intptr_t{0}, intptr_t{-1}}) {
+    EXPECT_EQ(VLImgProcess2(bad, nullptr, &info, 0), -21);
+    EXPECT_EQ(VLEndPage2(bad), -23);
+    EXPECT_EQ(CloseVLImgProcessParam2(bad), -20);
+  }
+  std::int32_t error = 0;
+  const intptr_t h = Open(64, &error);
+  const auto band = Band(63, 1, 0, 0, 0);
+  const BandInfo narrow = Info(63, 1);
+  EXPECT_EQ(VLImgProcess2(h, band.data(), &narrow, 0), -22);
+  const BandInfo empty = Info(64, 0);
+  EXPECT_EQ(VLImgProcess2(h, band.data(), &empty, 0), 0);
+  CloseVLImgProcessParam2(h);
+}
+
+// Rows pushed until the first halftoned row, and rows drained at page end.
+struct WindowCase {
+  std::int32_t whiteOn, chokeX, chokeY, firstReadyPush, drained;
+};
+
+class LineWindowTest : public SessionTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(LineWindowTest, DelaysByTheChokeRadius) {
+  const WindowCase c = GetParam();
+  if (c.whiteOn) WhiteOn(c.chokeX, c.chokeY);
+  ImgProcessSettings s = settings;
+  ASSERT_EQ(ApplyAutoSetting(&s), 0);
+  std::int32_t error = 0;
+  auto context = CreateLineContext(s, 16, 80, 32, 12, &error);
+  ASSERT_TRUE(context) << error;
+  const auto band = Band(16, 1, 90, 90, 90);
+  std::int32_t pushes = 0, firstReady = 0;
+  for (; pushes < 10; ++pushes) {
+    bool ready = false;
+    // Blank rows move the window as rows with pixels do.
+    ASSERT_EQ(ProcessLineRow(context.get(), pushes % 2 ? nullptr : band.data(), &ready, pushes), 0);
+    if (ready && !firstReady) firstReady = pushes + 1;
+  }
+  EXPECT_EQ(firstReady, c.firstReadyPush);
+  bool done = false;
+  ASSERT_EQ(StartDrain(context.get(), &done), 0);
+  std::int32_t drained = 0;
+  while (!done) {
+    bool ready = false;
+    ASSERT_EQ(DrainStep(context.get(), &done, &ready), 0);
+    drained += ready;
+  }
+  EXPECT_EQ(drained, c.drained);
+  bool ready = false;
+  EXPECT_EQ(DrainStep(context.get(), &done, &ready), -54);
+  EXPECT_EQ(FreeLineContext(std::move(context)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Radii, LineWindowTest,
+                         ::testing::Values(WindowCase{0, 2, 2, 1, 0}, WindowCase{1, 0, 0, 1, 0},
+                                           WindowCase{1, 2, 2, 3, 2}, WindowCase{1, 1, 3, 4, 3},
+                                           WindowCase{1, 3, 1, 4, 3}));
+
+TEST_F(SessionTest, PageShorterThanTheChokeRadiusComesOutWhole) {
+  WhiteOn(3, 3);
+  ImgProcessSettings s = settings;
+  ASSERT_EQ(ApplyAutoSetting(&s), 0);
+  std::int32_t error = 0;
+  auto context = CreateLineContext(s, 16, 80, 32, 12, &error);
+  ASSERT_TRUE(context);
+  const auto band = Band(16, 1, 90, 90, 90);
+  bool ready = true, done = false;
+  ASSERT_EQ(ProcessLineRow(context.get(), band.data(), &ready, 0), 0);
+  EXPECT_FALSE(ready);
+  ASSERT_EQ(StartDrain(context.get(), &done), 0);
+  std::int32_t drained = 0;
+  while (!done) {
+    ASSERT_EQ(DrainStep(context.get(), &done, &ready), 0);
+    drained += ready;
+  }
+  EXPECT_EQ(drained, 1) << "the one page row, halftoned once";
+}
+
+TEST_F(SessionTest, WhiteOnlyPrintsTheImagesGrey) {
+  settings.white = {1, 3, 0, 400, 0, 0, 1, 20, 0, 3};
+  settings.separationMode = 2;
+  // Each print runs on a new thread: error diffusion draws from a generator
+  // kept per thread, which starts every thread in the same state.
+  auto print = [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::vector<std::uint8_t> printed;
+    std::thread([&] { printed = PrintOnThisThread(r, g, b); }).join();
+    return printed;
+  };
+  const auto red = print(255, 0, 0);
+  const auto grey = print(76, 76, 76);
+  EXPECT_EQ(red, grey);
+  EXPECT_NE(red, print(200, 200, 200));
+}
+
+std::vector<std::uint8_t> SessionTest::PrintOnThisThread(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  SpoolCapture capture;
+  std::int32_t error = 0;
+  const intptr_t h = OpenVLImgProcessParam2(&job, &settings, 24, capture.user(), SpoolCapture::callback(), &error);
+  const auto band = Band(24, 6, r, g, b);
+  const BandInfo info = Info(24, 6);
+  EXPECT_EQ(VLImgProcess2(h, band.data(), &info, 0), 0);
+  EXPECT_EQ(band[0], r) << "the caller's band stays as drawn";
+  EXPECT_EQ(VLEndPage2(h), 0);
+  EXPECT_EQ(CloseVLImgProcessParam2(h), 0);
+  return capture.job();
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,165 @@
+// End to end: the sample photographs printed through the engine's entries in
+// every layer configuration load in the checker, and the densities it
+// collects from the raster rows add up to the job's dot totals.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <thread>
+
+#include "page_printer.h"
+#include "platform/files.h"
+#include "platform/module_location.h"
+#include "platform/testing/platform_fixture.h"
+#include "rgb_image.h"
+#include "spool_capture.h"
+#include "viewer/vlp_file.h"
+
+namespace {
+
+using engine::testing::PrintRgbPage;
+using engine::testing::RgbImage;
+using engine::testing::SpoolCapture;
+
+struct Configuration {
+  const char* name;
+  void (*apply)(ImgProcessJob&, ImgProcessSettings&);
+};
+
+void White(ImgProcessSettings& s, std::int32_t inkMode) {
+  s.white = {1, inkMode, 0, 400, 2, 2, 1, 20, 0, 3};
+  s.separationMode = inkMode == 2 ? 3 : 2;
+}
+
+const Configuration kConfigurations[] = {
+    {"colour_only", [](ImgProcessJob&, ImgProcessSettings&) {}},
+    {"colour_only_raw_rows", [](ImgProcessJob& j, ImgProcessSettings&) { j.compression = 0; }},
+    {"colour_only_300dpi", [](ImgProcessJob&, ImgProcessSettings& s) { s.xResolutionIndex = s.yResolutionIndex = 2; }},
+    {"colour_only_450dpi_full_rows",
+     [](ImgProcessJob& j, ImgProcessSettings& s) {
+       s.xResolutionIndex = s.yResolutionIndex = 1;
+       j.headMoveMode = 0;
+     }},
+    {"colour_only_multi_pass", [](ImgProcessJob& j, ImgProcessSettings&) { j.multiPass = 1; }},
+    {"white", [](ImgProcessJob&, ImgProcessSettings& s) { White(s, 2); }},
+    {"white_without_black", [](ImgProcessJob&, ImgProcessSettings& s) { White(s, 1); }},
+    {"white_with_highlight",
+     [](ImgProcessJob&, ImgProcessSettings& s) {
+       White(s, 2);
+       s.white.highlightLevel = 300;
+     }},
+    {"white_multi_level",
+     [](ImgProcessJob&, ImgProcessSettings& s) {
+       White(s, 2);
+       s.white.whiteMultiLevel = 1;
+     }},
+    {"white_only",
+     [](ImgProcessJob&, ImgProcessSettings& s) {
+       White(s, 3);
+       s.white.chokeWidthX = s.white.chokeWidthY = 0;
+     }},
+    {"white_multi_pass_bidi",
+     [](ImgProcessJob& j, ImgProcessSettings& s) {
+       White(s, 2);
+       j.multiPass = 1;
+       j.bidiShift = 3;
+     }},
+};
+
+struct Case {
+  const char* image;
+  const Configuration* configuration;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return std::string(info.param.image) + "_" + info.param.configuration->name;
+}
+
+class PrintImageTest : public platform::testing::PlatformTest, public ::testing::WithParamInterface<Case> {
+ protected:
+  PrintImageTest() { platform::OverrideModuleFolder("K315ImgPrcs.dll", PX_DATA_SET_FOLDER); }
+};
+
+// Sum of one density plane of a loaded job.
+std::uint64_t Density(const viewer::CVlpFile& file, int plane) {
+  if (plane == viewer::kPlaneWhite) {
+    const auto white = file.whiteDensity();
+    return std::accumulate(white.begin(), white.end(), std::uint64_t{0});
+  }
+  std::uint64_t sum = 0;
+  const auto cmyk = file.cmykDensity();
+  for (std::size_t i = static_cast<std::size_t>(plane); i < cmyk.size(); i += 4) sum += cmyk[i];
+  return sum;
+}
+
+TEST_P(PrintImageTest, LoadsInTheCheckerWithMatchingTotals) {
+  const Case c = GetParam();
+  std::string error;
+  const auto image = engine::testing::ReadRgbImage(std::string(PX_SAMPLE_IMAGES) + c.image + ".png", &error);
+  ASSERT_TRUE(image) << error;
+
+  ImgProcessJob job{};
+  std::strcpy(job.platenName, "Standard 14x16");
+  job.platenWidth = 1400;
+  job.platenHeight = 1600;
+  job.compression = 1;
+  job.compressionThreshold = 80;
+  job.copies = 1;
+  job.headMoveMode = 1;
+  std::strcpy(job.documentName, c.image);
+  ImgProcessSettings settings{};
+  settings.autoDataFiles = 1;
+  settings.keyColorRadius = 50;
+  settings.inkLimitPercent = 180;
+  settings.halftoneType = 1;
+  settings.blackFactor = 1.0f;
+  c.configuration->apply(job, settings);
+
+  SpoolCapture spool;
+  spool.setKeepCallData(false);
+  const auto result = PrintRgbPage(*image, job, settings, 48, spool);
+  ASSERT_TRUE(result.ok()) << result.open << " " << result.band << " " << result.endPage << " " << result.close;
+  const std::string path = "C:\\job.vlp";
+  ASSERT_TRUE(platform::WriteWholeFile(path, spool.job()));
+
+  // Load once per white layer or bit-plane the checker can show.
+  const bool white = settings.white.whiteOn != 0;
+  const bool multiLevel = white && settings.white.whiteMultiLevel && !settings.white.highlightLevel;
+  const bool highlight = white && settings.white.highlightLevel != 0;
+  std::uint64_t whiteSum = 0, colorSum = 0;
+  std::uint32_t colorTotal = 0, whiteTotal = 0;
+  const int views = multiLevel ? 4 : highlight ? 2 : 1;
+  for (int view = 0; view < views; ++view) {
+    viewer::CVlpFile file(path);
+    file.SetShowHighlight(highlight && view == 1);
+    std::uint32_t background = 0;
+    std::string text;
+    ASSERT_EQ(file.LoadFile(&text, multiLevel ? view : 0, &background, 1, 0), 0) << text;
+    colorTotal = file.fields().colorDotTotal;
+    whiteTotal = file.fields().whiteDotTotal;
+    colorSum = Density(file, viewer::kPlaneC) + Density(file, viewer::kPlaneM) + Density(file, viewer::kPlaneY) +
+               Density(file, viewer::kPlaneK);
+    whiteSum += Density(file, viewer::kPlaneWhite);
+  }
+  EXPECT_GT(colorTotal + whiteTotal, 0u);
+  EXPECT_EQ(colorSum, colorTotal);
+  // The white record carries four values: the bit-plane totals with
+  // multi-level white, else the layer's total four times (white plus
+  // highlight with a highlight layer).
+  EXPECT_EQ(multiLevel ? whiteSum : 4 * whiteSum, whiteTotal);
+  if (!white) {
+    EXPECT_EQ(whiteTotal, 0u);
+  }
+}
+
+std::vector<Case> AllCases() {
+  std::vector<Case> cases;
+  for (const char* image : {"astronaut", "chelsea", "coffee"})
+    for (const Configuration& configuration : kConfigurations) cases.push_back({image, &configuration});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleImages, PrintImageTest, ::testing::ValuesIn(AllCases()), CaseName);
+
+}  // namespace
