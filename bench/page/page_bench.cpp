@@ -1,0 +1,146 @@
+// A 14 x 16 inch page at 600 x 600 dpi (8400 x 9600 pixels of a photograph
+// scaled up) printed through the engine's four entries on one thread:
+// colour only, and with white (choke 2, no highlight); error diffusion and
+// run-length rows. Reports megapixels per second and the engine's peak
+// memory: every allocation through operator new between the open and the
+// close is counted.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "k315imgprcs2.h"
+#include "platform/module_location.h"
+#include "rgb_image.h"
+
+namespace {
+
+std::atomic<std::int64_t> gLive{0};
+std::atomic<std::int64_t> gPeak{0};
+std::atomic<bool> gCounting{false};
+
+void Count(std::int64_t bytes) {
+  if (!gCounting.load(std::memory_order_relaxed)) return;
+  const std::int64_t now = gLive.fetch_add(bytes) + bytes;
+  std::int64_t peak = gPeak.load();
+  while (now > peak && !gPeak.compare_exchange_weak(peak, now)) {
+  }
+}
+
+}  // namespace
+
+// Sized allocations carry their size in front, so frees can be counted.
+void* operator new(std::size_t size) {
+  auto* block = static_cast<std::size_t*>(std::malloc(size + 16));
+  if (!block) throw std::bad_alloc();
+  block[0] = size;
+  Count(static_cast<std::int64_t>(size));
+  return reinterpret_cast<char*>(block) + 16;
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  auto* block = reinterpret_cast<std::size_t*>(static_cast<char*>(p) - 16);
+  Count(-static_cast<std::int64_t>(block[0]));
+  std::free(block);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+constexpr std::int32_t kWidth = 8400, kHeight = 9600, kBandHeight = 64;
+
+// The photograph scaled to the page, nearest pixel, rows padded to four bytes.
+const std::vector<std::uint8_t>& Page() {
+  static const std::vector<std::uint8_t> page = [] {
+    std::string error;
+    const auto image = engine::testing::ReadRgbImage(std::string(PX_TEST_IMAGES) + "astronaut.png", &error);
+    if (!image) std::abort();
+    const std::size_t stride = (kWidth * 3 + 3) & ~3u;
+    std::vector<std::uint8_t> out(stride * kHeight);
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+      const std::int32_t sy = static_cast<std::int32_t>(std::int64_t{y} * image->height / kHeight);
+      for (std::int32_t x = 0; x < kWidth; ++x) {
+        const std::int32_t sx = static_cast<std::int32_t>(std::int64_t{x} * image->width / kWidth);
+        std::memcpy(&out[y * stride + x * 3], &image->pixels[(static_cast<std::size_t>(sy) * image->width + sx) * 3], 3);
+      }
+    }
+    return out;
+  }();
+  return page;
+}
+
+std::int32_t DiscardOutput(const std::uint8_t*, std::int32_t, intptr_t user, std::int32_t, std::int32_t, std::int32_t) {
+  *reinterpret_cast<std::int64_t*>(user) += 1;
+  return 0;
+}
+
+void PrintPage(benchmark::State& state, bool white) {
+  platform::OverrideModuleFolder("K315ImgPrcs.dll", PX_DATA_SET_FOLDER);
+  const auto& page = Page();
+  ImgProcessJob job{};
+  job.platenWidth = 1400;
+  job.platenHeight = 1600;
+  job.compression = 1;
+  job.compressionThreshold = 80;
+  job.copies = 1;
+  job.headMoveMode = 1;
+  ImgProcessSettings settings{};
+  settings.autoDataFiles = 1;
+  settings.keyColorRadius = 50;
+  settings.inkLimitPercent = 180;
+  settings.halftoneType = 1;
+  settings.blackFactor = 1.0f;
+  if (white) {
+    settings.white = {1, 2, 0, 400, 2, 2, 1, 20, 0, 3};
+    settings.separationMode = 3;
+  }
+  const std::size_t stride = (kWidth * 3 + 3) & ~3u;
+  std::int64_t calls = 0;
+  for (auto _ : state) {
+    gLive = 0;
+    gPeak = 0;
+    gCounting = true;
+    std::int32_t error = 0;
+    const intptr_t h = OpenVLImgProcessParam2(&job, &settings, kWidth, reinterpret_cast<intptr_t>(&calls),
+                                              DiscardOutput, &error);
+    if (h == -1) {
+      state.SkipWithError("open failed");
+      break;
+    }
+    for (std::int32_t first = 0; first < kHeight; first += kBandHeight) {
+      BandInfo band{};
+      band.biWidth = kWidth;
+      band.biHeight = kBandHeight;
+      if (VLImgProcess2(h, page.data() + first * stride, &band, first) != 0) state.SkipWithError("band failed");
+    }
+    if (VLEndPage2(h) != 0) state.SkipWithError("page end failed");
+    CloseVLImgProcessParam2(h);
+    gCounting = false;
+  }
+  const double pixels = double{kWidth} * kHeight;
+  state.counters["Mpx/s"] = benchmark::Counter(pixels * state.iterations() / 1e6, benchmark::Counter::kIsRate);
+  state.counters["peak_MB"] = static_cast<double>(gPeak.load()) / 1e6;
+}
+
+void BM_PageColourOnly(benchmark::State& state) { PrintPage(state, false); }
+void BM_PageWithWhite(benchmark::State& state) { PrintPage(state, true); }
+BENCHMARK(BM_PageColourOnly)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_PageWithWhite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
