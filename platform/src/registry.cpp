@@ -336,7 +336,7 @@ RegistryStatus DeleteRegistryValue(RegistryRoot root, std::string_view key, std:
 
 RegistryStatus DeleteRegistryKey(RegistryRoot root, std::string_view key, RegistryView) {
   auto t = Resolve(root, key);
-  if (!t) return RegistryStatus::InvalidName;
+  if (!t || CanonicalKeyPath(key)->empty()) return RegistryStatus::InvalidName;  // never a root
   return ModifyHive(*t, [&](Hive& hive, bool& changed) {
     if (!hive.Find(t->key)) return RegistryStatus::KeyMissing;
     hive.Erase(t->key);

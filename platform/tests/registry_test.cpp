@@ -119,6 +119,9 @@ TEST_F(RegistryTest, DeletingValuesAndKeys) {
   std::uint32_t n = 0;
   EXPECT_EQ(QueryRegistryDword(RegistryRoot::LocalMachine, "A\\Bx", "v", n), RegistryStatus::Ok) << "a sibling stays";
   EXPECT_EQ(DeleteRegistryKey(RegistryRoot::LocalMachine, "a\\b"), RegistryStatus::KeyMissing);
+  EXPECT_EQ(DeleteRegistryKey(RegistryRoot::LocalMachine, "\\"), RegistryStatus::InvalidName);
+  EXPECT_EQ(DeleteRegistryKey(RegistryRoot::ClassesRoot, ""), RegistryStatus::InvalidName);
+  EXPECT_EQ(OpenRegistryKey(RegistryRoot::LocalMachine, "A\\Bx"), RegistryStatus::Ok);
 }
 
 TEST_F(RegistryTest, HiveFileIsReadableTextAndHandEditsAreRead) {

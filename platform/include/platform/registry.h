@@ -95,7 +95,7 @@ RegistryStatus SetRegistryText(RegistryRoot root, std::string_view key, std::str
                                std::u16string_view value, RegistryView view = RegistryView::Native);
 RegistryStatus DeleteRegistryValue(RegistryRoot root, std::string_view key, std::string_view name,
                                    RegistryView view = RegistryView::Native);
-// Deletes the key with all its subkeys and values.
+// Deletes the key with all its subkeys and values (never a root: InvalidName).
 RegistryStatus DeleteRegistryKey(RegistryRoot root, std::string_view key,
                                  RegistryView view = RegistryView::Native);
 
