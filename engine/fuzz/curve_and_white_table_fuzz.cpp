@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!platform::WriteWholeFile(Folder() + "t.vlcp", file)) return 0;
       engine::Curve256 curve{};
       if (engine::ReadChromaFileAt(Folder() + "t.vlcp", level, curve) != 0) return 0;
-      for (std::size_t i = 0; i + 2 < pixels.size(); i += 3) engine::AdjustChroma(pixels[i], pixels[i + 1], pixels[i + 2], curve);
+      for (std::size_t i = 0; i + 2 < pixels.size(); i += 3)
+        engine::AdjustChroma(pixels[i], pixels[i + 1], pixels[i + 2], curve);
       return 0;
     }
   }

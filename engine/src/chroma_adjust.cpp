@@ -20,8 +20,8 @@ Curve256 MixChromaCurves(const std::array<Curve256, 4>& fileCurves, std::int32_t
 std::int32_t ReadChromaFileAt(std::string_view path, std::int32_t level, Curve256& chromaCurve) {
   if (level < 0 || level > kMaxChromaLevel) return kChromaBadCall;
   DataFileBody file;
-  const std::int32_t code =
-      file.Open(path, {kChromaSignature, kChromaFileType, std::nullopt}, {kChromaNotOpened, kChromaBadHeader, kChromaShortCurve});
+  const std::int32_t code = file.Open(path, {kChromaSignature, kChromaFileType, std::nullopt},
+                                      {kChromaNotOpened, kChromaBadHeader, kChromaShortCurve});
   if (code != 0) return code;
   std::array<Curve256, 4> fileCurves{};
   for (Curve256& curve : fileCurves)
@@ -37,8 +37,7 @@ std::int32_t ReadChromaFile(std::int32_t level, Curve256& chromaCurve) {
   return ReadChromaFileAt(path, level, chromaCurve);
 }
 
-std::array<std::uint16_t, 3> AdjustChroma(std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                                          const Curve256& chromaCurve) {
+std::array<std::uint16_t, 3> AdjustChroma(std::uint8_t r, std::uint8_t g, std::uint8_t b, const Curve256& chromaCurve) {
   const std::array<std::uint16_t, 3> unchanged{static_cast<std::uint16_t>(4 * r), static_cast<std::uint16_t>(4 * g),
                                                static_cast<std::uint16_t>(4 * b)};
   if (r == g && g == b) return unchanged;

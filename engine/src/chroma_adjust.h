@@ -18,7 +18,7 @@ namespace engine {
 struct ColorLut;
 
 inline constexpr std::int32_t kMaxChromaLevel = 40;
-inline constexpr std::int32_t kChromaBadCall = -711;       // no table, or a level above 40
+inline constexpr std::int32_t kChromaBadCall = -711;  // no table, or a level above 40
 inline constexpr std::int32_t kChromaNotOpened = -712;
 inline constexpr std::int32_t kChromaBadHeader = -713;
 inline constexpr std::int32_t kChromaShortCurve = -714;
@@ -41,8 +41,7 @@ std::int32_t ReadChromaFile(std::int32_t level, Curve256& chromaCurve);
 // The colour (R, G, B) with its chroma moved along `chromaCurve`, on the
 // 10-bit scale (0..1020). Grey and colours at least as saturated as the full
 // colour of their hue keep their coordinates (4R, 4G, 4B).
-std::array<std::uint16_t, 3> AdjustChroma(std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                                          const Curve256& chromaCurve);
+std::array<std::uint16_t, 3> AdjustChroma(std::uint8_t r, std::uint8_t g, std::uint8_t b, const Curve256& chromaCurve);
 
 // Rebuilds the table's grid in place: every grid colour is replaced by the
 // table's value at the colour with its chroma moved. Types 2 and 3 are

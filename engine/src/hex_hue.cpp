@@ -63,7 +63,8 @@ std::array<std::uint8_t, 3> HexHueToRgb(double lightness, double chroma, double 
     s = {405.0 - hue, 10, 30, 0, 2, 1};
 
   const double rise = chroma * s.t / 60.0;
-  const double largest = (255.0 * lightness - (rise - chroma) * s.middleWeight + chroma * s.smallestWeight) / 100.0 + 0.5;
+  const double largest =
+      (255.0 * lightness - (rise - chroma) * s.middleWeight + chroma * s.smallestWeight) / 100.0 + 0.5;
   const double smallest = largest - chroma + 0.5;
   const double middle = rise + smallest + 0.5;
 

@@ -1,11 +1,11 @@
 // The key-colour rule object: creation, the current row and the white curve.
 #include "key_color_rule.h"
 
-#include "color_stage.h"
-
 #include <algorithm>
 #include <cmath>
 #include <new>
+
+#include "color_stage.h"
 
 namespace engine {
 
@@ -77,16 +77,13 @@ std::int32_t AttachKeyColorRule(ColorStage& stage, const ImgProcessSettings& set
                          stage.width, stage.whiteOnlyGrey, stage.whiteInkMode, code);
   if (!rule) return code;
   if (stage.keyWhiteCurves)
-    if (const CalibrationCurve* curve = GetWhiteCurve(stage.calibration.get()))
-      SetKeyWhiteCurve(rule.get(), *curve);
+    if (const CalibrationCurve* curve = GetWhiteCurve(stage.calibration.get())) SetKeyWhiteCurve(rule.get(), *curve);
   const std::size_t rowBytes = static_cast<std::size_t>(rule->width) * 3;
   stage.keyColorLine = [rule, rowBytes](const std::uint8_t* rgb) {
     return SetKeyColorLine(rule.get(), std::span(rgb, rowBytes));
   };
   stage.keyColor = [rule](const ColorRow& row) { return ApplyKeyColorRule(rule.get(), row.planes, row.rowLength); };
-  stage.pureWhiteReset = [rule](const ColorRow& row) {
-    return ClearPureWhite(rule.get(), row.planes, row.rowLength);
-  };
+  stage.pureWhiteReset = [rule](const ColorRow& row) { return ClearPureWhite(rule.get(), row.planes, row.rowLength); };
   return 0;
 }
 

@@ -33,8 +33,8 @@ struct KeyColorRule {
   std::int32_t width = 0;               // pixels in the row
   std::int32_t whiteInkMode = 0;
   bool rowCopy = false;
-  std::vector<std::uint8_t> ownRow;     // width x 3 bytes when rowCopy
-  const std::uint8_t* row = nullptr;    // the current row, or nullptr before one is set
+  std::vector<std::uint8_t> ownRow;           // width x 3 bytes when rowCopy
+  const std::uint8_t* row = nullptr;          // the current row, or nullptr before one is set
   std::span<const std::uint16_t> whiteCurve;  // the calibration's white curve (not owned)
 };
 

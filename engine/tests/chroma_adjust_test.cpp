@@ -76,8 +76,12 @@ TEST(AdjustChromaTest, GreyAndFullColoursKeepTheirCoordinates) {
     EXPECT_EQ(AdjustChroma(b, b, b, raise), (std::array<std::uint16_t, 3>{w, w, w})) << v;
   }
   // The primaries and secondaries are the full colours of their hues.
-  for (const auto& c : {std::array<std::uint8_t, 3>{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0},
-                        {0, 255, 255}, {255, 0, 255}}) {
+  for (const auto& c : {std::array<std::uint8_t, 3>{255, 0, 0},
+                        {0, 255, 0},
+                        {0, 0, 255},
+                        {255, 255, 0},
+                        {0, 255, 255},
+                        {255, 0, 255}}) {
     EXPECT_EQ(AdjustChroma(c[0], c[1], c[2], raise),
               (std::array<std::uint16_t, 3>{static_cast<std::uint16_t>(4 * c[0]), static_cast<std::uint16_t>(4 * c[1]),
                                             static_cast<std::uint16_t>(4 * c[2])}));

@@ -86,8 +86,8 @@ class WhiteRulesTest : public platform::testing::PlatformTest {
 
 // Pixels: the key colour, a neighbour inside the ink radius, pure white,
 // a far colour, a dark grey, the 254 grey.
-const std::vector<std::uint8_t> kRow = {40, 120, 200, 44, 120, 200, 255, 255, 255,
-                                        200, 40, 40, 60, 60, 60, 254, 254, 254};
+const std::vector<std::uint8_t> kRow = {40,  120, 200, 44, 120, 200, 255, 255, 255,
+                                        200, 40,  40,  60, 60,  60,  254, 254, 254};
 
 TEST_F(WhiteRulesTest, KeyColourMapsWhiteOnceThroughTheWhiteCurve) {
   ImgProcessSettings s = WhiteSettings(2);
@@ -107,7 +107,8 @@ TEST_F(WhiteRulesTest, KeyColourMapsWhiteOnceThroughTheWhiteCurve) {
   // The key colour's inks are gone before calibration: what is left is the
   // calibration of nothing.
   const Planes plain = Convert(WhiteSettings(2), kRow, kRow);
-  for (int p = 0; p < 4; ++p) EXPECT_LE(out.px[0][static_cast<std::size_t>(p)], plain.px[2][static_cast<std::size_t>(p)]);
+  for (int p = 0; p < 4; ++p)
+    EXPECT_LE(out.px[0][static_cast<std::size_t>(p)], plain.px[2][static_cast<std::size_t>(p)]);
 }
 
 TEST_F(WhiteRulesTest, PureWhiteLosesTheFloorOfTheWhiteCurve) {
@@ -154,7 +155,8 @@ TEST_F(WhiteRulesTest, HighlightLevelsScaleTheWhiteAfterCalibration) {
     EXPECT_GT(out.px[4][kPlaneW], w / 2) << "the data set keeps more than half under grey";
     EXPECT_GT(out.px[4][kPlaneW], previous) << "a higher level keeps more";
     EXPECT_EQ(out.px[2][kPlaneW], 0) << "pure white stays without white";
-    for (int p = 0; p < 4; ++p) EXPECT_EQ(out.px[4][static_cast<std::size_t>(p)], plain.px[4][static_cast<std::size_t>(p)]);
+    for (int p = 0; p < 4; ++p)
+      EXPECT_EQ(out.px[4][static_cast<std::size_t>(p)], plain.px[4][static_cast<std::size_t>(p)]);
     previous = out.px[4][kPlaneW];
   }
   ImgProcessSettings s = base;
@@ -180,7 +182,8 @@ TEST_F(WhiteRulesTest, InkFrontRebuildsThroughTheImproveCurve) {
 
   // A depth-12 Improve file fails the ink front with the header code.
   const std::string path = (root() / "deep.vlia").string();
-  testing::WriteCurveFile(path, {"Ostrel Improve File", 7, 12, std::vector<Curve256>(5, testing::LinearCurve(4, 0)), 0});
+  testing::WriteCurveFile(path,
+                          {"Ostrel Improve File", 7, 12, std::vector<Curve256>(5, testing::LinearCurve(4, 0)), 0});
   std::strcpy(s.improvePath, path.c_str());
   EXPECT_FALSE(CreateInkFront(s, &error));
   EXPECT_EQ(error, -502);

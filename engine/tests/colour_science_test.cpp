@@ -18,10 +18,10 @@ struct KnownColour {
 // The corners of the RGB cube do not depend on the tone curve, so their
 // published sRGB values hold for the 2.2 gamma as well.
 constexpr KnownColour kKnown[] = {
-    {"red", 255, 0, 0, 54.29, 80.81, 69.89},       {"green", 0, 255, 0, 87.82, -79.27, 80.99},
-    {"blue", 0, 0, 255, 29.57, 68.30, -112.03},    {"yellow", 255, 255, 0, 97.61, -15.75, 93.39},
-    {"cyan", 0, 255, 255, 90.67, -50.67, -14.96},  {"magenta", 255, 0, 255, 60.17, 93.55, -60.50},
-    {"white", 255, 255, 255, 100.0, 0.0, 0.0},     {"black", 0, 0, 0, 0.0, 0.0, 0.0},
+    {"red", 255, 0, 0, 54.29, 80.81, 69.89},      {"green", 0, 255, 0, 87.82, -79.27, 80.99},
+    {"blue", 0, 0, 255, 29.57, 68.30, -112.03},   {"yellow", 255, 255, 0, 97.61, -15.75, 93.39},
+    {"cyan", 0, 255, 255, 90.67, -50.67, -14.96}, {"magenta", 255, 0, 255, 60.17, 93.55, -60.50},
+    {"white", 255, 255, 255, 100.0, 0.0, 0.0},    {"black", 0, 0, 0, 0.0, 0.0, 0.0},
 };
 
 TEST(LabColourTest, CubeCornersMatchPublishedD50Values) {
@@ -82,8 +82,8 @@ TEST(HexHueTest, PrimariesAndSecondariesSitOnTheirSectorAngles) {
     double hue, lightness;
   };
   const Case cases[] = {
-      {255, 0, 0, 45, 60},    {255, 255, 0, 105, 90}, {0, 255, 0, 165, 30},   {0, 255, 255, 225, 40},
-      {0, 0, 255, 285, 10},   {255, 0, 255, 345, 70}, {128, 128, 128, 0, 50.196}, {255, 128, 0, 75.118, 75.059},
+      {255, 0, 0, 45, 60},         {255, 255, 0, 105, 90}, {0, 255, 0, 165, 30},       {0, 255, 255, 225, 40},
+      {0, 0, 255, 285, 10},        {255, 0, 255, 345, 70}, {128, 128, 128, 0, 50.196}, {255, 128, 0, 75.118, 75.059},
       {255, 0, 1, 44.765, 60.039},  // just before red: 405 less a little, brought below 360
   };
   for (const Case& c : cases) {

@@ -38,8 +38,8 @@ TEST_F(ImproveTableTest, LevelsMixNeighbouringCurvesTruncating) {
     std::size_t lower, upper;
     std::uint32_t upperShare;
   };
-  for (const Case& tc : {Case{10, 1, 2, 0}, Case{25, 2, 3, 5}, Case{1, 0, 1, 1}, Case{39, 3, 4, 9},
-                         Case{40, 4, 4, 0}, Case{17, 1, 2, 7}}) {
+  for (const Case& tc : {Case{10, 1, 2, 0}, Case{25, 2, 3, 5}, Case{1, 0, 1, 1}, Case{39, 3, 4, 9}, Case{40, 4, 4, 0},
+                         Case{17, 1, 2, 7}}) {
     std::int32_t err = 1;
     auto table = CreateImproveTable(path_, tc.level, err);
     ASSERT_TRUE(table) << tc.level;

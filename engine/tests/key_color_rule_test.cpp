@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-constexpr std::int32_t kStart = 2;  // pixels start two samples into the planes
+constexpr std::int32_t kStart = 2;          // pixels start two samples into the planes
 constexpr std::uint32_t kKey = 0x00C89664;  // R 100, G 150, B 200
 constexpr std::uint16_t kInk = 2040;        // K, Y, C, M as the look-up left them
 constexpr std::uint16_t kLutWhite = 3000;   // W as the look-up left it
@@ -37,7 +37,7 @@ struct RowResult {
 };
 
 RowResult RunRule(bool keyOn, std::int32_t radius, std::int32_t whiteInkMode, const std::vector<Pixel>& pixels,
-              const std::vector<std::uint16_t>* curve) {
+                  const std::vector<std::uint16_t>* curve) {
   const auto width = static_cast<std::int32_t>(pixels.size());
   auto buffer = CreatePlaneBuffer(1, kStart + width + 1, 5, true);
   PlaneRow& row = buffer->row(0);
@@ -172,7 +172,8 @@ TEST(KeyColorRuleTest, ClearPureWhiteAndBadCalls) {
 
   EXPECT_EQ(SetKeyColorLine(rule.get(), std::span(rgb).first(8)), -543) << "row shorter than the width";
   auto narrow = CreatePlaneBuffer(1, 2, 5, true);
-  EXPECT_EQ(ApplyKeyColorRule(rule.get(), Planes(narrow->row(0)), Length(narrow->row(0))), -544) << "planes narrower than the pixels";
+  EXPECT_EQ(ApplyKeyColorRule(rule.get(), Planes(narrow->row(0)), Length(narrow->row(0))), -544)
+      << "planes narrower than the pixels";
   auto four = CreatePlaneBuffer(1, 3, 4, true);
   EXPECT_EQ(ClearPureWhite(rule.get(), Planes(four->row(0)), Length(four->row(0))), -545) << "no white plane";
   EXPECT_EQ(SetKeyColorLine(nullptr, rgb), -543);

@@ -55,9 +55,8 @@ TEST(WhiteAdjustTest, EachHighlightLevelScalesTheSecondHalfOfW) {
     std::int32_t level;
     std::uint16_t want;  // for W = 40000 (half 20000)
   };
-  for (const Case& tc : {Case{150, 200, 25000}, Case{150, 300, 27500}, Case{150, 400, 30000},
-                         Case{100, 200, 20000}, Case{100, 400, 20000}, Case{50, 400, 10000},
-                         Case{50, 200, 15000}, Case{200, 400, 40000}}) {
+  for (const Case& tc : {Case{150, 200, 25000}, Case{150, 300, 27500}, Case{150, 400, 30000}, Case{100, 200, 20000},
+                         Case{100, 400, 20000}, Case{50, 400, 10000}, Case{50, 200, 15000}, Case{200, 400, 40000}}) {
     const WhiteAdjustPercents t = Parse(TableText(tc.percent));
     EXPECT_EQ(Adjust(t, tc.level, colour, 40000), tc.want) << tc.percent << "% at " << tc.level;
     EXPECT_EQ(Adjust(t, tc.level, {77, 77, 77}, 40000), tc.want) << "grey, " << tc.percent << "% at " << tc.level;
@@ -94,9 +93,9 @@ TEST(WhiteAdjustTest, HueLightnessModel) {
     HueLightness want;
   };
   const Case cases[] = {
-      {{255, 0, 0}, {127, 255, 45}},   {{255, 255, 0}, {127, 255, 105}}, {{0, 255, 0}, {127, 255, 165}},
-      {{0, 255, 255}, {127, 255, 225}}, {{0, 0, 255}, {127, 255, 285}},  {{255, 0, 255}, {127, 255, 345}},
-      {{90, 90, 90}, {90, 0, 0}},      {{200, 100, 101}, {150, 100, 45}}, {{200, 100, 160}, {150, 100, 369}},
+      {{255, 0, 0}, {127, 255, 45}},    {{255, 255, 0}, {127, 255, 105}},  {{0, 255, 0}, {127, 255, 165}},
+      {{0, 255, 255}, {127, 255, 225}}, {{0, 0, 255}, {127, 255, 285}},    {{255, 0, 255}, {127, 255, 345}},
+      {{90, 90, 90}, {90, 0, 0}},       {{200, 100, 101}, {150, 100, 45}}, {{200, 100, 160}, {150, 100, 369}},
   };
   for (const Case& c : cases) {
     const HueLightness h = RgbToHueLightness(c.rgb[0], c.rgb[1], c.rgb[2]);
