@@ -173,6 +173,41 @@ K315_EXPORT int32_t VLMakeLayerFile(intptr_t handle, const uint8_t* rgbRows, con
  * handle, -878 when the buffered records cannot be written. */
 K315_EXPORT int32_t CloseVLMakeLayerFileParam(intptr_t handle);
 
+/* Custom colour conversion: the engine's colour parts for one line of
+ * pixels at a time, without a print job (1324 bytes, copied at open).
+ * Paths are NUL-terminated ANSI; an empty path leaves its part out. */
+typedef struct CustomImgPrcsParam {
+  char calibrationPath[260];  /* Calibration file (type 6) */
+  char grayPath[260];         /* Gray file of separation modes 0 and 3 */
+  char lutPath[260];          /* RGB to RGB look-up table, depth 10 */
+  char improvePath[260];      /* Improve file: contrast step through the table */
+  char chromaOn[260];         /* non-empty: saturation step at chromaLevel */
+  int32_t improveLevel;       /* 0..40 */
+  int32_t chromaLevel;        /* 0..40, 0 = no saturation step */
+  int32_t inkLimitPercent;    /* total ink in percent, 0 = no limit */
+  float blackFactor;          /* ink limiter's black factor */
+  int32_t separationOn;       /* separate into K, Y, C, M */
+  int32_t separationMode;     /* 0..5; 5: thresholded inks, no calibration */
+} CustomImgPrcsParam;
+
+/* Builds the parts the record asks for. Returns the handle, or -1 with the
+ * code in *error: -600 no memory, -602 a table or Improve file together
+ * with calibration or ink limit but without separation, -610 / -611 an
+ * improve / chroma level outside 0..40, or a part's code (-700..-719 table
+ * and chroma, -709 a table not of depth 10, -500..-506 Improve, -801..-807
+ * separation, -100..-107 calibration, -120..-124 ink limit). */
+K315_EXPORT intptr_t OpenVLCustomImgPrcs(const CustomImgPrcsParam* param, int32_t* error);
+/* Converts `count` pixels. data: R, G, B bytes per pixel, or, without table
+ * and separation, four planes of count bytes (K, Y, C, M). out: four planes
+ * of count 16-bit ink amounts (K, Y, C, M; 65280 = full ink), or with only a
+ * table count x 3 values R, G, B (x 64 of the table's 0..1020). 0 or the
+ * first negative code (-607, -608 no memory, -609, a part's code); a
+ * missing handle writes nothing and returns 0. */
+K315_EXPORT int32_t VLCustomImgPrcs(intptr_t handle, int32_t count, const uint8_t* data, int16_t* out);
+/* Frees the handle: 0, -606 for a missing handle, or the first negative code
+ * of freeing the separation, the calibration and the ink limiter. */
+K315_EXPORT int32_t CloseVLCustomImgPrcs(intptr_t handle);
+
 #ifdef __cplusplus
 }  /* extern "C" */
 
@@ -226,6 +261,16 @@ static_assert(offsetof(ImgProcessSettings, blackFactor) == 1436);
 static_assert(offsetof(ImgProcessSettings, sideFileMode) == 1440);
 static_assert(offsetof(ImgProcessSettings, transparencyPath) == 1444);
 static_assert(sizeof(float) == 4);
+
+static_assert(sizeof(CustomImgPrcsParam) == 1324);
+static_assert(offsetof(CustomImgPrcsParam, grayPath) == 260 && offsetof(CustomImgPrcsParam, lutPath) == 520);
+static_assert(offsetof(CustomImgPrcsParam, improvePath) == 780 && offsetof(CustomImgPrcsParam, chromaOn) == 1040);
+static_assert(offsetof(CustomImgPrcsParam, improveLevel) == 1300);
+static_assert(offsetof(CustomImgPrcsParam, chromaLevel) == 1304);
+static_assert(offsetof(CustomImgPrcsParam, inkLimitPercent) == 1308);
+static_assert(offsetof(CustomImgPrcsParam, blackFactor) == 1312);
+static_assert(offsetof(CustomImgPrcsParam, separationOn) == 1316);
+static_assert(offsetof(CustomImgPrcsParam, separationMode) == 1320);
 
 static_assert(sizeof(BandInfo) == 40);
 static_assert(offsetof(BandInfo, biWidth) == 4 && offsetof(BandInfo, biHeight) == 8);
