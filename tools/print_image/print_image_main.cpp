@@ -22,6 +22,9 @@ void Usage(const char* program) {
                "  --no-black             colour and white without black ink\n"
                "  --highlight N          highlight level 200, 300 or 400\n"
                "  --multi-level          five-level white\n"
+               "  --key-color R,G,B[,T]  key (transparent) colour with tolerance T (default 50)\n"
+               "  --contrast N           contrast (Improve) level 0..40 (default 0)\n"
+               "  --saturation N         saturation (Chroma) level 0..40 (default 0)\n"
                "  --choke X[,Y]          choke widths in pixels (default 2,2)\n"
                "  --choke-any            choke the white everywhere, not only under colour\n"
                "  --mask-level N         under-base level 1..5 (default 3)\n"
@@ -101,6 +104,14 @@ int main(int argc, char** argv) {
     else if (o == "--no-black") noBlack = true;
     else if (o == "--highlight") highlight = std::atoi(next("--highlight"));
     else if (o == "--multi-level") multiLevel = 1;
+    else if (o == "--key-color") {
+      const int n = ParseInts(next("--key-color"), v, 4);
+      if (n < 3) return Usage(argv[0]), 2;
+      settings.keyColorOn = 1;
+      settings.keyColorRgb = static_cast<std::uint32_t>((v[0] & 0xFF) | (v[1] & 0xFF) << 8 | (v[2] & 0xFF) << 16);
+      if (n == 4) settings.keyColorRadius = v[3];
+    } else if (o == "--contrast") settings.improveLevel = std::atoi(next("--contrast"));
+    else if (o == "--saturation") settings.chromaLevel = std::atoi(next("--saturation"));
     else if (o == "--choke") {
       const int n = ParseInts(next("--choke"), choke, 2);
       if (n < 1) return Usage(argv[0]), 2;
