@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "default_blocks.h"
 #include "k315imgprcs2.h"
 #include "platform/module_location.h"
 #include "rgb_image.h"
@@ -91,23 +92,9 @@ std::int32_t DiscardOutput(const std::uint8_t*, std::int32_t, intptr_t user, std
 void PrintPage(benchmark::State& state, bool white) {
   platform::OverrideModuleFolder("K315ImgPrcs.dll", PX_DATA_SET_FOLDER);
   const auto& page = Page();
-  ImgProcessJob job{};
-  job.platenWidth = 1400;
-  job.platenHeight = 1600;
-  job.compression = 1;
-  job.compressionThreshold = 80;
-  job.copies = 1;
-  job.headMoveMode = 1;
-  ImgProcessSettings settings{};
-  settings.autoDataFiles = 1;
-  settings.keyColorRadius = 50;
-  settings.inkLimitPercent = 180;
-  settings.halftoneType = 1;
-  settings.blackFactor = 1.0f;
-  if (white) {
-    settings.white = {1, 2, 0, 400, 2, 2, 1, 20, 0, 3};
-    settings.separationMode = 3;
-  }
+  const ImgProcessJob job = engine::testing::DefaultJob();
+  ImgProcessSettings settings = engine::testing::DefaultSettings();
+  if (white) engine::testing::SetWhite(settings, 2);
   const std::size_t stride = (kWidth * 3 + 3) & ~3u;
   std::int64_t calls = 0;
   for (auto _ : state) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "auto_setting.h"
+#include "default_blocks.h"
 #include "k315imgprcs2.h"
 #include "line_context.h"
 #include "platform/module_location.h"
@@ -25,25 +26,11 @@ constexpr int kJobStart = 0x100, kJobEnd = 0x101;
 
 class SessionTest : public platform::testing::PlatformTest {
  protected:
-  SessionTest() {
-    platform::OverrideModuleFolder("K315ImgPrcs.dll", PX_DATA_SET_FOLDER);
-    std::strcpy(job.platenName, "Standard");
-    job.platenWidth = 1400;
-    job.platenHeight = 1600;
-    job.compression = 1;
-    job.compressionThreshold = 80;
-    job.copies = 1;
-    job.headMoveMode = 1;
-    settings.autoDataFiles = 1;
-    settings.keyColorRadius = 50;
-    settings.inkLimitPercent = 180;
-    settings.halftoneType = 1;
-    settings.blackFactor = 1.0f;
-  }
+  SessionTest() { platform::OverrideModuleFolder("K315ImgPrcs.dll", PX_DATA_SET_FOLDER); }
 
   void WhiteOn(std::int32_t chokeX = 2, std::int32_t chokeY = 2, std::int32_t highlight = 0) {
-    settings.white = {1, 2, 0, 400, chokeX, chokeY, 1, 20, highlight, 3};
-    settings.separationMode = 3;
+    testing::SetWhite(settings, 2, chokeX, chokeY);
+    settings.white.highlightLevel = highlight;
   }
 
   intptr_t Open(std::int32_t width, std::int32_t* error) {
@@ -82,8 +69,8 @@ class SessionTest : public platform::testing::PlatformTest {
     return ends;
   }
 
-  ImgProcessJob job{};
-  ImgProcessSettings settings{};
+  ImgProcessJob job = testing::DefaultJob();
+  ImgProcessSettings settings = testing::DefaultSettings();
   SpoolCapture spool;
 };
 

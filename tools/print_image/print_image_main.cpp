@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "default_blocks.h"
 #include "page_printer.h"
 #include "platform/files.h"
 #include "rgb_image.h"
@@ -67,22 +68,8 @@ void CopyText(char* field, std::size_t size, std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The blocks as the rendering plug-in fills them for a default job.
-  ImgProcessJob job{};
-  job.compression = 1;
-  job.compressionThreshold = 80;
-  job.copies = 1;
-  job.headMoveMode = 1;
-  job.spareFlagA = 1;
-  job.platenWidth = 1400;
-  job.platenHeight = 1600;
-  CopyText(job.platenName, sizeof job.platenName, "Standard 14x16");
-  ImgProcessSettings settings{};
-  settings.autoDataFiles = 1;
-  settings.keyColorRadius = 50;
-  settings.inkLimitPercent = 180;
-  settings.halftoneType = 1;
-  settings.blackFactor = 1.0f;
+  ImgProcessJob job = engine::testing::DefaultJob();
+  ImgProcessSettings settings = engine::testing::DefaultSettings();
   bool white = true, whiteOnly = false, noBlack = false, chokeAny = false, documentGiven = false;
   int choke[2] = {2, 2}, maskLevel = 3, highlight = 0, multiLevel = 0;
   std::int32_t bandHeight = 64;

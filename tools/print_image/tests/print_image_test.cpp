@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "default_blocks.h"
 #include "page_printer.h"
 #include "platform/files.h"
 #include "platform/module_location.h"
@@ -27,10 +28,7 @@ struct Configuration {
   void (*apply)(ImgProcessJob&, ImgProcessSettings&);
 };
 
-void White(ImgProcessSettings& s, std::int32_t inkMode) {
-  s.white = {1, inkMode, 0, 400, 2, 2, 1, 20, 0, 3};
-  s.separationMode = inkMode == 2 ? 3 : 2;
-}
+using engine::testing::SetWhite;
 
 const Configuration kConfigurations[] = {
     {"colour_only", [](ImgProcessJob&, ImgProcessSettings&) {}},
@@ -42,26 +40,26 @@ const Configuration kConfigurations[] = {
        j.headMoveMode = 0;
      }},
     {"colour_only_multi_pass", [](ImgProcessJob& j, ImgProcessSettings&) { j.multiPass = 1; }},
-    {"white", [](ImgProcessJob&, ImgProcessSettings& s) { White(s, 2); }},
-    {"white_without_black", [](ImgProcessJob&, ImgProcessSettings& s) { White(s, 1); }},
+    {"white", [](ImgProcessJob&, ImgProcessSettings& s) { SetWhite(s, 2); }},
+    {"white_without_black", [](ImgProcessJob&, ImgProcessSettings& s) { SetWhite(s, 1); }},
     {"white_with_highlight",
      [](ImgProcessJob&, ImgProcessSettings& s) {
-       White(s, 2);
+       SetWhite(s, 2);
        s.white.highlightLevel = 300;
      }},
     {"white_multi_level",
      [](ImgProcessJob&, ImgProcessSettings& s) {
-       White(s, 2);
+       SetWhite(s, 2);
        s.white.whiteMultiLevel = 1;
      }},
     {"white_only",
      [](ImgProcessJob&, ImgProcessSettings& s) {
-       White(s, 3);
+       SetWhite(s, 3);
        s.white.chokeWidthX = s.white.chokeWidthY = 0;
      }},
     {"white_multi_pass_bidi",
      [](ImgProcessJob& j, ImgProcessSettings& s) {
-       White(s, 2);
+       SetWhite(s, 2);
        j.multiPass = 1;
        j.bidiShift = 3;
      }},
@@ -99,21 +97,9 @@ TEST_P(PrintImageTest, LoadsInTheCheckerWithMatchingTotals) {
   const auto image = engine::testing::ReadRgbImage(std::string(PX_SAMPLE_IMAGES) + c.image + ".png", &error);
   ASSERT_TRUE(image) << error;
 
-  ImgProcessJob job{};
-  std::strcpy(job.platenName, "Standard 14x16");
-  job.platenWidth = 1400;
-  job.platenHeight = 1600;
-  job.compression = 1;
-  job.compressionThreshold = 80;
-  job.copies = 1;
-  job.headMoveMode = 1;
+  ImgProcessJob job = engine::testing::DefaultJob();
   std::strcpy(job.documentName, c.image);
-  ImgProcessSettings settings{};
-  settings.autoDataFiles = 1;
-  settings.keyColorRadius = 50;
-  settings.inkLimitPercent = 180;
-  settings.halftoneType = 1;
-  settings.blackFactor = 1.0f;
+  ImgProcessSettings settings = engine::testing::DefaultSettings();
   c.configuration->apply(job, settings);
 
   SpoolCapture spool;
