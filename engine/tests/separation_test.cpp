@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "data_file_bytes.h"
 #include "platform/files.h"
 #include "platform/testing/platform_fixture.h"
 
@@ -44,18 +44,10 @@ InkValues Separate(const SeparationTable* table, Pixel p, std::uint16_t* white =
 
 // A Gray file: header, then the curves C, M, Y, K (256 values each).
 Bytes GrayFile(const std::vector<std::uint16_t>& c, const std::vector<std::uint16_t>& m,
-               const std::vector<std::uint16_t>& y, const std::vector<std::uint16_t>& k, const char* signature =
-                                                                                            "Ostrel Gray File",
-               std::int32_t type = 5, std::int32_t depth = 12) {
-  Bytes bytes(116, 0);
-  std::memcpy(bytes.data(), signature, std::strlen(signature));
-  std::memcpy(bytes.data() + 32, &type, 4);
-  std::memcpy(bytes.data() + 36, &depth, 4);
-  for (const auto* curve : {&c, &m, &y, &k})
-    for (std::uint16_t v : *curve) {
-      bytes.push_back(static_cast<std::uint8_t>(v));
-      bytes.push_back(static_cast<std::uint8_t>(v >> 8));
-    }
+               const std::vector<std::uint16_t>& y, const std::vector<std::uint16_t>& k,
+               const char* signature = "Ostrel Gray File", std::int32_t type = 5, std::int32_t depth = 12) {
+  Bytes bytes = testing::DataFileHeaderBytes(signature, type, depth);
+  for (const auto* curve : {&c, &m, &y, &k}) testing::AppendCurve(bytes, *curve);
   return bytes;
 }
 
