@@ -1,4 +1,6 @@
 // CVlpFile: the record dispatch and the handlers of the settings records.
+#include <algorithm>
+
 #include "platform/local_time.h"
 #include "print_data_format.h"
 #include "viewer/viewer_strings.h"
@@ -118,9 +120,13 @@ int CVlpFile::DispatchRecord(VlpParseState& s, std::uint8_t code, std::uint16_t 
 
 int CVlpFile::ReadTextRecord(VlpParseState& s, std::uint16_t length, std::string& field, int incompleteCode,
                              const char* incompleteText) {
+  // Repeated records append, up to kMaxTextFieldBytes; bytes beyond are
+  // read and dropped, so a file of endless texts cannot grow the field.
   const std::size_t old = field.size();
-  field.resize(old + length);
-  const std::size_t got = s.file->Read(std::span(reinterpret_cast<std::uint8_t*>(field.data() + old), length));
+  const std::size_t kept = std::min<std::size_t>(length, kMaxTextFieldBytes - std::min(old, kMaxTextFieldBytes));
+  field.resize(old + kept);
+  std::size_t got = s.file->Read(std::span(reinterpret_cast<std::uint8_t*>(field.data() + old), kept));
+  if (got == kept) got += s.file->Drop(length - kept);
   // Every byte value is text; only the end of the file cuts a record short.
   if (got < length) {
     field.resize(old);

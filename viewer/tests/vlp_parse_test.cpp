@@ -2,6 +2,8 @@
 // layouts, and loading from a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/faults.h"
 #include "viewer/vlp_file.h"
 #include "vlp_test_support.h"
@@ -191,6 +193,22 @@ TEST_F(ParseTest, OddButAcceptedLayouts) {
   EXPECT_EQ(file.previewHeight(), 12 * 600 / 8);
 }
 
+TEST_F(ParseTest, RepeatedTextsStopGrowingAtTheFieldLimit) {
+  VlpBuilder b;
+  b.Start();
+  const std::string chunk(60000, 'n');
+  for (int i = 0; i < 3; ++i) b.Text(34, chunk);
+  CVlpFile file("job.vlp");
+  ASSERT_EQ(ParseBytes(file, b.End().bytes()).code, 0);
+  EXPECT_EQ(file.fields().jobName.size(), kMaxTextFieldBytes);
+  // Past the limit a record must still be whole.
+  b = VlpBuilder();
+  b.Start().Text(6, std::string(kMaxTextFieldBytes - 1, 'c')).Text(6, "cc").Raw({'@', 6, 0, 5, 'a', 'b'});
+  const ParseResult r = ParseBytes(file, b.bytes());
+  EXPECT_EQ(r.code, kVlpIncompleteJobComment);
+  EXPECT_EQ(file.fields().jobComment.size(), kMaxTextFieldBytes);
+}
+
 TEST_F(ParseTest, UndefinedXResolutionStillSetsY) {
   CVlpFile file("job.vlp");
   const ParseResult r = ParseBytes(file, VlpBuilder().Start().Resolution(5, 1).End().bytes());
@@ -242,6 +260,27 @@ TEST_F(ParseTest, LoadFileResultsAndBackgroundColour) {
     EXPECT_EQ(background, c.background);
     EXPECT_EQ(text, c.text);
   }
+}
+
+TEST_F(ParseTest, FileAndMemoryReadAlike) {
+  // Rows and texts that straddle the file reader's buffer boundaries.
+  VlpBuilder b = std::move(VlpBuilder().EngineLikeHeader('H'));
+  b.WhiteStart().Compress(0).LineFeed(378);
+  for (int i = 0; i < 300; ++i) {
+    b.Row(60, Bytes(1060 - static_cast<std::size_t>(i % 7), static_cast<std::uint8_t>(i)), false);
+    if (i % 50 == 0) b.Text(6, std::string(999, 'x'));
+  }
+  b.End();
+  CVlpFile inMemory("job.vlp");
+  ASSERT_EQ(ParseBytes(inMemory, b.bytes()).code, 0);
+  CVlpFile fromFile(WriteJobFile(b.bytes()));
+  std::string text;
+  std::uint32_t background = 0;
+  ASSERT_EQ(fromFile.LoadFile(&text, 0, &background, 0, 0), 0) << text;
+  EXPECT_GT(DensitySum(fromFile, kPlaneWhite), 0u);
+  EXPECT_TRUE(std::equal(inMemory.whiteDensity().begin(), inMemory.whiteDensity().end(),
+                         fromFile.whiteDensity().begin(), fromFile.whiteDensity().end()));
+  EXPECT_EQ(fromFile.fields().jobComment.size(), 6u * 999u);
 }
 
 TEST_F(ParseTest, LoadFileOpenFailures) {

@@ -27,6 +27,10 @@ namespace viewer {
 // three buffers of a job below 64 MB whatever the 16-bit platen fields say.
 inline constexpr std::int64_t kMaxPreviewPixels = 8 * 1024 * 1024;
 
+// Longest text a text field keeps (job name, comment, platen name, media
+// colour); the engine writes at most 64 bytes.
+inline constexpr std::size_t kMaxTextFieldBytes = 64 * 1024;
+
 // Plane numbers of the density buffers.
 enum VlpPlane : int { kPlaneC = 0, kPlaneM = 1, kPlaneY = 2, kPlaneK = 3, kPlaneWhite = 4 };
 
