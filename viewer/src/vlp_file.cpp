@@ -71,9 +71,9 @@ int CVlpFile::ResetSettings() {
   fresh.chokeText = LevelText(0);
   fields_ = std::move(fresh);
   dibHeader_ = BitmapInfoHeader{};
-  dibBits_ = {};
-  cmykDensity_ = {};
-  whiteDensity_ = {};
+  dibBits_.Reset();
+  cmykDensity_.Reset();
+  whiteDensity_.Reset();
   platenWidthDots_ = platenHeightDots_ = -1;
   return 0;
 }

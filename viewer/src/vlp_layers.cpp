@@ -1,6 +1,7 @@
 // CVlpFile: layer starts, the preview geometry and its buffers, and the
 // pass bookkeeping (CR-scan queue, feeds, nozzle rows).
 #include <new>
+#include <vector>
 
 #include "print_data_format.h"
 #include "viewer/vlp_file.h"
@@ -69,15 +70,15 @@ int CVlpFile::AllocRasterBuffers(VlpParseState& s) {
   const std::size_t pixels = width * static_cast<std::size_t>(dibHeader_.height);
   if (s.lineBuffer.empty() && !AllocZeroed(s.lineBuffer, width))
     return Fail(s, kVlpAllocRaster, "alloc raster memory");
-  if (dibBits_.empty() && !AllocZeroed(dibBits_, pixels * 3)) return Fail(s, kVlpAllocPreview, "alloc DIB memory");
-  if (cmykDensity_.empty() && !AllocZeroed(cmykDensity_, pixels * 4))
+  if (dibBits_.empty() && !dibBits_.Allocate(pixels * 3)) return Fail(s, kVlpAllocPreview, "alloc DIB memory");
+  if (cmykDensity_.empty() && !cmykDensity_.Allocate(pixels * 4))
     return Fail(s, kVlpAllocDensity, "alloc DIB memory");
   return 0;
 }
 
 int CVlpFile::AllocWhiteBuffer(VlpParseState& s) {
   const std::size_t pixels = static_cast<std::size_t>(dibHeader_.width) * static_cast<std::size_t>(dibHeader_.height);
-  if (whiteDensity_.empty() && !AllocZeroed(whiteDensity_, pixels))
+  if (whiteDensity_.empty() && !whiteDensity_.Allocate(pixels))
     return Fail(s, kVlpAllocWhite, "alloc DIB memory");
   return 0;
 }

@@ -19,6 +19,7 @@
 
 #include "viewer/vlp_codes.h"
 #include "viewer/vlp_reader.h"
+#include "viewer/zeroed_bytes.h"
 
 namespace viewer {
 
@@ -131,9 +132,9 @@ class CVlpFile {
   // Buffers, rows bottom-up: 3 bytes per pixel (B, G, R); 4 bytes per
   // pixel (C, M, Y, K dot counts); 1 byte per pixel (white dot count).
   // Empty when not made.
-  std::span<const std::uint8_t> dibBits() const { return dibBits_; }
-  std::span<const std::uint8_t> cmykDensity() const { return cmykDensity_; }
-  std::span<const std::uint8_t> whiteDensity() const { return whiteDensity_; }
+  std::span<const std::uint8_t> dibBits() const { return dibBits_.span(); }
+  std::span<const std::uint8_t> cmykDensity() const { return cmykDensity_.span(); }
+  std::span<const std::uint8_t> whiteDensity() const { return whiteDensity_.span(); }
 
  private:
   // Items of the main loop.
@@ -181,9 +182,9 @@ class CVlpFile {
   std::string path_;
   VlpJobFields fields_;
   BitmapInfoHeader dibHeader_;
-  std::vector<std::uint8_t> dibBits_;
-  std::vector<std::uint8_t> cmykDensity_;
-  std::vector<std::uint8_t> whiteDensity_;
+  ZeroedBytes dibBits_;
+  ZeroedBytes cmykDensity_;
+  ZeroedBytes whiteDensity_;
   // Platen size in dots from a custom platen record; -1 when the platen is
   // given in inches (default or selector), whose dots follow the resolution.
   std::int32_t platenWidthDots_ = -1;
