@@ -173,6 +173,34 @@ K315_EXPORT int32_t VLMakeLayerFile(intptr_t handle, const uint8_t* rgbRows, con
  * handle, -878 when the buffered records cannot be written. */
 K315_EXPORT int32_t CloseVLMakeLayerFileParam(intptr_t handle);
 
+/* Transparency records: a grey (opacity) layer of a page, sent as records
+ * through the output callback of an open session, on its colour layer's
+ * stream (open the session with sideFileMode 1 to get the records alone).
+ * A later job names the stored stream in transparencyPath with
+ * sideFileMode 2; its colour inks are then scaled by grey / 255 and its
+ * white by a fixed curve. Records start with "##", numbers big-endian: a
+ * 16-byte header (width at offset 8; a and b at offsets 10 and 11), then
+ * for every row with a grey value below 255 a 16-byte row header (row at
+ * offset 8) and a data record (12-byte head: n + 4, left and right trims;
+ * then n grey values, raw or run-length coded). Codes -870..-881. */
+
+/* Opens the writer on `session` (from OpenVLImgProcessParam2) for pages
+ * `width` pixels wide (1..65531) and writes the header. Returns the handle,
+ * or -1 with the code in *error: -873 no memory, -870 row buffer or a width
+ * the records cannot hold, -871 no session, -872 the callback refused the
+ * header. */
+K315_EXPORT intptr_t OpenVLMakeTransFileParam2(intptr_t session, int32_t width, int32_t a, int32_t b,
+                                               int32_t* error);
+/* The records of one band; its rows are page rows firstRow, firstRow + 1,
+ * ... (at most 65535); rgbRows NULL writes nothing. -876 missing handle,
+ * -875 another width or rows beyond 65535 (nothing written); a refused
+ * record stops the band: -878 row header, -879 data head, -880 data. */
+K315_EXPORT int32_t VLMakeTransFile2(intptr_t handle, const uint8_t* rgbRows, const BandInfo* band,
+                                     int32_t firstRow);
+/* Ends the colour layer's stream and frees the handle: the callback's
+ * end-of-stream result, or -874 for a missing handle. */
+K315_EXPORT int32_t CloseVLMakeTransFileParam2(intptr_t handle);
+
 /* Custom colour conversion: the engine's colour parts for one line of
  * pixels at a time, without a print job (1324 bytes, copied at open).
  * Paths are NUL-terminated ANSI; an empty path leaves its part out. */

@@ -1,0 +1,141 @@
+// Transparency records through the exported entries: written on a session's
+// colour stream, stored, and named by a later job that prints through them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "default_blocks.h"
+#include "k315imgprcs2.h"
+#include "page_printer.h"
+#include "platform/files.h"
+#include "platform/module_location.h"
+#include "platform/testing/platform_fixture.h"
+#include "record_list.h"
+#include "side_file_lines.h"
+#include "spool_capture.h"
+#include "transparency_kernels.h"
+
+namespace engine {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using testing::SpoolCapture;
+
+constexpr std::int32_t kWidth = 64, kHeight = 48;
+
+testing::RgbImage Page(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  testing::RgbImage image{kWidth, kHeight, {}};
+  for (std::int32_t i = 0; i < kWidth * kHeight; ++i) image.pixels.insert(image.pixels.end(), {r, g, b});
+  return image;
+}
+
+// Rows padded to four bytes, as bands carry them.
+Bytes Padded(const testing::RgbImage& image) {
+  const std::size_t row = static_cast<std::size_t>(image.width) * 3, stride = (row + 3) / 4 * 4;
+  Bytes out(stride * image.height, 0);
+  for (std::int32_t y = 0; y < image.height; ++y)
+    std::copy_n(image.pixels.begin() + y * row, row, out.begin() + y * stride);
+  return out;
+}
+
+class TransparencyEntriesTest : public platform::testing::PlatformTest {
+ protected:
+  TransparencyEntriesTest() { platform::OverrideModuleFolder("K315ImgPrcs.dll", PX_DATA_SET_FOLDER); }
+  ~TransparencyEntriesTest() override { platform::ClearModuleOverrides(); }
+
+  // The records of `image` as a caller stores them: a session opened with
+  // side-file mode 1, what arrives on its colour stream until the writer's
+  // end of stream.
+  std::string storeRecords(const testing::RgbImage& image, const char* name) {
+    ImgProcessJob job = testing::DefaultJob();
+    ImgProcessSettings settings = testing::DefaultSettings();
+    settings.sideFileMode = 1;
+    SpoolCapture spool;
+    std::int32_t error = 1;
+    const intptr_t session =
+        OpenVLImgProcessParam2(&job, &settings, kWidth, spool.user(), SpoolCapture::callback(), &error);
+    EXPECT_NE(session, -1) << error;
+    const intptr_t writer = OpenVLMakeTransFileParam2(session, kWidth, 3, 4, &error);
+    EXPECT_NE(writer, -1) << error;
+    const Bytes rows = Padded(image);
+    BandInfo band{};
+    band.biWidth = kWidth;
+    band.biHeight = 16;
+    for (std::int32_t first = 0; first < image.height; first += 16)
+      EXPECT_EQ(VLMakeTransFile2(writer, rows.data() + first * (rows.size() / image.height), &band, first), 0);
+    EXPECT_EQ(CloseVLMakeTransFileParam2(writer), 0);
+    const Bytes records = spool.job();
+    EXPECT_EQ(CloseVLImgProcessParam2(session), 0);
+    const std::string path = (root() / name).string();
+    EXPECT_TRUE(platform::WriteWholeFile(path, records));
+    return path;
+  }
+
+  // Prints `page`; with a path, through those transparency records.
+  Bytes print(const testing::RgbImage& page, const std::string& transparency = {}) {
+    ImgProcessSettings settings = testing::DefaultSettings();
+    if (!transparency.empty()) {
+      settings.sideFileMode = 2;
+      transparency.copy(settings.transparencyPath, sizeof settings.transparencyPath - 1);
+    }
+    SpoolCapture spool;
+    EXPECT_TRUE(testing::PrintRgbPage(page, testing::DefaultJob(), settings, 16, spool).ok());
+    return spool.job();
+  }
+};
+
+int RasterRecords(const Bytes& job) {
+  int count = 0;
+  for (const int code : testing::ItemCodes(testing::SplitIntoItems(job)))
+    if (code >= 14 && code <= 17) ++count;
+  return count;
+}
+
+TEST_F(TransparencyEntriesTest, RecordsStoredFromASessionReadBackAsTheImagesGrey) {
+  testing::RgbImage image = Page(255, 255, 255);
+  for (std::int32_t y = 5; y < 40; ++y)
+    for (std::int32_t x = y % 7; x < kWidth - 3; ++x) {
+      std::uint8_t* p = &image.pixels[(y * kWidth + x) * 3];
+      p[0] = static_cast<std::uint8_t>(x * 4), p[1] = static_cast<std::uint8_t>(y * 5), p[2] = 90;
+    }
+  const std::string path = storeRecords(image, "image.trans");
+  const Bytes stored = platform::ReadWholeFile(path).value_or(Bytes{});
+  ASSERT_GE(stored.size(), 16u);
+  EXPECT_EQ((Bytes(stored.begin(), stored.begin() + 12)), (Bytes{0x23, 0x23, 0, 0, 0, 0, 0, 8, 0, kWidth, 3, 4}));
+
+  std::int32_t error = 0;
+  auto reader = OpenTransparency(path.c_str(), false, &error);
+  ASSERT_TRUE(reader) << error;
+  Bytes grey(kWidth);
+  for (std::int32_t y = 0; y < kHeight; ++y) {
+    auto buffer = CreatePlaneBuffer(1, kWidth, 4, true);
+    for (int p = 0; p < 4; ++p) std::fill_n(buffer->row(0).widePlane(p), kWidth, 65280);
+    ASSERT_EQ(ApplyTransLine(reader.get(), buffer->row(0), kWidth, 0, y), 0) << y;
+    RgbRowToGrey(&image.pixels[y * kWidth * 3], kWidth, grey.data());
+    for (std::int32_t x = 0; x < kWidth; ++x) ASSERT_EQ(buffer->row(0).widePlane(2)[x], 256 * grey[x]) << y;
+  }
+}
+
+TEST_F(TransparencyEntriesTest, LaterJobPrintsThroughTheStoredRecords) {
+  const testing::RgbImage page = Page(40, 120, 200);
+  // Opaque everywhere: no record at all, the page prints.
+  EXPECT_GT(RasterRecords(print(page, storeRecords(Page(255, 255, 255), "opaque.trans"))), 0);
+  // Fully transparent: every ink is removed, nothing is printed.
+  EXPECT_EQ(RasterRecords(print(page, storeRecords(Page(0, 0, 0), "clear.trans"))), 0);
+}
+
+TEST_F(TransparencyEntriesTest, EntriesRefuseMissingHandles) {
+  std::int32_t error = 0;
+  EXPECT_EQ(OpenVLMakeTransFileParam2(-1, kWidth, 0, 0, &error), -1);
+  EXPECT_EQ(error, -871);
+  EXPECT_EQ(OpenVLMakeTransFileParam2(0, kWidth, 0, 0, &error), -1);
+  EXPECT_EQ(error, -871);
+  BandInfo band{};
+  EXPECT_EQ(VLMakeTransFile2(-1, nullptr, &band, 0), -876);
+  EXPECT_EQ(CloseVLMakeTransFileParam2(0), -874);
+}
+
+}  // namespace
+}  // namespace engine
