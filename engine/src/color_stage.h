@@ -15,9 +15,7 @@
 // ink limit.
 //
 // The slots are filled by the Attach functions of the parts' own files when
-// the settings ask for the part. A part that is not part of the engine yet
-// makes its Attach function fail with kColorPartUnavailable whenever the
-// settings ask for it, so no setting is ever ignored silently.
+// the settings ask for the part.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +34,6 @@ namespace engine {
 inline constexpr std::int32_t kColorStageBadFree = -61;
 inline constexpr std::int32_t kColorStageBadDirect = -62;
 inline constexpr std::int32_t kColorStageBadRow = -65;
-// The settings ask for a colour part that this build of the engine lacks.
-inline constexpr std::int32_t kColorPartUnavailable = -66;
 inline constexpr std::int32_t kColorStageNoMemory = -67;
 inline constexpr std::int32_t kColorStageNoLineMemory = -68;
 inline constexpr std::int32_t kColorStageBadKeyLine = -69;

@@ -13,8 +13,16 @@ void Keep(std::int32_t& result, std::int32_t code) {
   if (code < 0) result = code;
 }
 
+// The path fields come from the caller's block, where a full field need not
+// hold a terminator; the parts read them as strings.
+void TerminatePathFields(ImgProcessSettings& s) {
+  for (char* field : {s.layerMaskPath, s.calibrationPath, s.grayPath, s.lutPath, s.improvePath, s.transparencyPath})
+    field[sizeof s.lutPath - 1] = 0;
+}
+
 std::int32_t InitImgProcessSession(ImgProcessSession& s) {
   s.working = s.settings;
+  TerminatePathFields(s.working);
   ClearMultiLevelForHighlight(s.working);
   s.whiteLayerOn = s.working.white.whiteOn != 0;
   s.highlightLayerOn = s.working.white.highlightLevel > 0;

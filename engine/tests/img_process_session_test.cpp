@@ -174,6 +174,19 @@ TEST_F(SessionTest, BadHandlesAndNarrowBands) {
   CloseVLImgProcessParam2(h);
 }
 
+// A caller's block whose path fields and everything after them hold no zero
+// byte: the paths are read within their fields (the sanitizer build would
+// report a read past the session's copy otherwise).
+TEST_F(SessionTest, PathFieldsWithoutTerminatorAreReadWithinTheirField) {
+  settings.autoDataFiles = 0;
+  WhiteOn();
+  char* from = settings.calibrationPath;
+  std::memset(from, 'a', sizeof settings - static_cast<std::size_t>(from - reinterpret_cast<char*>(&settings)));
+  std::int32_t error = 0;
+  EXPECT_EQ(Open(64, &error), -1);
+  EXPECT_LT(error, 0) << "no such calibration file";
+}
+
 // Rows pushed until the first halftoned row, and rows drained at page end.
 struct WindowCase {
   std::int32_t whiteOn, chokeX, chokeY, firstReadyPush, drained;
