@@ -12,8 +12,8 @@
 #include "platform/files.h"
 #include "platform/module_location.h"
 #include "platform/testing/platform_fixture.h"
-#include "record_list.h"
 #include "side_file_lines.h"
+#include "side_file_jobs.h"
 #include "spool_capture.h"
 #include "transparency_kernels.h"
 
@@ -24,12 +24,6 @@ using Bytes = std::vector<std::uint8_t>;
 using testing::SpoolCapture;
 
 constexpr std::int32_t kWidth = 64, kHeight = 48;
-
-testing::RgbImage Page(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  testing::RgbImage image{kWidth, kHeight, {}};
-  for (std::int32_t i = 0; i < kWidth * kHeight; ++i) image.pixels.insert(image.pixels.end(), {r, g, b});
-  return image;
-}
 
 // Rows padded to four bytes, as bands carry them.
 Bytes Padded(const testing::RgbImage& image) {
@@ -86,15 +80,8 @@ class TransparencyEntriesTest : public platform::testing::PlatformTest {
   }
 };
 
-int RasterRecords(const Bytes& job) {
-  int count = 0;
-  for (const int code : testing::ItemCodes(testing::SplitIntoItems(job)))
-    if (code >= 14 && code <= 17) ++count;
-  return count;
-}
-
 TEST_F(TransparencyEntriesTest, RecordsStoredFromASessionReadBackAsTheImagesGrey) {
-  testing::RgbImage image = Page(255, 255, 255);
+  testing::RgbImage image = SolidPage(kWidth, kHeight, 255, 255, 255);
   for (std::int32_t y = 5; y < 40; ++y)
     for (std::int32_t x = y % 7; x < kWidth - 3; ++x) {
       std::uint8_t* p = &image.pixels[(y * kWidth + x) * 3];
@@ -119,11 +106,13 @@ TEST_F(TransparencyEntriesTest, RecordsStoredFromASessionReadBackAsTheImagesGrey
 }
 
 TEST_F(TransparencyEntriesTest, LaterJobPrintsThroughTheStoredRecords) {
-  const testing::RgbImage page = Page(40, 120, 200);
+  const testing::RgbImage page = SolidPage(kWidth, kHeight, 40, 120, 200);
   // Opaque everywhere: no record at all, the page prints.
-  EXPECT_GT(RasterRecords(print(page, storeRecords(Page(255, 255, 255), "opaque.trans"))), 0);
+  const std::string opaque = storeRecords(SolidPage(kWidth, kHeight, 255, 255, 255), "opaque.trans");
+  EXPECT_GT(RasterRecordCount(print(page, opaque)), 0);
   // Fully transparent: every ink is removed, nothing is printed.
-  EXPECT_EQ(RasterRecords(print(page, storeRecords(Page(0, 0, 0), "clear.trans"))), 0);
+  const std::string clear = storeRecords(SolidPage(kWidth, kHeight, 0, 0, 0), "clear.trans");
+  EXPECT_EQ(RasterRecordCount(print(page, clear)), 0);
 }
 
 TEST_F(TransparencyEntriesTest, EntriesRefuseMissingHandles) {
