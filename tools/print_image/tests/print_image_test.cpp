@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <numeric>
 #include <string>
 #include <thread>
 
@@ -79,18 +78,6 @@ class PrintImageTest : public platform::testing::PlatformTest, public ::testing:
   PrintImageTest() { platform::OverrideModuleFolder("K315ImgPrcs.dll", PX_DATA_SET_FOLDER); }
 };
 
-// Sum of one density plane of a loaded job.
-std::uint64_t Density(const viewer::CVlpFile& file, int plane) {
-  if (plane == viewer::kPlaneWhite) {
-    const auto white = file.whiteDensity();
-    return std::accumulate(white.begin(), white.end(), std::uint64_t{0});
-  }
-  std::uint64_t sum = 0;
-  const auto cmyk = file.cmykDensity();
-  for (std::size_t i = static_cast<std::size_t>(plane); i < cmyk.size(); i += 4) sum += cmyk[i];
-  return sum;
-}
-
 TEST_P(PrintImageTest, LoadsInTheCheckerWithMatchingTotals) {
   const Case c = GetParam();
   std::string error;
@@ -124,9 +111,9 @@ TEST_P(PrintImageTest, LoadsInTheCheckerWithMatchingTotals) {
     ASSERT_EQ(file.LoadFile(&text, multiLevel ? view : 0, &background, 1, 0), 0) << text;
     colorTotal = file.fields().colorDotTotal;
     whiteTotal = file.fields().whiteDotTotal;
-    colorSum = Density(file, viewer::kPlaneC) + Density(file, viewer::kPlaneM) + Density(file, viewer::kPlaneY) +
-               Density(file, viewer::kPlaneK);
-    whiteSum += Density(file, viewer::kPlaneWhite);
+    colorSum = viewer::DensitySum(file, viewer::kPlaneC) + viewer::DensitySum(file, viewer::kPlaneM) + viewer::DensitySum(file, viewer::kPlaneY) +
+               viewer::DensitySum(file, viewer::kPlaneK);
+    whiteSum += viewer::DensitySum(file, viewer::kPlaneWhite);
   }
   EXPECT_GT(colorTotal + whiteTotal, 0u);
   EXPECT_EQ(colorSum, colorTotal);
