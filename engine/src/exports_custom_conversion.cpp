@@ -1,5 +1,6 @@
 // Exported entries of the custom colour conversion.
 #include "custom_conversion.h"
+#include "entry_guard.h"
 #include "k315imgprcs2.h"
 
 namespace {
@@ -17,16 +18,21 @@ intptr_t OpenVLCustomImgPrcs(const CustomImgPrcsParam* param, int32_t* error) {
     if (error) *error = engine::kCustomNoMemory;
     return -1;
   }
-  auto handle = engine::OpenCustomConversion(*param, error);
-  return handle ? reinterpret_cast<intptr_t>(handle.release()) : -1;
+  return engine::GuardOpenEntry(error, engine::kCustomNoMemory, [&]() -> intptr_t {
+    auto handle = engine::OpenCustomConversion(*param, error);
+    return handle ? reinterpret_cast<intptr_t>(handle.release()) : -1;
+  });
 }
 
 int32_t VLCustomImgPrcs(intptr_t handle, int32_t count, const uint8_t* data, int16_t* out) {
-  return engine::ConvertCustomLine(HandleOf(handle), count, data, out);
+  return engine::GuardEntry(engine::kCustomNoMemory,
+                            [&] { return engine::ConvertCustomLine(HandleOf(handle), count, data, out); });
 }
 
 int32_t CloseVLCustomImgPrcs(intptr_t handle) {
-  return engine::CloseCustomConversion(std::unique_ptr<engine::CustomImgPrcsHandle>(HandleOf(handle)));
+  return engine::GuardEntry(engine::kCustomNoMemory, [&] {
+    return engine::CloseCustomConversion(std::unique_ptr<engine::CustomImgPrcsHandle>(HandleOf(handle)));
+  });
 }
 
 }  // extern "C"
