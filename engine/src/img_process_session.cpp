@@ -161,7 +161,9 @@ std::int32_t ProcessBand(ImgProcessSession& s, const std::uint8_t* rgbRows, cons
     for (std::int32_t i = 0; i < band.biHeight && code >= 0; ++i) {
       const std::uint8_t* row = rgbRows ? rgbRows + static_cast<std::size_t>(i) * stride : nullptr;
       bool ready = false;
-      code = ProcessLineRow(s.lineContext.get(), row, &ready, firstRow + i);
+      // Page rows count modulo 2^32, as the caller's 32-bit row numbers do.
+      const auto pageRow = static_cast<std::int32_t>(static_cast<std::uint32_t>(firstRow) + static_cast<std::uint32_t>(i));
+      code = ProcessLineRow(s.lineContext.get(), row, &ready, pageRow);
       if (code >= 0 && ready) code = PushHalftonedRow(s);
     }
   }
