@@ -21,8 +21,12 @@ std::unique_ptr<KeyColorRule> CreateKeyColorRule(bool keyOn, std::uint32_t keyRg
   rule->keyR = static_cast<std::uint8_t>(keyRgb & 0xFF);
   rule->keyG = static_cast<std::uint8_t>((keyRgb >> 8) & 0xFF);
   rule->keyB = static_cast<std::uint8_t>((keyRgb >> 16) & 0xFF);
-  const std::int64_t r = radius;
-  const auto w = static_cast<std::int64_t>(std::trunc(3.0 * static_cast<double>(radius) + 0.5));
+  // Beyond a radius of 65536 every squared distance (at most 3 x 255^2)
+  // takes fade entry 0 of both radii, so a larger setting is bounded there
+  // and its squares cannot overflow.
+  constexpr std::int32_t kRadiusBound = 65536;
+  const std::int64_t r = std::clamp(radius, -kRadiusBound, kRadiusBound);
+  const auto w = static_cast<std::int64_t>(std::trunc(3.0 * static_cast<double>(r) + 0.5));
   rule->inkRadiusSquared = r * r;
   rule->whiteRadiusSquared = w * w;
   rule->start = start < 0 ? 0 : start;

@@ -204,5 +204,18 @@ TEST(KeyColorRuleTest, WhiteAboveTheCurveIsReadAtItsLastEntry) {
   EXPECT_EQ(planes.widePlane(4)[0], curve[4080]);
 }
 
+TEST(KeyColorRuleTest, RadiusFromTheSettingsOfAnySizeFadesWithoutOverflow) {
+  // The radius is a setting that an engineering override can make anything.
+  // From a radius of a few thousand on, every colour lies in the first fade
+  // entry of both radii, so a huge radius must give exactly that, not a
+  // squared radius that has overflowed.
+  const std::vector<std::uint16_t> curve = WhiteCurve();
+  for (std::int32_t radius : {8000, 1 << 20, 2147483647, -2147483647 - 1}) {
+    const RowResult out = RunRule(true, radius, 2, {{0, 0, 0}, {100, 150, 201}}, &curve);
+    for (const auto& px : out.px)
+      for (std::size_t p = 0; p < 5; ++p) EXPECT_EQ(px[p], 0) << "radius " << radius << " plane " << p;
+  }
+}
+
 }  // namespace
 }  // namespace engine
