@@ -44,7 +44,7 @@ std::int32_t CreateSessionWriters(ImgProcessSession& s, intptr_t user, PrintData
   config.stream = 0;
   config.kind = 1;
   if (!(s.whiteWriter = CreatePrintDataWriter(config, &code))) return code;
-  if (!s.highlightPresent()) return 0;
+  if (!s.highlightBuilt()) return 0;
   config.stream = 2;
   config.kind = 2;
   if (!(s.highlightWriter = CreatePrintDataWriter(config, &code))) return code;
@@ -140,7 +140,7 @@ std::unique_ptr<ImgProcessSession> OpenSession(const ImgProcessJob& job, const I
     // The header is written from the blocks as the caller gave them.
     code = WriteJobHeader(s->colorWriter.get(), s->job, s->settings);
     if (code >= 0 && s->whiteLayerOn) code = WriteJobHeader(s->whiteWriter.get(), s->job, s->settings);
-    if (code >= 0 && s->highlightPresent()) code = WriteJobHeader(s->highlightWriter.get(), s->job, s->settings);
+    if (code >= 0 && s->highlightBuilt()) code = WriteJobHeader(s->highlightWriter.get(), s->job, s->settings);
   }
   if (code < 0) {
     *error = code;

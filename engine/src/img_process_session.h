@@ -43,7 +43,11 @@ struct ImgProcessSession {
   ImgProcessSettings settings{};      // as the caller gave it: the header is written from it
   ImgProcessSettings working{};       // adjusted copy the parts are built from
 
+  // Rows go through the highlight layer only with a positive level.
   bool highlightPresent() const { return whiteLayerOn && highlightLayerOn; }
+  // Its writer and pass buffer are built, and its header written, for any
+  // level but 0, so that every part of the layer exists together.
+  bool highlightBuilt() const { return whiteLayerOn && working.white.highlightLevel != 0; }
 };
 
 // A highlight level takes the white's second bit-plane, so multi-level white

@@ -2,6 +2,7 @@
 #include "line_context.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 namespace engine {
@@ -36,7 +37,11 @@ std::int32_t CreateLineParts(LineContext& c, const ImgProcessSettings& s) {
   c.colorStage = CreateColorStage(s, c.pageWidth, c.greyMode, c.leftMargin, &code);
   if (!c.colorStage) return code < 0 ? code : kColorStageNoMemory;
 
-  if (const std::int32_t r = WindowRadius(s.white); r > 0) {
+  // A radius whose window has more rows than a buffer can count fails
+  // where the window is made.
+  const std::int32_t r = WindowRadius(s.white);
+  const bool windowFits = r <= (std::numeric_limits<std::int32_t>::max() - 1) / 2;
+  if (r > 0 && windowFits) {
     c.windowRows = 2 * r + 1;
     c.readIndex = -(r + 1);
   }
@@ -47,7 +52,7 @@ std::int32_t CreateLineParts(LineContext& c, const ImgProcessSettings& s) {
                                 &code);
   if (!c.halftoner) return code;
 
-  c.window = CreatePlaneBuffer(c.windowRows, c.lineWidth, white ? 5 : 4, true);
+  if (windowFits) c.window = CreatePlaneBuffer(c.windowRows, c.lineWidth, white ? 5 : 4, true);
   if (!c.window) return kLineNoWindow;
   c.output = CreatePlaneBuffer(1, c.rowBytes, OutputPlanes(s), false);
   if (!c.output) return kLineNoWindow;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -248,6 +250,35 @@ TEST_F(SessionTest, PageShorterThanTheChokeRadiusComesOutWhole) {
     drained += ready;
   }
   EXPECT_EQ(drained, 1) << "the one page row, halftoned once";
+}
+
+// A choke radius beyond any window fails where the window is made; working
+// out its size never overflows.
+TEST_F(SessionTest, ChokeRadiusBeyondAnyWindowFailsTheOpen) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  for (const auto& [x, y] : {std::pair{kMax, 0}, std::pair{0, kMax}, std::pair{1 << 30, 1}}) {
+    WhiteOn(x, y);
+    std::int32_t error = 0;
+    EXPECT_EQ(Open(64, &error), -1);
+    EXPECT_EQ(error, -46) << x << " " << y;
+  }
+}
+
+// Every part of the highlight layer follows one presence rule, so a white
+// job whose highlight level is negative prints its page and closes cleanly.
+TEST_F(SessionTest, NegativeHighlightLevelClosesCleanly) {
+  WhiteOn(0, 0, -1);
+  std::int32_t error = 0;
+  const intptr_t h = Open(40, &error);
+  ASSERT_NE(h, -1) << error;
+  const auto band = Band(40, 8, 200, 40, 40);
+  const BandInfo info = Info(40, 8);
+  EXPECT_EQ(VLImgProcess2(h, band.data(), &info, 0), 0);
+  EXPECT_EQ(VLEndPage2(h), 0);
+  EXPECT_EQ(CloseVLImgProcessParam2(h), 0);
+  const auto items = SplitIntoItems(spool.job());
+  ASSERT_TRUE(items.complete);
+  EXPECT_EQ(ItemCodes(items).back(), kJobEnd);
 }
 
 TEST_F(SessionTest, WhiteOnlyPrintsTheImagesGrey) {
