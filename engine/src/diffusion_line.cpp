@@ -78,6 +78,13 @@ struct Positions {
   const std::int16_t* seeds = kSeedTable;
 };
 
+// What an ink value adds to the error. Values above full ink (a calibration
+// curve can reach 65535) count as full ink: compared instead, their surplus
+// would pile up in the error rows line after line without bound.
+inline std::int32_t Contribution(std::uint32_t ink, bool full) {
+  return full ? kFullDot : static_cast<std::int32_t>(ink << 8);
+}
+
 // One pixel of one-bit diffusion of `ink` (0..65280) on the error `error`.
 // Full ink prints without a table step; no ink prints nothing and takes the
 // next seed as its error (the table still steps); otherwise a dot when the
@@ -90,7 +97,7 @@ struct Positions {
 // mask: dots fall at random, and a branch on them would be mispredicted
 // half the time.
 inline std::uint32_t OneBitStep(std::uint32_t ink, std::int32_t error, Positions& at, std::int32_t& value) {
-  const bool full = ink == kFullInk;
+  const bool full = ink >= kFullInk;
   const bool zero = ink == 0;
   const std::int32_t threshold = static_cast<std::int32_t>(at.thresholds[at.threshold]) * 65536;
   const std::int32_t limit = full ? kEveryValue : (zero ? kNoValue : threshold);
@@ -98,7 +105,7 @@ inline std::uint32_t OneBitStep(std::uint32_t ink, std::int32_t error, Positions
   const std::int32_t seed = static_cast<std::int32_t>(at.seeds[at.seed]) * 65536;
   at.seed = (at.seed + (zero ? 1u : 0u)) & kSeedMask;
 
-  const std::int32_t v = error + static_cast<std::int32_t>(ink << 8);
+  const std::int32_t v = error + Contribution(ink, full);
   const std::uint32_t dot = v >= limit ? 1u : 0u;
   const std::int32_t kept = v - (-static_cast<std::int32_t>(dot) & kFullDot);
   value = zero ? seed : kept;
@@ -219,9 +226,9 @@ constexpr std::uint8_t kLevelPlanes[5][4] = {
 
 // One pixel of five-level diffusion; returns the level 0..4.
 inline std::uint32_t FiveLevelStep(std::uint32_t ink, std::int32_t error, Positions& at, std::int32_t& value) {
-  const bool full = ink == kFullInk;
+  const bool full = ink >= kFullInk;
   const bool zero = ink == 0;
-  const std::int32_t v = error + static_cast<std::int32_t>(ink << 8);
+  const std::int32_t v = error + Contribution(ink, full);
   // T1 < T2 < T3 < T4 at every position, so the number of thresholds
   // reached is the first rule that holds, from four dots down.
   std::uint32_t reached = 0;

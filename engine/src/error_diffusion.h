@@ -1,11 +1,12 @@
 // Error diffusion: the halftoning of normal printing, with the white spread
 // over two bit-planes (three levels) or four bit-planes (five levels).
 //
-// Units: an ink value is 0..65280 (full ink); inside the diffusion 0xFF0000
-// is one full dot, so a value contributes value x 256 and a threshold byte t
-// compares as t x 65536. Each plane keeps two interleaved rows of error cells
-// and alternates its direction line by line (serpentine), starting left to
-// right after creation or reset.
+// Units: an ink value is 0..65280 (full ink; a larger value counts as full
+// ink); inside the diffusion 0xFF0000 is one full dot, so a value
+// contributes value x 256 and a threshold byte t compares as t x 65536.
+// Each plane keeps two interleaved rows of error cells and alternates its
+// direction line by line (serpentine), starting left to right after
+// creation or reset.
 #pragma once
 
 #include <array>

@@ -349,6 +349,64 @@ TEST(ErrorDiffusionTest, PhaseCountersLoseNoStepAcrossThreads) {
   }
 }
 
+// Calibration curves read from files can put values above full ink
+// (65281..65535) into the planes. They print as full ink: diffused like
+// 65280, not as a compared value whose surplus piles up in the error rows
+// line after line until the 32-bit cells overflow.
+TEST(ErrorDiffusionTest, ValuesAboveFullInkDiffuseAsFullInk) {
+  constexpr int kWidth = 61;
+  enum Kind { kPlanes, kHighlight, kMultiLevel };
+  for (const Kind kind : {kPlanes, kHighlight, kMultiLevel}) {
+    SCOPED_TRACE(kind);
+    std::mt19937 random(17);
+    auto over = CreateErrorDiffuser(kWidth, 5);
+    auto clamped = CreateErrorDiffuser(kWidth, 5);
+    auto overIn = CreatePlaneBuffer(1, kWidth, 5, true);
+    auto clampedIn = CreatePlaneBuffer(1, kWidth, 5, true);
+    auto overOut = CreatePlaneBuffer(1, (kWidth + 7) / 8, 8, false);
+    auto clampedOut = CreatePlaneBuffer(1, (kWidth + 7) / 8, 8, false);
+    auto run = [kind](ErrorDiffuser& diffuser, const PlaneRow& in, PlaneRow& out) {
+      if (kind == kPlanes) return DiffusePlanes(diffuser, in, out, kWidth);
+      DiffuseColorPlanes(diffuser, in, out, kWidth);
+      if (kind == kHighlight)
+        DiffuseWhiteHighlight(diffuser, in, out, kWidth);
+      else
+        DiffuseWhiteMultiLevel(diffuser, in, out, kWidth);
+    };
+    for (int line = 0; line < 12; ++line) {
+      for (int p = 0; p < 5; ++p) {
+        std::vector<std::uint16_t> values = RandomLine(random, kWidth);
+        SetPlane(clampedIn->row(0), p, values);
+        // Every full-ink pixel above full ink, some of them in whole bytes.
+        for (auto& v : values)
+          if (v == kFull) v = static_cast<std::uint16_t>(kFull + 1 + random() % 255);
+        SetPlane(overIn->row(0), p, values);
+      }
+      // Both draw the same threshold starts, and the five-level lines the
+      // same phases.
+      const std::uint32_t state = DiffusionRandomState();
+      std::uint32_t phases[6];
+      for (int c = 0; c < 6; ++c) phases[c] = PhaseCounterSteps(static_cast<PhaseCounter>(c));
+      run(*clamped, clampedIn->row(0), clampedOut->row(0));
+      SetDiffusionRandomState(state);
+      for (int c = 0; c < 6; ++c) {
+        const auto counter = static_cast<PhaseCounter>(c);
+        ReservePhases(counter, phases[c] - PhaseCounterSteps(counter));
+      }
+      run(*over, overIn->row(0), overOut->row(0));
+      for (int p = 0; p < 8; ++p)
+        for (int i = 0; i < (kWidth + 7) / 8; ++i)
+          ASSERT_EQ(overOut->row(0).bytePlane(p)[i], clampedOut->row(0).bytePlane(p)[i])
+              << "line " << line << " plane " << p << " byte " << i;
+      for (int p = 0; p < 5; ++p) {
+        const DiffusionState& a = over->states[static_cast<std::size_t>(p)];
+        const DiffusionState& b = clamped->states[static_cast<std::size_t>(p)];
+        ASSERT_TRUE(std::equal(a.cells, a.cells + a.cellCount, b.cells)) << "line " << line << " plane " << p;
+      }
+    }
+  }
+}
+
 TEST(ErrorDiffusionTest, ThreadsDrawFromTheirOwnGenerator) {
   // A fresh thread starts from state 1: its first draws are those of a
   // generator seeded with 1, whatever other threads drew.
