@@ -49,14 +49,9 @@ int CVlpFile::LoadFile(std::string* errorText, int plane, std::uint32_t* backgro
   }
   file.Close();
   if (fields_.jobKind != kJobWithWhite && backgroundColor) *backgroundColor = kWhiteColorRef;
-  if (result < 0) return result;
-  // Drawing needs the buffers of a layer start; a job without one (a
-  // command job, say) has nothing to draw.
-  if (cmykDensity_.empty()) {
-    if (errorText) *errorText = "nothing graphics start command";
-    return kVlpNoLayerStart;
-  }
-  return 0;
+  // A job without a layer start (a command job, say) loads with an empty
+  // preview: there is nothing to draw, and nothing wrong.
+  return result;
 }
 
 int CVlpFile::ResetSettings() {
@@ -64,7 +59,6 @@ int CVlpFile::ResetSettings() {
   fresh.inkSetText = std::move(fields_.inkSetText);
   fresh.selectedPlane = fields_.selectedPlane;
   fresh.showHighlight = fields_.showHighlight;
-  fresh.skippingLayer = fields_.skippingLayer;
   fresh.inkVolumeText = "10";
   fresh.maskText = LevelText(4);
   fresh.highlightText = LevelText(0);

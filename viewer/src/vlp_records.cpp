@@ -39,6 +39,11 @@ std::string DateText(std::uint32_t unixSeconds) {
   return text;
 }
 
+// Sum of the four big-endian 32-bit totals of a dot-count record, wrapping.
+std::uint32_t SumOfDotTotals(std::span<const std::uint8_t> p) {
+  return GetBE32(&p[0]) + GetBE32(&p[4]) + GetBE32(&p[8]) + GetBE32(&p[12]);
+}
+
 }  // namespace
 
 int CVlpFile::DispatchRecord(VlpParseState& s, std::uint8_t code, std::uint16_t length) {
@@ -207,12 +212,12 @@ int CVlpFile::OnCompress(VlpParseState& s, std::span<const std::uint8_t> p) {
 }
 
 int CVlpFile::OnColorDotCount(VlpParseState&, std::span<const std::uint8_t> p) {
-  fields_.colorDotTotal = GetBE32(&p[0]) + GetBE32(&p[4]) + GetBE32(&p[8]) + GetBE32(&p[12]);
+  fields_.colorDotTotal = SumOfDotTotals(p);
   return 0;
 }
 
 int CVlpFile::OnWhiteDotCount(VlpParseState&, std::span<const std::uint8_t> p) {
-  fields_.whiteDotTotal = GetBE32(&p[0]) + GetBE32(&p[4]) + GetBE32(&p[8]) + GetBE32(&p[12]);
+  fields_.whiteDotTotal = SumOfDotTotals(p);
   return 0;
 }
 

@@ -248,8 +248,9 @@ TEST_F(ParseTest, LoadFileResultsAndBackgroundColour) {
        kUserColour, ""},
       {"FailedColourOnlyBecomesWhite", VlpBuilder().Start('B').bytes(), 0, kVlpNoJobEnd, kWhiteColorRef,
        "nothing job end command"},
-      {"CommandJobHasNothingToDraw", VlpBuilder().Start('D', 1).Record(22, {}).End().bytes(), 0, kVlpNoLayerStart,
-       kWhiteColorRef, "nothing graphics start command"},
+      // Without a layer start there is no preview, and nothing is wrong.
+      {"CommandJobLoadsWithNothingToDraw", VlpBuilder().Start('D', 1).Record(22, {}).End().bytes(), 0, 0,
+       kWhiteColorRef, ""},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -128,6 +128,17 @@ TEST_F(RasterTest, HighlightLayerReplacesTheFirstWhiteLayerOnRequest) {
   }
 }
 
+TEST_F(RasterTest, EveryParseStartsWithoutSkippingALayer) {
+  // The first job ends inside the white layer that it passes over to show
+  // the highlight; the next job on the same object is read from its start.
+  CVlpFile file("job.vlp");
+  file.SetShowHighlight(1);
+  ASSERT_EQ(ParseBytes(file, Header().WhiteStart().bytes()).code, kVlpNoJobEnd);
+  const ParseResult r = ParseBytes(file, VlpBuilder().Start().Resolution(5, 1).End().bytes());
+  EXPECT_EQ(r.code, kVlpUndefinedResolutionX);
+  EXPECT_EQ(r.text, "undefine resolution x command");
+}
+
 TEST_F(RasterTest, OneGeometryPerJobWhateverFollowsTheFirstLayerStart) {
   // The colour layer starts first with the default 14 x 16 inch platen; a
   // wider platen before the white start changes the texts, not the buffers.

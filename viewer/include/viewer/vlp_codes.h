@@ -79,8 +79,6 @@ enum VlpCode : int {
   // A platen smaller than one inch, or one whose preview would exceed
   // kMaxPreviewPixels.
   kVlpIllegalPlatenSize = -102,
-  // The job has no layer start, so there is nothing to draw.
-  kVlpNoLayerStart = -103,
   kVlpEmptyPath = -501,
 };
 

@@ -167,7 +167,7 @@ class CVlpFile {
   int ReadTextRecord(VlpParseState& s, std::uint16_t length, std::string& field, int incompleteCode,
                      const char* incompleteText);
 
-  // Layers, buffers and raster rows (vlp_raster.cpp).
+  // Layers and buffers (vlp_layers.cpp), raster rows (vlp_raster_rows.cpp).
   void ResetPassBookkeeping(VlpParseState& s);
   int AllocRasterBuffers(VlpParseState& s);
   int AllocWhiteBuffer(VlpParseState& s);
