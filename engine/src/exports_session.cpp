@@ -35,8 +35,12 @@ K315_EXPORT int32_t VLImgProcess2(intptr_t handle, const uint8_t* rgbRows, const
   engine::ImgProcessSession* session = SessionOf(handle);
   if (!session) return engine::kSessionBadBand;
   if (!band) return engine::kSessionNarrowBand;
-  return engine::GuardEntry(engine::kSessionNoMemory,
-                            [&] { return engine::ProcessBand(*session, rgbRows, *band, firstRow); });
+  const int32_t code = engine::GuardEntry(engine::kSessionNoMemory,
+                                         [&] { return engine::ProcessBand(*session, rgbRows, *band, firstRow); });
+  // A band cut short by running out of memory leaves the window and the
+  // passes halfway: it fails the page like any other failing band.
+  if (code < 0) session->failed = true;
+  return code;
 }
 
 K315_EXPORT int32_t VLEndPage2(intptr_t handle) {

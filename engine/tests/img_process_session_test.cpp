@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 #include <thread>
 #include <vector>
@@ -147,6 +148,22 @@ TEST_F(SessionTest, FailingBandMarksTheSessionFailed) {
   EXPECT_EQ(spool.calls().size(), calls) << "a failed page writes no page end";
   EXPECT_EQ(CloseVLImgProcessParam2(h), 0);
   EXPECT_EQ(spool.calls().size(), calls) << "and no job end";
+}
+
+// Running out of memory in the middle of a band fails the page as any other
+// band failure does: neither page end nor job end is written after it.
+TEST_F(SessionTest, BandThatRunsOutOfMemoryMarksTheSessionFailed) {
+  std::int32_t error = 0;
+  const intptr_t h = Open(64, &error);
+  const auto band = Band(64, 300, 10, 20, 30);
+  const BandInfo info = Info(64, 300);
+  spool.failWhen([](std::size_t, const testing::CallbackCall&) -> bool { throw std::bad_alloc(); });
+  EXPECT_EQ(VLImgProcess2(h, band.data(), &info, 0), -24);
+  spool.failWhen(nullptr);
+  const std::size_t calls = spool.calls().size();
+  EXPECT_EQ(VLEndPage2(h), 0);
+  EXPECT_EQ(CloseVLImgProcessParam2(h), 0);
+  EXPECT_EQ(spool.calls().size(), calls);
 }
 
 TEST_F(SessionTest, HeaderFailureClosesWithAJobEnd) {
