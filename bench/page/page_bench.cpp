@@ -16,6 +16,7 @@
 #include "default_blocks.h"
 #include "k315imgprcs2.h"
 #include "platform/module_location.h"
+#include "rgb_band.h"
 #include "rgb_image.h"
 
 namespace {
@@ -70,7 +71,7 @@ const std::vector<std::uint8_t>& Page() {
     std::string error;
     const auto image = engine::testing::ReadRgbImage(std::string(PX_TEST_IMAGES) + "astronaut.png", &error);
     if (!image) std::abort();
-    const std::size_t stride = (kWidth * 3 + 3) & ~3u;
+    const std::size_t stride = engine::testing::BandStride(kWidth);
     std::vector<std::uint8_t> out(stride * kHeight);
     for (std::int32_t y = 0; y < kHeight; ++y) {
       const std::int32_t sy = static_cast<std::int32_t>(std::int64_t{y} * image->height / kHeight);
@@ -95,7 +96,7 @@ void PrintPage(benchmark::State& state, bool white) {
   const ImgProcessJob job = engine::testing::DefaultJob();
   ImgProcessSettings settings = engine::testing::DefaultSettings();
   if (white) engine::testing::SetWhite(settings, 2);
-  const std::size_t stride = (kWidth * 3 + 3) & ~3u;
+  const std::size_t stride = engine::testing::BandStride(kWidth);
   std::int64_t calls = 0;
   for (auto _ : state) {
     gLive = 0;

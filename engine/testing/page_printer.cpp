@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "rgb_band.h"
+
 namespace engine::testing {
 
 PagePrintResult PrintRgbPage(const RgbImage& image, const ImgProcessJob& job, const ImgProcessSettings& settings,
@@ -14,7 +16,7 @@ PagePrintResult PrintRgbPage(const RgbImage& image, const ImgProcessJob& job, co
       OpenVLImgProcessParam2(&job, &settings, image.width, spool.user(), SpoolCapture::callback(), &result.open);
   if (handle == -1) return result;
 
-  const std::size_t stride = (static_cast<std::size_t>(image.width) * 3 + 3) & ~std::size_t{3};
+  const std::size_t stride = BandStride(image.width);
   const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 3;
   std::vector<std::uint8_t> band(stride * static_cast<std::size_t>(std::max(bandHeight, 1)));
   for (std::int32_t first = 0; first < image.height && result.band == 0; first += bandHeight) {

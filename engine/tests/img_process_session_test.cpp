@@ -16,6 +16,7 @@
 #include "platform/module_location.h"
 #include "platform/testing/platform_fixture.h"
 #include "record_list.h"
+#include "rgb_band.h"
 #include "spool_capture.h"
 
 namespace engine {
@@ -41,27 +42,15 @@ class SessionTest : public platform::testing::PlatformTest {
   }
 
   // A band of `rows` rows of one colour.
-  std::vector<std::uint8_t> Band(std::int32_t width, std::int32_t rows, std::uint8_t r, std::uint8_t g,
-                                 std::uint8_t b) {
-    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
-    std::vector<std::uint8_t> band(stride * static_cast<std::size_t>(rows), 0);
+  static std::vector<std::uint8_t> Band(std::int32_t width, std::int32_t rows, std::uint8_t r, std::uint8_t g,
+                                        std::uint8_t b) {
+    testing::RgbBand band(width, rows);
     for (std::int32_t y = 0; y < rows; ++y)
-      for (std::int32_t x = 0; x < width; ++x) {
-        std::uint8_t* p = band.data() + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3;
-        p[0] = r, p[1] = g, p[2] = b;
-      }
-    return band;
+      for (std::int32_t x = 0; x < width; ++x) band.set(x, y, r, g, b);
+    return band.pixels;
   }
 
-  static BandInfo Info(std::int32_t width, std::int32_t rows) {
-    BandInfo info{};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = rows;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    return info;
-  }
+  static BandInfo Info(std::int32_t width, std::int32_t rows) { return testing::RgbBand(width, rows).info; }
 
   std::vector<std::uint8_t> PrintOnThisThread(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 

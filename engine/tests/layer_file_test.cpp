@@ -12,6 +12,7 @@
 #include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/testing/platform_fixture.h"
+#include "rgb_band.h"
 
 namespace engine {
 namespace {
@@ -21,22 +22,15 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::int32_t kKey[3] = {10, 200, 30};
 constexpr std::uint16_t kInk = 0x1234;
 
-// A band of `rows` rows of `width` pixels, padded to four bytes per row.
-struct Band {
-  std::int32_t width, rows;
-  Bytes pixels;
-  BandInfo info{};
-  Band(std::int32_t w, std::int32_t h) : width(w), rows(h), pixels(stride() * h, 0) {
-    info.biSize = sizeof(BandInfo);
-    info.biWidth = w;
-    info.biHeight = h;
-  }
-  std::size_t stride() const { return (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4; }
+// A band of `rows` rows of `width` black pixels.
+struct Band : testing::RgbBand {
+  Band(std::int32_t w, std::int32_t h) : RgbBand(w, h) {}
   void set(std::int32_t x, std::int32_t y, const std::int32_t rgb[3]) {
-    for (int c = 0; c < 3; ++c) pixels[y * stride() + x * 3 + c] = static_cast<std::uint8_t>(rgb[c]);
+    RgbBand::set(x, y, static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]),
+                 static_cast<std::uint8_t>(rgb[2]));
   }
   bool isKey(std::int32_t x, std::int32_t y) const {
-    const std::uint8_t* p = &pixels[y * stride() + x * 3];
+    const std::uint8_t* p = pixel(x, y);
     return p[0] == kKey[0] && p[1] == kKey[1] && p[2] == kKey[2];
   }
 };

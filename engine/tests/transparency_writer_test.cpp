@@ -11,6 +11,7 @@
 #include "platform/testing/platform_fixture.h"
 #include "spool_capture.h"
 #include "side_file_lines.h"
+#include "rgb_band.h"
 #include "transparency_kernels.h"
 #include "transparency_reader.h"
 
@@ -23,20 +24,10 @@ using testing::SpoolCapture;
 
 constexpr std::uint16_t kFull = 65280;
 
-struct Band {
-  std::int32_t width, rows;
-  Bytes pixels;
-  BandInfo info{};
-  Band(std::int32_t w, std::int32_t h) : width(w), rows(h), pixels(stride() * h, 255) {
-    info.biSize = sizeof(BandInfo);
-    info.biWidth = w;
-    info.biHeight = h;
-  }
-  std::size_t stride() const { return (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4; }
-  void setGrey(std::int32_t x, std::int32_t y, std::uint8_t v) {
-    for (int c = 0; c < 3; ++c) pixels[y * stride() + x * 3 + c] = v;
-  }
-  std::uint8_t* row(std::int32_t y) { return &pixels[y * stride()]; }
+// A band of `rows` rows of `width` white pixels.
+struct Band : testing::RgbBand {
+  Band(std::int32_t w, std::int32_t h) : RgbBand(w, h, 255) {}
+  void setGrey(std::int32_t x, std::int32_t y, std::uint8_t v) { set(x, y, v, v, v); }
 };
 
 class TransparencyWriterTest : public platform::testing::PlatformTest {
