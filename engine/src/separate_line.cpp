@@ -106,15 +106,21 @@ Inks Mode0(const Complements& p, const SeparationTable& t) {
 
   Inks out{0, 4 * p.y, 4 * p.c, 4 * p.m, 0};
   if (p.k != 0) {
-    // The curve's ink for the grey component, as a complement, is kept
-    // between k and x: there the two weights below are never negative and
-    // their sum never 0. Gray files stay inside in practice; outside, the
-    // unsigned products would wrap or divide by zero.
-    const std::uint32_t a4 = std::clamp<std::uint32_t>((*gx)[n] / 4u, p.k, p.x);
-    const std::uint64_t h = std::uint64_t{p.x - a4} * (kTop - p.k);
-    const std::uint64_t i = std::uint64_t{a4 - p.k} * (p.x - p.k) + h;
+    // a / 4 is the curve's ink for the grey component, as a complement.
+    // Gray files keep it at most x; a curve above that is held at x, which
+    // leaves the colours at their curve values (H = 0) instead of letting a
+    // negative weight wrap. Below k nothing needs holding: for a / 4 <= x,
+    // I = (a / 4 - k)(x - k) + H is at least (x - k)^2, so it is 0 only on
+    // the grey axis, where every numerator 4v - 4k is 0 as well.
+    const std::int64_t a4 = std::min<std::uint32_t>((*gx)[n] / 4u, p.x);
+    const std::int64_t k = p.k, x = p.x;
+    const std::int64_t h = (x - a4) * (kTop - k);
+    const std::int64_t i = (a4 - k) * (x - k) + h;
     auto balance = [&](std::uint32_t v, const SeparationCurve& g) {
-      return std::min<std::uint32_t>(kInkTop, static_cast<std::uint32_t>((4 * v - 4 * p.k) * h / i) + g[n]);
+      // (4v - 4k) H <= 4080 x 1020 x 1020: the quotient of the unsigned
+      // 32-bit rule.
+      const std::int64_t spread = i > 0 ? (4 * std::int64_t{v} - 4 * k) * h / i : 0;
+      return std::min<std::uint32_t>(kInkTop, static_cast<std::uint32_t>(spread) + g[n]);
     };
     out.c = balance(p.c, t.grayC);
     out.m = balance(p.m, t.grayM);

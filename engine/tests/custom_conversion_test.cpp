@@ -175,6 +175,22 @@ TEST_F(CustomConversionTest, KnownColoursThroughTheDefaultTables) {
   EXPECT_LT(ink(6, K), ink(1, K)) << "grey lighter than black";
 }
 
+TEST_F(CustomConversionTest, DarkColourWithFullCyanAndMagentaKeepsFullCyan) {
+  // (0, 0, 16), in 10 bits (0, 0, 64): c = m = 1020 = x (C curve), y = k =
+  // 956. For x = 1020, H = (1020 - a / 4)(1020 - k) and I = (1020 - k)^2,
+  // so C = min(4080, 4 (1020 - a / 4) + a) with a = gC[n]: 4080 whatever the
+  // curve, as 4 (a / 4) <= a. Without calibration the output is x 16.
+  for (const std::int32_t mode : {0, 3}) {
+    CustomImgPrcsParam param{};
+    param.separationOn = 1;
+    param.separationMode = mode;
+    SetPath(param.grayPath, dataFile("K315CW_100.vlg"));
+    const intptr_t handle = open(param);
+    ASSERT_NE(handle, -1) << error_;
+    EXPECT_EQ(convert(handle, 1, {0, 0, 16}, 4)[2], 65280) << "mode " << mode;
+  }
+}
+
 TEST_F(CustomConversionTest, ModeThreeConvertsIntoFourPlanesOnly) {
   CustomImgPrcsParam param{};
   param.separationOn = 1;

@@ -138,14 +138,62 @@ TEST_F(SeparationTest, GreyBalanceWithLinearCurvesIsPlainComplement) {
 TEST_F(SeparationTest, GreyBalanceOfDarkColoursTurnsToPlainBlack) {
   // Black curve 0 everywhere: only the blend of dark pixels prints black.
   auto table = create(0, GrayFile(Ramp(16), Ramp(16), Ramp(16), Ramp(0)));
-  // d = 6 c + 3 m + y: 9680 for c = m = 1020, y = 500 (f = 100, x - k = 520).
-  EXPECT_EQ(Separate(table.get(), {0, 0, 520}), (InkValues{2000, 0, 2080 + 0, 2080}));
+  // d = 6 c + 3 m + y: 9680 for c = m = 1020, y = 500 (f = 100, x - k = 520),
+  // so n = 0 and a = 0: H = 1020 x 520 = 530400, I = (0 - 500) 520 + H =
+  // 270400; C = M = min(4080, 2080 H / I) = 4080, Y = 0, K = 4k = 2000.
+  EXPECT_EQ(Separate(table.get(), {0, 0, 520}), (InkValues{2000, 0, 4080, 4080}));
   // Light pixel (d <= 6120): black from the curve alone.
   EXPECT_EQ(Separate(table.get(), {900, 920, 1000}).k, 0);
   // d = 6520: f = 19, black 19 % of 4k.
   EXPECT_EQ(Separate(table.get(), {0, 920, 920}).k, 19 * 400 / 100);
   // d = 10080 (f = 100) but x - k = 120 < 200: f = 60, black 60 % of 4k.
   EXPECT_EQ(Separate(table.get(), {0, 0, 120}).k, 60 * 3600 / 100);
+}
+
+TEST_F(SeparationTest, GreyBalanceOnHandWorkedPixels) {
+  // Flat curves C 400, M 3600, Y 1200, K 2000: the curve of the largest
+  // complement x gives a / 4 = 100 (C), 900 (M) or 300 (Y).
+  const Bytes gray = GrayFile(std::vector<std::uint16_t>(256, 400), std::vector<std::uint16_t>(256, 3600),
+                              std::vector<std::uint16_t>(256, 1200), std::vector<std::uint16_t>(256, 2000));
+  struct Case {
+    const char* what;
+    Pixel in;
+    InkValues out;
+    std::uint16_t white;  // mode 3: 4 (1020 - k)
+  };
+  const Case cases[] = {
+      // c = m = y = 500: the curves at 500.
+      {"grey", {520, 520, 520}, {2000, 1200, 400, 3600}, 2080},
+      // c 600, m 300, y 200: k 200, x 600 (C curve), d 4700; a / 4 = 100 < k.
+      // H = (600 - 100)(1020 - 200) = 410000, I = (100 - 200)(600 - 200) + H
+      // = 370000; C = 1600 H / I + 400 = 1772 + 400, M = 400 H / I + 3600 =
+      // 443 + 3600, Y = 0 + 1200, K = 2000.
+      {"a / 4 < k, d <= 6120", {420, 720, 820}, {2000, 1200, 2172, 4043}, 3280},
+      // m 500 instead: M = 1200 H / I + 3600 = 1329 + 3600, held at 4080.
+      {"a / 4 < k, ink held at 4080", {420, 520, 820}, {2000, 1200, 2172, 4080}, 3280},
+      // c 100, m 250, y 150: k 100, x 250 (M curve), d 1500; a / 4 = 900 is
+      // held at x, so H = 0 and every colour is its curve value.
+      {"a / 4 > x, d <= 6120", {920, 770, 870}, {2000, 1200, 400, 3600}, 3680},
+      // c 1000, m 300, y 200: k 200, x 1000 (C curve), d 7100: f = 980 x 100
+      // / 2040 = 48, n = 52 x 200 / 100 = 104, a / 4 = 100 < k.
+      // H = 900 x 820 = 738000, I = (100 - 200) 800 + H = 658000;
+      // C = 3200 H / I + 400 = 3589 + 400, M = 400 H / I + 3600 = 448 + 3600,
+      // Y = 1200, K = (2000 x 52 + 48 x 800) / 100 = 1424.
+      {"a / 4 < k, d > 6120", {20, 720, 820}, {1424, 1200, 3989, 4048}, 3280},
+      // c 700, m 800, y 300: k 300, x 800 (M curve), d 6900: f = 38, n = 186;
+      // a / 4 = 900 held at x: the curve values; K = (2000 x 62 + 38 x 1200)
+      // / 100 = 1696.
+      {"a / 4 > x, d > 6120", {320, 220, 720}, {1696, 1200, 400, 3600}, 2880},
+  };
+  for (const std::int32_t mode : {0, 3}) {
+    auto table = create(mode, gray);
+    ASSERT_TRUE(table);
+    for (const Case& c : cases) {
+      std::uint16_t white = 7;
+      EXPECT_EQ(Separate(table.get(), c.in, mode == 3 ? &white : nullptr), c.out) << c.what << ", mode " << mode;
+      EXPECT_EQ(white, mode == 3 ? c.white : 7) << c.what;
+    }
+  }
 }
 
 TEST_F(SeparationTest, ModeThreeAddsWhiteOnlyWhereAFifthPlaneIsGiven) {
