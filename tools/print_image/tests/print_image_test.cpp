@@ -1,11 +1,14 @@
 // End to end: the sample photographs printed through the engine's entries in
-// every layer configuration load in the checker, and the densities it
-// collects from the raster rows add up to the job's dot totals.
+// every layer configuration load in the checker, the densities it collects
+// from the raster rows add up to the job's dot totals, and the jobs are the
+// bytes they have always been.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "default_blocks.h"
 #include "page_printer.h"
@@ -15,6 +18,7 @@
 #include "rgb_image.h"
 #include "spool_capture.h"
 #include "viewer/vlp_file.h"
+#include "white_phase_counters.h"
 
 namespace {
 
@@ -39,7 +43,19 @@ const Configuration kConfigurations[] = {
        j.headMoveMode = 0;
      }},
     {"colour_only_multi_pass", [](ImgProcessJob& j, ImgProcessSettings&) { j.multiPass = 1; }},
+    {"colour_only_dither", [](ImgProcessJob&, ImgProcessSettings& s) { s.halftoneType = 0; }},
+    {"colour_only_contrast_saturation",
+     [](ImgProcessJob&, ImgProcessSettings& s) {
+       s.improveLevel = 20;
+       s.chromaLevel = 30;
+     }},
     {"white", [](ImgProcessJob&, ImgProcessSettings& s) { SetWhite(s, 2); }},
+    {"white_key_colour_black",
+     [](ImgProcessJob&, ImgProcessSettings& s) {
+       SetWhite(s, 2);
+       s.keyColorOn = 1;
+       s.keyColorRgb = 0x000000;
+     }},
     {"white_without_black", [](ImgProcessJob&, ImgProcessSettings& s) { SetWhite(s, 1); }},
     {"white_with_highlight",
      [](ImgProcessJob&, ImgProcessSettings& s) {
@@ -76,25 +92,36 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 class PrintImageTest : public platform::testing::PlatformTest, public ::testing::WithParamInterface<Case> {
  protected:
   PrintImageTest() { platform::OverrideModuleFolder("K315ImgPrcs.dll", PX_DATA_SET_FOLDER); }
+
+  // Prints the case's photograph as the plug-in would; the job's settings
+  // in `settings`.
+  std::vector<std::uint8_t> print(ImgProcessSettings& settings) {
+    const Case c = GetParam();
+    std::string error;
+    const auto image = engine::testing::ReadRgbImage(std::string(PX_SAMPLE_IMAGES) + c.image + ".png", &error);
+    EXPECT_TRUE(image) << error;
+    if (!image) return {};
+
+    ImgProcessJob job = engine::testing::DefaultJob();
+    std::strcpy(job.documentName, c.image);
+    settings = engine::testing::DefaultSettings();
+    c.configuration->apply(job, settings);
+
+    SpoolCapture spool;
+    spool.setKeepCallData(false);
+    const auto result = PrintRgbPage(*image, job, settings, 48, spool);
+    EXPECT_TRUE(result.ok()) << result.open << " " << result.band << " " << result.endPage << " " << result.close;
+    return spool.job();
+  }
 };
 
 TEST_P(PrintImageTest, LoadsInTheCheckerWithMatchingTotals) {
-  const Case c = GetParam();
-  std::string error;
-  const auto image = engine::testing::ReadRgbImage(std::string(PX_SAMPLE_IMAGES) + c.image + ".png", &error);
-  ASSERT_TRUE(image) << error;
-
-  ImgProcessJob job = engine::testing::DefaultJob();
-  std::strcpy(job.documentName, c.image);
-  ImgProcessSettings settings = engine::testing::DefaultSettings();
-  c.configuration->apply(job, settings);
-
-  SpoolCapture spool;
-  spool.setKeepCallData(false);
-  const auto result = PrintRgbPage(*image, job, settings, 48, spool);
-  ASSERT_TRUE(result.ok()) << result.open << " " << result.band << " " << result.endPage << " " << result.close;
+  ImgProcessSettings settings{};
+  const std::vector<std::uint8_t> job = print(settings);
+  ASSERT_FALSE(job.empty());
+  ASSERT_FALSE(HasFailure());
   const std::string path = "C:\\job.vlp";
-  ASSERT_TRUE(platform::WriteWholeFile(path, spool.job()));
+  ASSERT_TRUE(platform::WriteWholeFile(path, job));
 
   // Load once per white layer or bit-plane the checker can show.
   const bool white = settings.white.whiteOn != 0;
@@ -124,6 +151,79 @@ TEST_P(PrintImageTest, LoadsInTheCheckerWithMatchingTotals) {
   if (!white) {
     EXPECT_EQ(whiteTotal, 0u);
   }
+}
+
+// FNV-1a, 64 bits: enough to tell any change of a job's bytes.
+std::uint64_t Digest(const std::vector<std::uint8_t>& bytes) {
+  std::uint64_t h = 0xcbf29ce484222325u;
+  for (const std::uint8_t b : bytes) h = (h ^ b) * 0x100000001b3u;
+  return h;
+}
+
+// The digests of the jobs as the engine has always written them, taken at
+// the fixture's clock (the job start and the driver settings carry the time).
+const std::map<std::string, std::uint64_t> kJobDigests = {
+    {"astronaut_colour_only", 0x13919b869f263b68u},
+    {"astronaut_colour_only_300dpi", 0x425f98e78f2054d9u},
+    {"astronaut_colour_only_450dpi_full_rows", 0x565f16e398007185u},
+    {"astronaut_colour_only_contrast_saturation", 0x671c009b889f1e52u},
+    {"astronaut_colour_only_dither", 0x13919b869f263b68u},
+    {"astronaut_colour_only_multi_pass", 0x93a0d739393c977cu},
+    {"astronaut_colour_only_raw_rows", 0x630442f7f5ab5b4eu},
+    {"astronaut_white", 0xd8aa0e481b5439cdu},
+    {"astronaut_white_key_colour_black", 0x7dec6bf0e73247e8u},
+    {"astronaut_white_multi_level", 0xb7a85c2316a38390u},
+    {"astronaut_white_multi_pass_bidi", 0xa0a46191e36490cau},
+    {"astronaut_white_only", 0x64e1a444162ff9e9u},
+    {"astronaut_white_with_highlight", 0xe8dafa66ea120be4u},
+    {"astronaut_white_without_black", 0xe4638bc99697a784u},
+    {"chelsea_colour_only", 0xeb44e6a9efc2ce90u},
+    {"chelsea_colour_only_300dpi", 0xeb330a8d7ece86feu},
+    {"chelsea_colour_only_450dpi_full_rows", 0x847a2966034b3267u},
+    {"chelsea_colour_only_contrast_saturation", 0x4611eb02d7d73b37u},
+    {"chelsea_colour_only_dither", 0xeb44e6a9efc2ce90u},
+    {"chelsea_colour_only_multi_pass", 0xb285deebf00acafcu},
+    {"chelsea_colour_only_raw_rows", 0xe3c6ae6887581854u},
+    {"chelsea_white", 0x7ed4e5d9d4949e2u},
+    {"chelsea_white_key_colour_black", 0x6ebaa554be897707u},
+    {"chelsea_white_multi_level", 0x73f61ecbc15b2efcu},
+    {"chelsea_white_multi_pass_bidi", 0x128f2f2cc18554e6u},
+    {"chelsea_white_only", 0x5393e66de8491359u},
+    {"chelsea_white_with_highlight", 0x60694f81064299f3u},
+    {"chelsea_white_without_black", 0x7af310b40050dea0u},
+    {"coffee_colour_only", 0x570515184c235a07u},
+    {"coffee_colour_only_300dpi", 0xa7e2393205527bdu},
+    {"coffee_colour_only_450dpi_full_rows", 0x218d38c7924a32e3u},
+    {"coffee_colour_only_contrast_saturation", 0xa8c3668ab6433b7u},
+    {"coffee_colour_only_dither", 0x570515184c235a07u},
+    {"coffee_colour_only_multi_pass", 0x1c8f7bc6a30eb5e4u},
+    {"coffee_colour_only_raw_rows", 0xcf33980769c4ac94u},
+    {"coffee_white", 0xebbc43f999bca38au},
+    {"coffee_white_key_colour_black", 0xc6d6dda49ccde5f4u},
+    {"coffee_white_multi_level", 0x5d4882ea1b6223f0u},
+    {"coffee_white_multi_pass_bidi", 0xdef6720d8c592efbu},
+    {"coffee_white_only", 0x7cb0aebc0f0b8039u},
+    {"coffee_white_with_highlight", 0xa06193820e333c9du},
+    {"coffee_white_without_black", 0x24d577198461112au},
+};
+
+// Error diffusion draws from a generator per thread and five-level white
+// steps process-wide phase counters: a job is printed as by a freshly
+// loaded engine, on a new thread with every counter brought to phase 0.
+TEST_P(PrintImageTest, BytesMatchTheStoredDigest) {
+  clock().SetUnixSeconds(1700000000);
+  for (int c = 0; c < 6; ++c) {
+    const auto counter = static_cast<engine::PhaseCounter>(c);
+    (void)engine::ReservePhases(counter, (4 - engine::PhaseCounterSteps(counter) % 4) % 4);
+  }
+  ImgProcessSettings settings{};
+  std::vector<std::uint8_t> job;
+  std::thread([&] { job = print(settings); }).join();
+  ASSERT_FALSE(job.empty());
+  const std::string name = std::string(GetParam().image) + "_" + GetParam().configuration->name;
+  const auto stored = kJobDigests.find(name);
+  ASSERT_NE(stored, kJobDigests.end()) << "{\"" << name << "\", 0x" << std::hex << Digest(job) << "u},";
+  EXPECT_EQ(Digest(job), stored->second) << name << ": " << job.size() << " bytes";
 }
 
 std::vector<Case> AllCases() {
