@@ -1,10 +1,10 @@
 // px-make-halftone-tables: generates the engine's 600 dpi dither screens and
 // its diffusion threshold tables.
 //
-//   px-make-halftone-tables <engine/src>           writes both files
-//   px-make-halftone-tables --check <engine/src>   exits 1 when they differ
+//   px-make-halftone-tables <engine/src/halftone>           writes both files
+//   px-make-halftone-tables --check <engine/src/halftone>   exits 1 when they differ
 //
-// Both outputs are committed under engine/src; this program is the record of
+// Both outputs are committed under engine/src/halftone; this program is the record of
 // how they were made and is rerun only when the rules below change.
 //
 // Dither screens (dither_screens_fine.inc). The 600 dpi screens have twice
@@ -253,7 +253,7 @@ bool SameAsFile(const std::string& path, const std::string& text) {
 int main(int argc, char** argv) {
   const bool check = argc == 3 && std::string_view(argv[1]) == "--check";
   if (argc != 2 && !check) {
-    std::fprintf(stderr, "usage: px-make-halftone-tables [--check] <engine/src folder>\n");
+    std::fprintf(stderr, "usage: px-make-halftone-tables [--check] <engine/src/halftone folder>\n");
     return 2;
   }
   const std::string folder = argv[argc - 1];
