@@ -6,6 +6,7 @@
 #include "channel/block_reply.h"
 #include "channel/printer_blocks.h"
 #include "platform/testing/platform_fixture.h"
+#include "print_data_format.h"
 #include "scripted_reply_source.h"
 
 namespace maint::testing {
@@ -144,6 +145,14 @@ TEST_F(BlockReplyTest, ReaderFailsWhenTheDataStopsShort) {
   ReplyPuller reader(source, kReaderPull);
   CBlockReply reply;
   EXPECT_FALSE(reply.Read(reader));
+}
+
+TEST(BlockChecksum, IsTheWordSumOfTheData) {
+  EXPECT_EQ(print_data::WordSum({}), 0u);
+  const Bytes five = {1, 2, 3, 4, 5};
+  EXPECT_EQ(print_data::WordSum(five), 0x06020304u);  // 0x01020304 + 0x05000000
+  const Bytes wrapping = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x02};
+  EXPECT_EQ(print_data::WordSum(wrapping), 1u);
 }
 
 TEST(PrinterBlocks, ValuesAreReadOnlyWithinTheData) {
