@@ -1,8 +1,7 @@
 // Result codes of the maintenance tool's printer traffic, each named once.
 //
-// Reply reads answer with a small positive or zero result and a few
-// negative codes; the job operations answer 0 or one of the negative codes
-// that the wizard pages turn into messages.
+// A reply read answers with a byte (1), a time-out (0) or a negative code;
+// a reply parser with what the byte it took was.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +12,7 @@ namespace maint {
 enum ReadResult : std::int32_t {
   kReadByte = 1,          // a byte was handed out
   kReadTimeout = 0,       // no reply came within the tries (or the reader's read failed)
-  kReadStatusError = -1,  // the printer reported a status error twice in one read
+  kReadStatusError = -1,  // the printer reported a status error (the channel forgives one per byte)
   kReadNoMemory = -3,     // no memory for the reply buffer
   kReadNotOpen = -4,      // the channel is not open
 };
@@ -25,22 +24,6 @@ enum ParseResult : std::int32_t {
   kParseComplete = 2,    // the frame is complete (for the log data: with a log byte)
   kParseFrameByte = 3,   // a frame byte outside the data (for the log data: the frame ends without one)
   kParseRefused = -1,    // the frame cannot be read; the caller gives up
-};
-
-// Codes of the firing and alignment operations, shown by the wizard pages.
-enum JobCode : std::int32_t {
-  kJobOk = 0,
-  kFiringPatternMissing = -1,
-  kFiringPatternNotSent = -2,
-  kFiringAdjustNotSent = -5,
-  kAdjustPosNotSent = -10,
-  kQueueNotOpened = -11,
-  kAlignmentPatternMissing = -13,
-  kAlignmentPatternNotSent = -14,
-  kBlockRequestNotSent = -17,
-  kNoBlockReply = -18,
-  kBlockReplyWrong = -19,
-  kPrinterNotReady = -70,
 };
 
 }  // namespace maint
