@@ -1,6 +1,8 @@
 // Files and folders through host paths.
 #include "platform/files.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -51,6 +53,30 @@ bool WriteWholeFile(std::string_view path, std::span<const std::uint8_t> bytes) 
   if (!f) return false;
   file_creator::Record(HostPath(path));
   return WriteAll(f.get(), path, bytes);
+}
+
+bool ReplaceWholeFile(std::string_view path, std::span<const std::uint8_t> bytes) {
+  const std::size_t cut = path.find_last_of("/\\");
+  const std::string folder(cut == std::string_view::npos ? std::string_view(".") : path.substr(0, cut + 1));
+  const std::optional<std::string> temp = CreateTempFile(folder, "new");
+  if (!temp) return false;
+  bool written = false;
+  {
+    FilePtr f = Open(*temp, "wb");
+    written = f && WriteAll(f.get(), path, bytes) && ::fsync(::fileno(f.get())) == 0;
+    if (f && std::fclose(f.release()) != 0) written = false;
+  }
+  std::error_code ec;
+  if (written) {
+    std::filesystem::rename(HostPath(*temp), HostPath(path), ec);
+    if (!ec) {
+      file_creator::Forget(HostPath(*temp));
+      file_creator::Record(HostPath(path));
+      return true;
+    }
+  }
+  DeleteFile(*temp);
+  return false;
 }
 
 bool AppendToFile(std::string_view path, std::span<const std::uint8_t> bytes) {

@@ -71,6 +71,24 @@ TEST_F(PlatformCoreTest, InjectedFileFaultsMatchTheirSubject) {
   EXPECT_TRUE(AppendToFile("C:\\open.bin", b));
 }
 
+// A replacement lands whole or not at all, and leaves no temporary file.
+TEST_F(PlatformCoreTest, ReplacedFileHoldsTheOldOrAllOfTheNewBytes) {
+  const std::string path = "C:\\ProgramData\\preview.png";
+  const std::uint8_t before[] = {1, 2, 3}, after[] = {4, 5};
+  ASSERT_TRUE(WriteWholeFile(path, before));
+  InjectFault(Fault::FileWrite, "preview.png");
+  EXPECT_FALSE(ReplaceWholeFile(path, after));
+  EXPECT_EQ(ReadWholeFile(path), (std::vector<std::uint8_t>{1, 2, 3}));
+  ClearFaults();
+  ASSERT_TRUE(ReplaceWholeFile(path, after));
+  EXPECT_EQ(ReadWholeFile(path), (std::vector<std::uint8_t>{4, 5}));
+  EXPECT_EQ(FileCreator(path), Identity::LoggedOnUser);
+  const auto entries = std::distance(std::filesystem::directory_iterator(root() / "c" / "ProgramData"),
+                                     std::filesystem::directory_iterator());
+  EXPECT_EQ(entries, 1) << "only the file itself";
+  EXPECT_FALSE(ReplaceWholeFile("C:\\ProgramData\\missing folder\\x.png", after));
+}
+
 TEST_F(PlatformCoreTest, FakeClockIsFixedAndSleepsAdvanceIt) {
   clock().SetUnixSeconds(1234567890);
   EXPECT_EQ(UnixSeconds(), 1234567890);

@@ -24,6 +24,11 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(
 // Creates or truncates the file and writes the bytes.
 bool WriteWholeFile(std::string_view path, std::span<const std::uint8_t> bytes);
 
+// Writes the bytes into a new temporary file beside `path` and renames it
+// over `path`: the file holds either what it held before or all of the new
+// bytes, never a part. On failure the temporary file is removed.
+bool ReplaceWholeFile(std::string_view path, std::span<const std::uint8_t> bytes);
+
 // Appends to the file, creating it when missing (not its folder).
 bool AppendToFile(std::string_view path, std::span<const std::uint8_t> bytes);
 
