@@ -77,8 +77,8 @@ Bytes Gray(double volume) {
 // 0, 10, 20, 30, 40.
 Bytes Calibration(bool white, double scale) {
   Bytes out = Header("Ostrel Calibration File", white ? 10 : 6, 16);
-  for (int ink = 0; ink < 3; ++ink) PutCurve(out, CalibrationCurve(1.1, scale));
-  PutCurve(out, CalibrationCurve(1.05, scale));
+  for (int ink = 0; ink < 3; ++ink) PutCurve(out, CalibrationCurve(kColorCalibrationPower, scale));
+  PutCurve(out, CalibrationCurve(kBlackCalibrationPower, scale));
   if (white)
     for (double power : {1.6, 1.3, 1.0, 0.8, 0.6}) PutCurve(out, CalibrationCurve(power, 1.0));
   return out;
@@ -100,8 +100,8 @@ Bytes Improve() {
 Bytes AutoSetting() {
   Bytes out = Header("Ostrel AutoSetting File", 5, 0);
   out.resize(108, 0);
-  PutLe32(out, 180);    // ink limit, percent
-  PutLe32(out, 200);    // ink limit when printing twice
+  PutLe32(out, kInkLimitPercent);
+  PutLe32(out, kDoublePrintInkLimitPercent);
   PutFloat(out, 1.0f);  // black factor when printing twice
   for (int i = 0; i < 10; ++i) PutFloat(out, 1.0f);
   return out;

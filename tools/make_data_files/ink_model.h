@@ -24,6 +24,13 @@
 
 namespace datafiles {
 
+// Calibration powers (dot-gain correction) of the colour inks and of black,
+// and the ink limit in percent of one full ink (once and twice printed).
+inline constexpr double kColorCalibrationPower = 1.1;
+inline constexpr double kBlackCalibrationPower = 1.05;
+inline constexpr int kInkLimitPercent = 180;
+inline constexpr int kDoublePrintInkLimitPercent = 200;
+
 struct Inks {
   double k, y, c, m, w;
 };

@@ -35,7 +35,7 @@ CVlpFile::~CVlpFile() = default;
 
 void CVlpFile::SetShowHighlight(int flag) { fields_.showHighlight = flag; }
 
-int CVlpFile::LoadFile(std::string* errorText, int plane, std::uint32_t* backgroundColor, int /*showWhite*/,
+int CVlpFile::LoadFile(std::string* errorText, int plane, std::uint32_t* backgroundColor, int showWhite,
                        int takeFileColor) {
   if (path_.empty()) return kVlpEmptyPath;
   fields_.selectedPlane = plane;
@@ -49,9 +49,10 @@ int CVlpFile::LoadFile(std::string* errorText, int plane, std::uint32_t* backgro
   }
   file.Close();
   if (fields_.jobKind != kJobWithWhite && backgroundColor) *backgroundColor = kWhiteColorRef;
+  if (result < 0) return result;
   // A job without a layer start (a command job, say) loads with an empty
   // preview: there is nothing to draw, and nothing wrong.
-  return result;
+  return Render(showWhite, backgroundColor ? *backgroundColor : kWhiteColorRef, fields_.noBlackInk);
 }
 
 int CVlpFile::ResetSettings() {

@@ -107,14 +107,15 @@ VlpBuilder& VlpBuilder::DotCounts(std::uint8_t code, std::uint32_t a, std::uint3
   return Record(code, p);
 }
 
-VlpBuilder& VlpBuilder::EngineLikeHeader(char letter) {
+VlpBuilder& VlpBuilder::EngineLikeHeader(char letter, bool colorMatching, bool noBlackInk) {
   Zeros(1200);
   Start(letter);
   Resolution(2, 2);
   Record(51, {0, 0, 0, 0});
-  DriverSettings(std::span<const std::uint8_t>(Bytes{0x00, 0xF1, 0x53, 0x65, 20, 0, 0, 0, 0, 20, 1, 0}));
+  DriverSettings(std::span<const std::uint8_t>(
+      Bytes{0x00, 0xF1, 0x53, 0x65, 20, 0, 0, 0, 0, 20, std::uint8_t(colorMatching ? 1 : 0), 0}));
   if (letter != 'B' && letter != 'E')
-    WhiteSettings(std::span<const std::uint8_t>(Bytes{0, 3, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0}));
+    WhiteSettings(std::span<const std::uint8_t>(Bytes{std::uint8_t(noBlackInk ? 1 : 0), 3, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0}));
   Platen(8400, 9600);
   Text(52, "Standard 14x16");
   Record(5, {0, 1});

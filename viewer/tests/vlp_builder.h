@@ -55,8 +55,9 @@ class VlpBuilder {
   VlpBuilder& WhiteSettings(std::span<const std::uint8_t> twelveBytes) { return Record(62, twelveBytes); }
 
   // Preamble, start, the header records of an engine job (600 dpi, a
-  // 14 x 16 inch platen in dots, head-move mode 0).
-  VlpBuilder& EngineLikeHeader(char letter = 'H');
+  // 14 x 16 inch platen in dots, head-move mode 0, colour matching on, the
+  // white printed with black).
+  VlpBuilder& EngineLikeHeader(char letter = 'H', bool colorMatching = true, bool noBlackInk = false);
 
   const Bytes& bytes() const { return bytes_; }
 

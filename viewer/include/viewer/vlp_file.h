@@ -106,7 +106,7 @@ class CVlpFile {
   // Whether the highlight layer is shown instead of the first white layer.
   void SetShowHighlight(int flag);
 
-  // Reads and checks the file. `plane` selects the bit-plane (C 0, M 1, Y 2,
+  // Reads and checks the file, then draws the preview (Render). `plane` selects the bit-plane (C 0, M 1, Y 2,
   // K 3) of a multi-level white layer shown in the white buffer;
   // `backgroundColor` (COLORREF, in and out) becomes white for jobs without
   // white, and the job's transparent colour when `takeFileColor` is set and
@@ -114,6 +114,14 @@ class CVlpFile {
   // the diagnostic text of the failure.
   int LoadFile(std::string* errorText, int plane, std::uint32_t* backgroundColor, int showWhite,
                int takeFileColor);
+
+  // Draws the preview pixels (dibBits) from the density buffers: the colour
+  // over the white under-base on the garment colour `backgroundColor`
+  // (COLORREF), or with `showWhite` the under-base alone; `noBlackInk`
+  // selects the drawing of jobs printed without black. Jobs without white
+  // are drawn on white, as they are. Reads only the buffers; before a layer
+  // start there is nothing to draw. Returns 0.
+  int Render(int showWhite, std::uint32_t backgroundColor, int noBlackInk);
 
   // The parse of one job from `file`; see LoadFile.
   int ParseJob(VlpReader& file, std::uint32_t* backgroundColor, std::string* errorText, int takeFileColor);
