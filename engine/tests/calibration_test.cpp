@@ -56,9 +56,9 @@ TEST_F(CalibrationTest, InkCurvesAreExpandedByPlane) {
   ASSERT_EQ(CalibrateLine4(table.get(), planes, 2, 1), 0);
   EXPECT_EQ(k, (std::vector<std::uint16_t>{0, v255, v255, 9})) << "pixels 1 and 2 only";
   EXPECT_EQ(y[1], 3);
-  EXPECT_EQ(CalibrateLine4(nullptr, planes, 1, 0), kCalibrationBadTable);
-  EXPECT_EQ(CalibrateLine4(nullptr, planes, 1, 0, kCalibrationBadTableDirect), kCalibrationBadTableDirect);
-  EXPECT_EQ(CalibrateLine5(table.get(), planes, 1, 0), kCalibrationBadTable5) << "no white curve";
+  EXPECT_EQ(CalibrateLine4(nullptr, planes, 1, 0), kCalibrationBadStageLine);
+  EXPECT_EQ(CalibrateLine4(nullptr, planes, 1, 0, kCalibrationBadLine4), kCalibrationBadLine4);
+  EXPECT_EQ(CalibrateLine5(table.get(), planes, 1, 0), kCalibrationBadLine5) << "no white curve";
   EXPECT_EQ(GetWhiteCurve(table.get()), nullptr);
   EXPECT_EQ(FreeCalibrationTable(nullptr), kCalibrationBadFree);
   EXPECT_EQ(FreeCalibrationTable(std::move(table)), 0);

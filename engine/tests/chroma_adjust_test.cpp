@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "curve_file_fixture.h"
+#include "engine_codes/colour_codes.h"
 #include "lab_colour.h"
 #include "platform/module_location.h"
 #include "platform/testing/platform_fixture.h"
@@ -56,16 +57,16 @@ TEST_F(ChromaFileTest, FailuresGiveTheirCodesAndLevel41TouchesNoFile) {
   Curve256 curve = LinearCurve(1, 7);
   const Curve256 before = curve;
   // No file exists yet: a level above 40 is refused before any file access.
-  EXPECT_EQ(ReadChromaFile(41, curve), -711);
-  EXPECT_EQ(ReadChromaFile(-1, curve), -711);
-  EXPECT_EQ(ReadChromaFile(20, curve), -712);
+  EXPECT_EQ(ReadChromaFile(41, curve), kChromaBadCall);
+  EXPECT_EQ(ReadChromaFile(-1, curve), kChromaBadCall);
+  EXPECT_EQ(ReadChromaFile(20, curve), kChromaNotOpened);
   testing::WriteCurveFile(path_, Spec(2, 0));
-  EXPECT_EQ(ReadChromaFile(20, curve), -713);
+  EXPECT_EQ(ReadChromaFile(20, curve), kChromaBadHeader);
   testing::WriteCurveFile(path_, Spec(1, 2));
-  EXPECT_EQ(ReadChromaFile(20, curve), -714);
+  EXPECT_EQ(ReadChromaFile(20, curve), kChromaShortCurve);
   EXPECT_EQ(curve, before);
   platform::OverrideModuleFolder("K315ImgPrcs.dll", "");
-  EXPECT_EQ(ReadChromaFile(20, curve), -712) << "no first-generation library, no data folder";
+  EXPECT_EQ(ReadChromaFile(20, curve), kChromaNotOpened) << "no first-generation library, no data folder";
 }
 
 TEST(AdjustChromaTest, GreyAndFullColoursKeepTheirCoordinates) {

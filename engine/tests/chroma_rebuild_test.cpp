@@ -4,6 +4,7 @@
 #include "chroma_adjust.h"
 #include "color_lut.h"
 #include "curve_file_fixture.h"
+#include "engine_codes/colour_codes.h"
 #include "platform/module_location.h"
 #include "platform/testing/platform_fixture.h"
 
@@ -100,19 +101,19 @@ TEST_F(ChromaRebuildTest, RefusalsLeaveTheTableUnchanged) {
   auto lut = InkTable();
   const std::vector<std::uint16_t> before = lut->grid16;
   // No Chroma file exists: a level above 40 is refused before any access.
-  EXPECT_EQ(ResampleLutThroughChroma(lut.get(), 41), -711);
-  EXPECT_EQ(ResampleLutThroughChroma(lut.get(), -3), -711);
-  EXPECT_EQ(ResampleLutThroughChroma(nullptr, 10), -711);
-  EXPECT_EQ(ResampleLutThroughChroma(lut.get(), 10), -712);
+  EXPECT_EQ(ResampleLutThroughChroma(lut.get(), 41), kChromaBadCall);
+  EXPECT_EQ(ResampleLutThroughChroma(lut.get(), -3), kChromaBadCall);
+  EXPECT_EQ(ResampleLutThroughChroma(nullptr, 10), kChromaBadCall);
+  EXPECT_EQ(ResampleLutThroughChroma(lut.get(), 10), kChromaNotOpened);
   testing::WriteCurveFile((root() / "K315.vlcp").string(), {"Ostrel Chroma File", 1, 10, {LinearCurve(4, 0)}, 0});
-  EXPECT_EQ(ResampleLutThroughChroma(lut.get(), 10), -714);
+  EXPECT_EQ(ResampleLutThroughChroma(lut.get(), 10), kChromaShortCurve);
   EXPECT_EQ(lut->grid16, before);
 
   WriteChromaFile();
   auto deep = IdentityRgbTable();
   deep->depth = 12;
   const std::vector<std::uint16_t> deepBefore = deep->grid16;
-  EXPECT_EQ(ResampleLutThroughChroma(deep.get(), 10), -709) << "only 10-bit type-1 tables are rebuilt";
+  EXPECT_EQ(ResampleLutThroughChroma(deep.get(), 10), kLutDepthDiffers) << "only 10-bit type-1 tables are rebuilt";
   EXPECT_EQ(deep->grid16, deepBefore);
 }
 

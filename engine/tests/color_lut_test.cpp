@@ -328,8 +328,8 @@ TEST_F(ColorLutTest, DepthsWithoutAConversion) {
   EXPECT_EQ(ApplyRgbLutLine(lut.get(), in, out, 1), 0);
   EXPECT_EQ(out[0], 9) << "nothing written";
   const auto curve = testing::MakeCurve([](int k) { return 4 * k; });
-  EXPECT_EQ(ResampleRgbLutThroughCurve(lut.get(), curve, 10), kResampleDepthDiffers);
-  EXPECT_EQ(ResampleRgbLutThroughCurve(lut.get(), curve, 9), kResampleBadDepth);
+  EXPECT_EQ(ResampleRgbLutThroughCurve(lut.get(), curve, 10), kLutDepthDiffers);
+  EXPECT_EQ(ResampleRgbLutThroughCurve(lut.get(), curve, 9), kLutBadDepth);
 }
 
 TEST_F(ColorLutTest, BadHandles) {
@@ -338,17 +338,17 @@ TEST_F(ColorLutTest, BadHandles) {
   const std::uint8_t px[3] = {1, 2, 3};
   InkRow four(1, 4), five(1, 5);
   const auto curve = testing::MakeCurve([](int k) { return 4 * k; });
-  EXPECT_EQ(ApplyInkLutLine(nullptr, px, four.pointers, 1, 0), kInkLine4BadTable);
-  EXPECT_EQ(ApplyInkLutLine(nullptr, px, five.pointers, 1, 0), kInkLine5BadTable);
-  EXPECT_EQ(ApplyInkLutLine(ink2.get(), px, five.pointers, 1, 0), kInkLine5BadTable)
+  EXPECT_EQ(ApplyInkLutLine(nullptr, px, four.pointers, 1, 0), kLutBadInkLine4);
+  EXPECT_EQ(ApplyInkLutLine(nullptr, px, five.pointers, 1, 0), kLutBadInkLine5);
+  EXPECT_EQ(ApplyInkLutLine(ink2.get(), px, five.pointers, 1, 0), kLutBadInkLine5)
       << "a four-ink table cannot fill a white plane";
-  EXPECT_EQ(ApplyInkLutLine(rgb.get(), px, four.pointers, 1, 0), kInkLine4BadTable);
-  EXPECT_EQ(ApplyRgbLutLine(nullptr, px, four.values[0].data(), 1), kRgbLineBadTable);
-  EXPECT_EQ(ApplyRgbLutLine(ink2.get(), px, four.values[0].data(), 1), kRgbLineBadTable);
-  EXPECT_EQ(ResampleRgbLutThroughCurve(nullptr, curve, 10), kResampleBadTable);
-  EXPECT_EQ(ResampleInkLutThroughCurve(nullptr, curve), kResampleBadTable);
-  EXPECT_EQ(ResampleInkLutThroughCurve(rgb.get(), curve), kResampleBadTable);
-  EXPECT_EQ(FreeColorLut(nullptr), kFreeBadTable);
+  EXPECT_EQ(ApplyInkLutLine(rgb.get(), px, four.pointers, 1, 0), kLutBadInkLine4);
+  EXPECT_EQ(ApplyRgbLutLine(nullptr, px, four.values[0].data(), 1), kLutBadRgbLine);
+  EXPECT_EQ(ApplyRgbLutLine(ink2.get(), px, four.values[0].data(), 1), kLutBadRgbLine);
+  EXPECT_EQ(ResampleRgbLutThroughCurve(nullptr, curve, 10), kLutBadRebuild);
+  EXPECT_EQ(ResampleInkLutThroughCurve(nullptr, curve), kLutBadRebuild);
+  EXPECT_EQ(ResampleInkLutThroughCurve(rgb.get(), curve), kLutBadRebuild);
+  EXPECT_EQ(FreeColorLut(nullptr), kLutBadFree);
   EXPECT_EQ(FreeColorLut(std::move(ink2)), 0);
 }
 

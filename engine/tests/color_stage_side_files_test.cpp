@@ -9,6 +9,7 @@
 
 #include "auto_setting.h"
 #include "color_stage.h"
+#include "engine_codes/side_file_codes.h"
 #include "ink_front.h"
 #include "platform/files.h"
 #include "platform/module_location.h"
@@ -174,12 +175,12 @@ TEST_F(ColorStageSideFilesTest, MissingSideFilesFailTheStage) {
   setPath(s.layerMaskPath, (root() / "missing.layer").string());
   std::int32_t error = 0;
   EXPECT_FALSE(CreateColorStage(s, kWidth, false, kStart, &error));
-  EXPECT_EQ(error, -851);
+  EXPECT_EQ(error, kLayerReaderNotOpened);
   s = Settings(false);
   s.sideFileMode = 2;
   setPath(s.transparencyPath, (root() / "missing.trans").string());
   EXPECT_FALSE(CreateColorStage(s, kWidth, false, kStart, &error));
-  EXPECT_EQ(error, -851);
+  EXPECT_EQ(error, kLayerReaderNotOpened);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "auto_setting.h"
 #include "color_stage.h"
+#include "engine_codes/custom_codes.h"
 #include "ink_front.h"
 #include "platform/module_location.h"
 #include "platform/testing/platform_fixture.h"
@@ -194,7 +195,7 @@ TEST_F(ColorStageTest, FailuresOfTheStagesOwnParts) {
   std::int32_t error = 0;
   s.inkLimitPercent = 401;
   EXPECT_FALSE(CreateColorStage(s, kWidth, false, kStart, &error));
-  EXPECT_EQ(error, kInkLimiterBadParameter);
+  EXPECT_EQ(error, kInkLimitBadParameter);
   s = Applied(Settings(false));
   std::strcpy(s.calibrationPath, "C:\\missing.vlc");
   EXPECT_FALSE(CreateColorStage(s, kWidth, false, kStart, &error));
@@ -209,18 +210,18 @@ TEST_F(ColorStageTest, BadHandlesAndRows) {
   Session session = Open(Applied(Settings(false)));
   const std::vector<std::uint8_t> rgb = RandomRow(3);
   PlaneRow& row = session.rows->row(0);
-  EXPECT_EQ(FreeColorStage(nullptr), kColorStageBadFree);
-  EXPECT_EQ(SetKeyColorLine(nullptr, rgb.data()), kColorStageBadKeyLine);
+  EXPECT_EQ(FreeColorStage(nullptr), kColourStageBadFree);
+  EXPECT_EQ(SetKeyColorLine(nullptr, rgb.data()), kColourStageBadKeyLine);
   EXPECT_EQ(SetKeyColorLine(session.stage.get(), rgb.data()), 0);
-  EXPECT_EQ(ConvertLineInk(nullptr, rgb.data(), kWidth, row, kStart, 0), kColorStageBadRow);
-  EXPECT_EQ(ConvertLineWhite(session.stage.get(), rgb.data(), kWidth, row, kStart, 0), kColorStageBadRow)
+  EXPECT_EQ(ConvertLineInk(nullptr, rgb.data(), kWidth, row, kStart, 0), kColourStageBadRow);
+  EXPECT_EQ(ConvertLineWhite(session.stage.get(), rgb.data(), kWidth, row, kStart, 0), kColourStageBadRow)
       << "a four-plane row cannot take white";
   EXPECT_EQ(FreeInkFront(nullptr), kInkFrontBadFree);
   EXPECT_EQ(ApplyInkFront(nullptr, rgb.data(), kWidth, row, kStart, 0, session.stage.get()), kInkFrontBadRow);
   EXPECT_EQ(ApplyInkFront(session.front.get(), rgb.data(), kWidth, row, kStart + 9, 0, session.stage.get()),
             kInkFrontBadRow)
       << "pixels past the row's end";
-  EXPECT_EQ(ApplyInkFront(session.front.get(), rgb.data(), kWidth, row, kStart, 0, nullptr), kColorStageBadRow);
+  EXPECT_EQ(ApplyInkFront(session.front.get(), rgb.data(), kWidth, row, kStart, 0, nullptr), kColourStageBadRow);
 }
 
 TEST_F(ColorStageTest, DirectSeparationRowsAreRefused) {
@@ -231,10 +232,10 @@ TEST_F(ColorStageTest, DirectSeparationRowsAreRefused) {
   row.widePlane(0)[3] = 7;
   EXPECT_EQ(ConvertLineDirect(off.stage.get(), nullptr, kWidth, row, kStart, 0), 0) << "a blank row passes";
   EXPECT_EQ(row.widePlane(0)[3], 0) << "and is cleared";
-  EXPECT_EQ(ConvertLineDirect(off.stage.get(), rgb.data(), kWidth, row, kStart, 0), kDirectNoSeparation);
+  EXPECT_EQ(ConvertLineDirect(off.stage.get(), rgb.data(), kWidth, row, kStart, 0), kSeparationBadLine);
   EXPECT_EQ(ConvertLineDirect(white.stage.get(), rgb.data(), kWidth, white.rows->row(0), kStart, 0),
-            kDirectNoRgbTable);
-  EXPECT_EQ(ConvertLineDirect(nullptr, rgb.data(), kWidth, row, kStart, 0), kColorStageBadDirect);
+            kLutBadRgbLine);
+  EXPECT_EQ(ConvertLineDirect(nullptr, rgb.data(), kWidth, row, kStart, 0), kColourStageBadDirect);
 }
 
 }  // namespace

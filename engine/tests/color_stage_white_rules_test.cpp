@@ -8,6 +8,7 @@
 #include "auto_setting.h"
 #include "color_stage.h"
 #include "curve_file_fixture.h"
+#include "engine_codes/colour_codes.h"
 #include "improve_table.h"
 #include "ink_front.h"
 #include "platform/module_location.h"
@@ -164,7 +165,7 @@ TEST_F(WhiteRulesTest, HighlightLevelsScaleTheWhiteAfterCalibration) {
   platform::OverrideModuleFolder("K315ImgPrcs.dll", root().string());  // no "K315.vlw" there
   std::int32_t error = 0;
   EXPECT_FALSE(CreateColorStage(s, kWidth, false, kStart, &error));
-  EXPECT_EQ(error, -553);
+  EXPECT_EQ(error, kWhiteAdjustNoFile);
 }
 
 TEST_F(WhiteRulesTest, InkFrontRebuildsThroughTheImproveCurve) {
@@ -186,12 +187,12 @@ TEST_F(WhiteRulesTest, InkFrontRebuildsThroughTheImproveCurve) {
                           {"Ostrel Improve File", 7, 12, std::vector<Curve256>(5, testing::LinearCurve(4, 0)), 0});
   std::strcpy(s.improvePath, path.c_str());
   EXPECT_FALSE(CreateInkFront(s, &error));
-  EXPECT_EQ(error, -502);
-  // Chroma level 41 fails it with -711.
+  EXPECT_EQ(error, kImproveBadHeader);
+  // Chroma level 41 fails it with kChromaBadCall.
   s = WhiteSettings(2);
   s.chromaLevel = 41;
   EXPECT_FALSE(CreateInkFront(s, &error));
-  EXPECT_EQ(error, -711);
+  EXPECT_EQ(error, kChromaBadCall);
 }
 
 }  // namespace

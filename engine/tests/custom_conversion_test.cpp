@@ -7,6 +7,8 @@
 
 #include "color_lut.h"
 #include "data_file_bytes.h"
+#include "engine_codes/colour_codes.h"
+#include "engine_codes/custom_codes.h"
 #include "k315imgprcs2.h"
 #include "platform/files.h"
 #include "platform/module_location.h"
@@ -216,18 +218,18 @@ TEST_F(CustomConversionTest, RecordChecks) {
          SetPath(p.lutPath, l);
          SetPath(p.calibrationPath, "x");
        },
-       -602},
+       kCustomLutWithoutSeparation},
       {"Improve file with ink limit, no separation",
        [](CustomImgPrcsParam& p, const std::string&) {
          SetPath(p.improvePath, "x");
          p.inkLimitPercent = 100;
        },
-       -602},
+       kCustomLutWithoutSeparation},
       {"improve level 41", [](CustomImgPrcsParam& p, const std::string&) {
          SetPath(p.improvePath, "x");
          p.improveLevel = 41;
        },
-       -610},
+       kCustomBadImproveLevel},
       {"chroma level 41 replaces the improve level's code",
        [](CustomImgPrcsParam& p, const std::string&) {
          SetPath(p.improvePath, "x");
@@ -235,11 +237,11 @@ TEST_F(CustomConversionTest, RecordChecks) {
          SetPath(p.chromaOn, "on");
          p.chromaLevel = 41;
        },
-       -611},
+       kCustomBadChromaLevel},
       {"table of depth 8", [](CustomImgPrcsParam& p, const std::string&) {
          SetPath(p.lutPath, "depth8");
        },
-       -709},
+       kLutDepthDiffers},
   };
   file("depth8", IdentityLut(8));
   for (const Case& c : cases) {
@@ -269,7 +271,7 @@ TEST_F(CustomConversionTest, MissingHandles) {
   for (const intptr_t handle : {intptr_t{0}, intptr_t{-1}}) {
     EXPECT_EQ(VLCustomImgPrcs(handle, 1, data.data(), reinterpret_cast<std::int16_t*>(out.data())), 0);
     EXPECT_EQ(out, Out(4, 0xBEEF));
-    EXPECT_EQ(CloseVLCustomImgPrcs(handle), -606);
+    EXPECT_EQ(CloseVLCustomImgPrcs(handle), kCustomBadClose);
   }
   std::int32_t error = 0;
   EXPECT_EQ(OpenVLCustomImgPrcs(nullptr, &error), -1);

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <vector>
+#include "engine_codes/halftone_codes.h"
 
 namespace engine {
 namespace {
@@ -106,8 +107,8 @@ TEST(DitherMatrixTest, PartialLastByteAndMissingSet) {
     EXPECT_EQ(output->row(0).bytePlane(p)[0], 0xFF);
     EXPECT_EQ(output->row(0).bytePlane(p)[1], 0xF8);
   }
-  EXPECT_EQ(DitherRow(nullptr, input->row(0), output->row(0), 13, 0), -161);
-  EXPECT_EQ(FreeDitherMatrixSet(nullptr), -160);
+  EXPECT_EQ(DitherRow(nullptr, input->row(0), output->row(0), 13, 0), kDitherNoSet);
+  EXPECT_EQ(FreeDitherMatrixSet(nullptr), kDitherBadFree);
   EXPECT_EQ(FreeDitherMatrixSet(std::move(set)), 0);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diffusion_random.h"
+#include "engine_codes/halftone_codes.h"
 
 namespace engine {
 namespace {
@@ -30,15 +31,15 @@ TEST(HalftonerTest, CreationCodes) {
     int type, yResolution, white, width;
     std::int32_t code;
   };
-  for (const Case c : {Case{0, 0, 1, kWidth, -146}, Case{2, 0, 0, kWidth, -141}, Case{0, 3, 0, kWidth, -141},
-                       Case{1, 0, 1, -5, -141}, Case{0, 1, 0, kWidth, 0}, Case{1, 7, 1, kWidth, 0}}) {
+  for (const Case c : {Case{0, 0, 1, kWidth, kHalftoneDitherWithWhite}, Case{2, 0, 0, kWidth, kHalftoneCannotBuild}, Case{0, 3, 0, kWidth, kHalftoneCannotBuild},
+                       Case{1, 0, 1, -5, kHalftoneCannotBuild}, Case{0, 1, 0, kWidth, 0}, Case{1, 7, 1, kWidth, 0}}) {
     std::int32_t error = 1;
     auto halftoner = CreateHalftoner(c.type, 0, c.yResolution, c.width, c.white, 0, 0, &error);
     EXPECT_EQ(error, c.code) << c.type << " " << c.yResolution << " " << c.white;
     EXPECT_EQ(halftoner != nullptr, c.code == 0);
   }
-  EXPECT_EQ(ResetHalftoner(nullptr), -144);
-  EXPECT_EQ(FreeHalftoner(nullptr), -149);
+  EXPECT_EQ(ResetHalftoner(nullptr), kHalftoneBadReset);
+  EXPECT_EQ(FreeHalftoner(nullptr), kHalftoneBadFree);
 }
 
 // Full white fills exactly the bit-planes of the white layout; the last
@@ -116,13 +117,13 @@ TEST(HalftonerTest, RowsThatDoNotFit) {
   auto fivePlanesOut = CreatePlaneBuffer(1, kBytes, 5, false);
   auto shortOut = CreatePlaneBuffer(1, kBytes - 1, 6, false);
   EXPECT_EQ(HalftoneRow(nullptr, &input->row(0), &output->row(0), 0), 0);
-  EXPECT_EQ(HalftoneRow(halftoner.get(), nullptr, &output->row(0), 0), -142);
-  EXPECT_EQ(HalftoneRow(halftoner.get(), &bytesIn->row(0), &output->row(0), 0), -142);
-  EXPECT_EQ(HalftoneRow(halftoner.get(), &input->row(0), nullptr, 0), -143);
-  EXPECT_EQ(HalftoneRow(halftoner.get(), &tooWide->row(0), &output->row(0), 0), -143);
-  EXPECT_EQ(HalftoneRow(halftoner.get(), &fourPlanes->row(0), &output->row(0), 0), -143);
-  EXPECT_EQ(HalftoneRow(halftoner.get(), &input->row(0), &fivePlanesOut->row(0), 0), -143);
-  EXPECT_EQ(HalftoneRow(halftoner.get(), &input->row(0), &shortOut->row(0), 0), -143);
+  EXPECT_EQ(HalftoneRow(halftoner.get(), nullptr, &output->row(0), 0), kHalftoneNoWideInput);
+  EXPECT_EQ(HalftoneRow(halftoner.get(), &bytesIn->row(0), &output->row(0), 0), kHalftoneNoWideInput);
+  EXPECT_EQ(HalftoneRow(halftoner.get(), &input->row(0), nullptr, 0), kHalftoneRowsDoNotFit);
+  EXPECT_EQ(HalftoneRow(halftoner.get(), &tooWide->row(0), &output->row(0), 0), kHalftoneRowsDoNotFit);
+  EXPECT_EQ(HalftoneRow(halftoner.get(), &fourPlanes->row(0), &output->row(0), 0), kHalftoneRowsDoNotFit);
+  EXPECT_EQ(HalftoneRow(halftoner.get(), &input->row(0), &fivePlanesOut->row(0), 0), kHalftoneRowsDoNotFit);
+  EXPECT_EQ(HalftoneRow(halftoner.get(), &input->row(0), &shortOut->row(0), 0), kHalftoneRowsDoNotFit);
   EXPECT_EQ(HalftoneRow(halftoner.get(), &input->row(0), &output->row(0), 0), 0);
 }
 

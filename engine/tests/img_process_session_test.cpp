@@ -11,6 +11,8 @@
 
 #include "auto_setting.h"
 #include "default_blocks.h"
+#include "engine_codes/session_codes.h"
+#include "engine_codes/writer_codes.h"
 #include "k315imgprcs2.h"
 #include "line_context.h"
 #include "platform/module_location.h"
@@ -131,7 +133,7 @@ TEST_F(SessionTest, FailingBandMarksTheSessionFailed) {
   const auto band = Band(64, 300, 10, 20, 30);
   const BandInfo info = Info(64, 300);
   spool.failWhen([](std::size_t, const testing::CallbackCall&) { return true; });
-  EXPECT_EQ(VLImgProcess2(h, band.data(), &info, 0), -471) << "the first pass's scan record is refused";
+  EXPECT_EQ(VLImgProcess2(h, band.data(), &info, 0), kWriterCRScanFailed) << "the first pass's scan record is refused";
   const std::size_t calls = spool.calls().size();
   EXPECT_EQ(VLEndPage2(h), 0);
   EXPECT_EQ(spool.calls().size(), calls) << "a failed page writes no page end";
@@ -147,7 +149,7 @@ TEST_F(SessionTest, BandThatRunsOutOfMemoryMarksTheSessionFailed) {
   const auto band = Band(64, 300, 10, 20, 30);
   const BandInfo info = Info(64, 300);
   spool.failWhen([](std::size_t, const testing::CallbackCall&) -> bool { throw std::bad_alloc(); });
-  EXPECT_EQ(VLImgProcess2(h, band.data(), &info, 0), -24);
+  EXPECT_EQ(VLImgProcess2(h, band.data(), &info, 0), kSessionNoMemory);
   spool.failWhen(nullptr);
   const std::size_t calls = spool.calls().size();
   EXPECT_EQ(VLEndPage2(h), 0);
@@ -159,7 +161,7 @@ TEST_F(SessionTest, HeaderFailureClosesWithAJobEnd) {
   settings.xResolutionIndex = 7;
   std::int32_t error = 0;
   EXPECT_EQ(Open(64, &error), -1);
-  EXPECT_EQ(error, -417);
+  EXPECT_EQ(error, kWriterBadXResolution);
   const auto codes = ItemCodes(SplitIntoItems(spool.job()));
   EXPECT_EQ(codes.front(), kJobStart);
   EXPECT_EQ(codes.back(), kJobEnd);
@@ -168,15 +170,15 @@ TEST_F(SessionTest, HeaderFailureClosesWithAJobEnd) {
 TEST_F(SessionTest, BadHandlesAndNarrowBands) {
   const BandInfo info = Info(64, 1);
   for (intptr_t bad : {intptr_t{0}, intptr_t{-1}}) {
-    EXPECT_EQ(VLImgProcess2(bad, nullptr, &info, 0), -21);
-    EXPECT_EQ(VLEndPage2(bad), -23);
-    EXPECT_EQ(CloseVLImgProcessParam2(bad), -20);
+    EXPECT_EQ(VLImgProcess2(bad, nullptr, &info, 0), kSessionBadBand);
+    EXPECT_EQ(VLEndPage2(bad), kSessionBadPageEnd);
+    EXPECT_EQ(CloseVLImgProcessParam2(bad), kSessionBadClose);
   }
   std::int32_t error = 0;
   const intptr_t h = Open(64, &error);
   const auto band = Band(63, 1, 0, 0, 0);
   const BandInfo narrow = Info(63, 1);
-  EXPECT_EQ(VLImgProcess2(h, band.data(), &narrow, 0), -22);
+  EXPECT_EQ(VLImgProcess2(h, band.data(), &narrow, 0), kSessionNarrowBand);
   const BandInfo empty = Info(64, 0);
   EXPECT_EQ(VLImgProcess2(h, band.data(), &empty, 0), 0);
   CloseVLImgProcessParam2(h);
@@ -229,7 +231,7 @@ TEST_P(LineWindowTest, DelaysByTheChokeRadius) {
   }
   EXPECT_EQ(drained, c.drained);
   bool ready = false;
-  EXPECT_EQ(DrainStep(context.get(), &done, &ready), -54);
+  EXPECT_EQ(DrainStep(context.get(), &done, &ready), kLineNothingToDrain);
   EXPECT_EQ(FreeLineContext(std::move(context)), 0);
 }
 
@@ -266,7 +268,7 @@ TEST_F(SessionTest, ChokeRadiusBeyondAnyWindowFailsTheOpen) {
     WhiteOn(x, y);
     std::int32_t error = 0;
     EXPECT_EQ(Open(64, &error), -1);
-    EXPECT_EQ(error, -46) << x << " " << y;
+    EXPECT_EQ(error, kLineNoWindow) << x << " " << y;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "curve_file_fixture.h"
+#include "engine_codes/colour_codes.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace engine {
@@ -66,13 +67,13 @@ TEST_F(ImproveTableTest, BrokenFilesGiveTheirCodes) {
   };
   const std::vector<Curve256> five = FileCurves();
   const Case cases[] = {
-      {"depth 12", {"Ostrel Improve File", 7, 12, five, 0}, -502},
-      {"type 6", {"Ostrel Improve File", 6, 10, five, 0}, -502},
-      {"other signature", {"Ostrel Improve Fil", 7, 10, five, 0}, -502},
-      {"signature without its NUL", {"Ostrel Improve FileX", 7, 10, five, 0}, -502},
-      {"header cut short", {"Ostrel Improve File", 7, 10, {}, 10}, -502},
-      {"last curve one byte short", {"Ostrel Improve File", 7, 10, five, 1}, -503},
-      {"four curves only", {"Ostrel Improve File", 7, 10, {five[0], five[1], five[2], five[3]}, 0}, -503},
+      {"depth 12", {"Ostrel Improve File", 7, 12, five, 0}, kImproveBadHeader},
+      {"type 6", {"Ostrel Improve File", 6, 10, five, 0}, kImproveBadHeader},
+      {"other signature", {"Ostrel Improve Fil", 7, 10, five, 0}, kImproveBadHeader},
+      {"signature without its NUL", {"Ostrel Improve FileX", 7, 10, five, 0}, kImproveBadHeader},
+      {"header cut short", {"Ostrel Improve File", 7, 10, {}, 10}, kImproveBadHeader},
+      {"last curve one byte short", {"Ostrel Improve File", 7, 10, five, 1}, kImproveShortCurve},
+      {"four curves only", {"Ostrel Improve File", 7, 10, {five[0], five[1], five[2], five[3]}, 0}, kImproveShortCurve},
   };
   for (const Case& tc : cases) {
     testing::WriteCurveFile(path_, tc.spec);
@@ -82,20 +83,20 @@ TEST_F(ImproveTableTest, BrokenFilesGiveTheirCodes) {
   }
   std::int32_t err = 0;
   EXPECT_FALSE(CreateImproveTable((root() / "missing.vlia").string(), 20, err));
-  EXPECT_EQ(err, -501);
+  EXPECT_EQ(err, kImproveNotOpened);
 }
 
 TEST_F(ImproveTableTest, BadHandlesAndLevelsAreRefused) {
   std::int32_t err = 0;
   EXPECT_EQ(GetImproveCurve(nullptr, err), nullptr);
-  EXPECT_EQ(err, -506);
-  EXPECT_EQ(FreeImproveTable(nullptr), -500);
+  EXPECT_EQ(err, kImproveBadCurve);
+  EXPECT_EQ(FreeImproveTable(nullptr), kImproveBadFree);
   // A level with no mix is refused before the file is read: the file here
-  // is missing, so reading it would have said -501.
+  // is missing, so reading it would have said kImproveNotOpened.
   EXPECT_FALSE(CreateImproveTable(path_, 41, err));
-  EXPECT_EQ(err, -506);
+  EXPECT_EQ(err, kImproveBadCurve);
   EXPECT_FALSE(CreateImproveTable(path_, -1, err));
-  EXPECT_EQ(err, -506);
+  EXPECT_EQ(err, kImproveBadCurve);
 }
 
 }  // namespace

@@ -58,15 +58,15 @@ TEST(InkLimiterTest, ParametersAndHandles) {
   for (auto [percent, factor] : {std::pair{401, 1.0f}, {-1, 1.0f}, {100, 0.5f}, {100, 1000.5f},
                                  {100, std::numeric_limits<float>::quiet_NaN()}}) {
     EXPECT_FALSE(CreateInkLimiter(percent, true, factor, &error)) << percent << " " << factor;
-    EXPECT_EQ(error, kInkLimiterBadParameter);
+    EXPECT_EQ(error, kInkLimitBadParameter);
   }
   auto eight = CreateInkLimiter(100, false, 5.0f, &error);
   ASSERT_TRUE(eight);
   EXPECT_EQ(eight->inkLimit, 255);
   EXPECT_EQ(eight->blackFactor, 1.0f);
   InkPlanes none{};
-  EXPECT_EQ(LimitInkLine(nullptr, none, 1), kInkLimiterBadHandle);
-  EXPECT_EQ(FreeInkLimiter(nullptr), kInkLimiterBadFree);
+  EXPECT_EQ(LimitInkLine(nullptr, none, 1), kInkLimitBadLine);
+  EXPECT_EQ(FreeInkLimiter(nullptr), kInkLimitBadFree);
   EXPECT_EQ(FreeInkLimiter(std::move(eight)), 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine_codes/colour_codes.h"
 #include "plane_buffer.h"
 
 namespace engine {
@@ -170,17 +171,17 @@ TEST(KeyColorRuleTest, ClearPureWhiteAndBadCalls) {
   EXPECT_EQ(planes.widePlane(4)[1], 40000);
   EXPECT_EQ(planes.widePlane(4)[2], 0);
 
-  EXPECT_EQ(SetKeyColorLine(rule.get(), std::span(rgb).first(8)), -543) << "row shorter than the width";
+  EXPECT_EQ(SetKeyColorLine(rule.get(), std::span(rgb).first(8)), kKeyColourBadLine) << "row shorter than the width";
   auto narrow = CreatePlaneBuffer(1, 2, 5, true);
-  EXPECT_EQ(ApplyKeyColorRule(rule.get(), Planes(narrow->row(0)), Length(narrow->row(0))), -544)
+  EXPECT_EQ(ApplyKeyColorRule(rule.get(), Planes(narrow->row(0)), Length(narrow->row(0))), kKeyColourBadApply)
       << "planes narrower than the pixels";
   auto four = CreatePlaneBuffer(1, 3, 4, true);
-  EXPECT_EQ(ClearPureWhite(rule.get(), Planes(four->row(0)), Length(four->row(0))), -545) << "no white plane";
-  EXPECT_EQ(SetKeyColorLine(nullptr, rgb), -543);
-  EXPECT_EQ(ApplyKeyColorRule(nullptr, Planes(planes), Length(planes)), -544);
-  EXPECT_EQ(ClearPureWhite(nullptr, Planes(planes), Length(planes)), -545);
-  EXPECT_EQ(SetKeyWhiteCurve(nullptr, {}), -547);
-  EXPECT_EQ(FreeKeyColorRule(nullptr), -542);
+  EXPECT_EQ(ClearPureWhite(rule.get(), Planes(four->row(0)), Length(four->row(0))), kKeyColourBadPureWhite) << "no white plane";
+  EXPECT_EQ(SetKeyColorLine(nullptr, rgb), kKeyColourBadLine);
+  EXPECT_EQ(ApplyKeyColorRule(nullptr, Planes(planes), Length(planes)), kKeyColourBadApply);
+  EXPECT_EQ(ClearPureWhite(nullptr, Planes(planes), Length(planes)), kKeyColourBadPureWhite);
+  EXPECT_EQ(SetKeyWhiteCurve(nullptr, {}), kKeyColourBadWhiteCurve);
+  EXPECT_EQ(FreeKeyColorRule(nullptr), kKeyColourBadFree);
   // An empty row (a blank band row) leaves the rule without a row.
   ASSERT_EQ(SetKeyColorLine(rule.get(), {}), 0);
   planes.widePlane(4)[0] = 123;

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine_codes/side_file_codes.h"
 #include "layer_file_writer.h"
 #include "layer_mask_reader.h"
-#include "side_file_lines.h"
 #include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/testing/platform_fixture.h"
 #include "rgb_band.h"
+#include "side_file_lines.h"
 
 namespace engine {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(LayerFileTest, RoundTripGivesTheKeyColourMaskOfTheImage) {
   }
   // The file holds exactly one record per page row.
   auto buffer = InkedRow(kStart + kWidth);
-  EXPECT_EQ(ApplyMaskLine(reader.get(), buffer->row(0), kWidth, kStart), -855);
+  EXPECT_EQ(ApplyMaskLine(reader.get(), buffer->row(0), kWidth, kStart), kLayerReaderPastEnd);
   EXPECT_EQ(FreeLayerMask(std::move(reader)), 0);
 }
 
@@ -134,7 +135,7 @@ TEST_F(LayerFileTest, BandOfAnotherMaskWidthIsRefusedAndNothingWritten) {
     std::int32_t bandWidth;
     std::int32_t code;
   };
-  for (const Case c : {Case{25, -875}, Case{8, -875}, Case{17, 0}, Case{23, 0}, Case{24, 0}}) {
+  for (const Case c : {Case{25, kLayerWriterBandWidth}, Case{8, kLayerWriterBandWidth}, Case{17, 0}, Case{23, 0}, Case{24, 0}}) {
     auto w = open(17);  // rowBytes 3
     Band band(c.bandWidth, 2);
     EXPECT_EQ(WriteLayerFileBand(w.get(), band.pixels.data(), &band.info), c.code) << c.bandWidth;
@@ -146,14 +147,14 @@ TEST_F(LayerFileTest, BandOfAnotherMaskWidthIsRefusedAndNothingWritten) {
 TEST_F(LayerFileTest, WriterFailureCodes) {
   std::int32_t error = 0;
   EXPECT_FALSE(OpenLayerFileWriter(path_.c_str(), kKey, 524281, &error));
-  EXPECT_EQ(error, -870);  // a mask row of 65,536 bytes cannot be described
+  EXPECT_EQ(error, kLayerWriterNoRowMemory);  // a mask row of 65,536 bytes cannot be described
   EXPECT_FALSE(OpenLayerFileWriter(path_.c_str(), kKey, -1, &error));
-  EXPECT_EQ(error, -870);
+  EXPECT_EQ(error, kLayerWriterNoRowMemory);
   EXPECT_FALSE(OpenLayerFileWriter((root() / "no-such-folder" / "x").string().c_str(), kKey, 8, &error));
-  EXPECT_EQ(error, -871);
+  EXPECT_EQ(error, kLayerWriterNotCreated);
   platform::InjectFault(platform::Fault::FileWrite, "layer.bin");
   EXPECT_FALSE(OpenLayerFileWriter(path_.c_str(), kKey, 8, &error));
-  EXPECT_EQ(error, -872);
+  EXPECT_EQ(error, kLayerWriterHeaderFailed);
   platform::ClearFaults();
 
   Band band(8, 1);
@@ -162,12 +163,12 @@ TEST_F(LayerFileTest, WriterFailureCodes) {
     auto w = open(8);
     platform::InjectFault(platform::Fault::FileWrite, "layer.bin");
     EXPECT_EQ(WriteLayerFileBand(w.get(), withKey ? band.pixels.data() : nullptr, &band.info),
-              withKey ? -879 : -878);
+              withKey ? kLayerWriterMaskHeadFailed : kLayerWriterBlankFailed);
     platform::ClearFaults();
   }
 
-  EXPECT_EQ(WriteLayerFileBand(nullptr, band.pixels.data(), &band.info), -876);
-  EXPECT_EQ(CloseLayerFileWriter(nullptr), -874);
+  EXPECT_EQ(WriteLayerFileBand(nullptr, band.pixels.data(), &band.info), kLayerWriterBadBand);
+  EXPECT_EQ(CloseLayerFileWriter(nullptr), kLayerWriterBadClose);
 }
 
 TEST_F(LayerFileTest, CloseReportsRecordsThatCouldNotBeWrittenOut) {
@@ -178,7 +179,7 @@ TEST_F(LayerFileTest, CloseReportsRecordsThatCouldNotBeWrittenOut) {
   ASSERT_TRUE(w) << error;
   Band band(8, 4);
   ASSERT_EQ(WriteLayerFileBand(w.get(), nullptr, &band.info), 0);
-  EXPECT_EQ(CloseLayerFileWriter(std::move(w)), -878);
+  EXPECT_EQ(CloseLayerFileWriter(std::move(w)), kLayerWriterBlankFailed);
 }
 
 TEST_F(LayerFileTest, ReaderCodesOnShortLongAndCorruptFiles) {
@@ -189,16 +190,16 @@ TEST_F(LayerFileTest, ReaderCodesOnShortLongAndCorruptFiles) {
     std::int32_t lineCode;   // of the first line (width 16)
   };
   const Case cases[] = {
-      {"short header", {2, 0, 0}, -852, 0},
-      {"row longer than a record can carry", {0, 0, 1, 0, 0x40, 0x0D, 0, 0}, -852, 0},
-      {"no record", {2, 0, 0, 0}, 0, -855},
-      {"short record head", {2, 0, 0, 0, 0x40, 0x0D}, 0, -855},
-      {"bad record mark", {2, 0, 0, 0, 0x41, 0x0D, 0, 0}, 0, -858},
-      {"blank record with a length", {2, 0, 0, 0, 0x40, 0x0D, 0, 2}, 0, -858},
-      {"unknown record", {2, 0, 0, 0, 0x40, 0x0F, 0, 2, 0xFF, 0xFF}, 0, -858},
-      {"mask row of another length", {2, 0, 0, 0, 0x40, 0x0E, 0, 3, 0xFF, 0xFF, 0xFF}, 0, -856},
-      {"short mask row", {2, 0, 0, 0, 0x40, 0x0E, 0, 2, 0xFF}, 0, -857},
-      {"file of another width", {3, 0, 0, 0, 0x40, 0x0E, 0, 2, 0xFF, 0xFF}, 0, -856},
+      {"short header", {2, 0, 0}, kLayerReaderBadHeader, 0},
+      {"row longer than a record can carry", {0, 0, 1, 0, 0x40, 0x0D, 0, 0}, kLayerReaderBadHeader, 0},
+      {"no record", {2, 0, 0, 0}, 0, kLayerReaderPastEnd},
+      {"short record head", {2, 0, 0, 0, 0x40, 0x0D}, 0, kLayerReaderPastEnd},
+      {"bad record mark", {2, 0, 0, 0, 0x41, 0x0D, 0, 0}, 0, kLayerReaderBadRecord},
+      {"blank record with a length", {2, 0, 0, 0, 0x40, 0x0D, 0, 2}, 0, kLayerReaderBadRecord},
+      {"unknown record", {2, 0, 0, 0, 0x40, 0x0F, 0, 2, 0xFF, 0xFF}, 0, kLayerReaderBadRecord},
+      {"mask row of another length", {2, 0, 0, 0, 0x40, 0x0E, 0, 3, 0xFF, 0xFF, 0xFF}, 0, kLayerReaderRowLength},
+      {"short mask row", {2, 0, 0, 0, 0x40, 0x0E, 0, 2, 0xFF}, 0, kLayerReaderShortRow},
+      {"file of another width", {3, 0, 0, 0, 0x40, 0x0E, 0, 2, 0xFF, 0xFF}, 0, kLayerReaderRowLength},
       {"good mask row", {2, 0, 0, 0, 0x40, 0x0E, 0, 2, 0xFF, 0xFF}, 0, 0},
   };
   for (const Case& c : cases) {
@@ -217,9 +218,9 @@ TEST_F(LayerFileTest, ReaderCodesOnShortLongAndCorruptFiles) {
 
   std::int32_t error = 0;
   EXPECT_FALSE(OpenLayerMask((root() / "missing").string().c_str(), &error));
-  EXPECT_EQ(error, -851);
+  EXPECT_EQ(error, kLayerReaderNotOpened);
   auto buffer = InkedRow(16);
-  EXPECT_EQ(ApplyMaskLine(nullptr, buffer->row(0), 16, 0), -859);
+  EXPECT_EQ(ApplyMaskLine(nullptr, buffer->row(0), 16, 0), kLayerReaderMissing);
   EXPECT_EQ(FreeLayerMask(nullptr), 0);
 }
 
@@ -228,9 +229,9 @@ TEST_F(LayerFileTest, LineBeyondItsPlaneRowIsRefusedBeforeReading) {
   std::int32_t error = 0;
   auto reader = OpenLayerMask(path_.c_str(), &error);
   auto buffer = InkedRow(16);
-  EXPECT_EQ(ApplyMaskLine(reader.get(), buffer->row(0), 16, 1), -854);
+  EXPECT_EQ(ApplyMaskLine(reader.get(), buffer->row(0), 16, 1), kLayerReaderLineSpan);
   auto four = CreatePlaneBuffer(1, 16, 4, true);  // no white plane
-  EXPECT_EQ(ApplyMaskLine(reader.get(), four->row(0), 16, 0), -854);
+  EXPECT_EQ(ApplyMaskLine(reader.get(), four->row(0), 16, 0), kLayerReaderLineSpan);
   EXPECT_EQ(ApplyMaskLine(reader.get(), buffer->row(0), 16, 0), 0);  // the record is still there
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "default_blocks.h"
+#include "engine_codes/side_file_codes.h"
 #include "k315imgprcs2.h"
 #include "page_printer.h"
 #include "platform/module_location.h"
@@ -73,7 +74,7 @@ TEST_F(LayerMaskSessionTest, PrintsOnlyInsideTheMask) {
 TEST_F(LayerMaskSessionTest, LayerFileShorterThanThePageFailsTheBand) {
   Bytes job;
   // Blank bands take their mask rows too: 20 rows run out inside the page.
-  EXPECT_EQ(print(layerFile(SolidPage(kWidth, 20, kKey[0], kKey[1], kKey[2]), "short.layer"), &job).band, -855);
+  EXPECT_EQ(print(layerFile(SolidPage(kWidth, 20, kKey[0], kKey[1], kKey[2]), "short.layer"), &job).band, kLayerReaderPastEnd);
 }
 
 }  // namespace

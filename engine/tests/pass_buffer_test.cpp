@@ -8,6 +8,8 @@
 #include <map>
 #include <random>
 
+#include "engine_codes/pass_codes.h"
+#include "engine_codes/writer_codes.h"
 #include "layer_rebuild.h"
 #include "print_data_format.h"
 #include "record_list.h"
@@ -94,7 +96,7 @@ TEST(PassBufferTest, FeedsWithoutATableRowOrUnusableCustomFeedsAreRefused) {
     config.feedTable = c.feeds;
     Layer layer(config);
     EXPECT_FALSE(layer.buffer) << c.name;
-    EXPECT_EQ(layer.error, -244) << c.name;
+    EXPECT_EQ(layer.error, kPassBufferNoFeedPlan) << c.name;
   }
   PassBufferConfig custom = Config(2, 8);
   custom.customFeeds = 1;
@@ -108,17 +110,17 @@ TEST(PassBufferTest, FeedsWithoutATableRowOrUnusableCustomFeedsAreRefused) {
 TEST(PassBufferTest, CreationAndCallsCheckTheirArguments) {
   PassBufferConfig config = Config(0, 8);
   config.bidiShift = 9;
-  EXPECT_EQ(Layer(config).error, -261);
+  EXPECT_EQ(Layer(config).error, kRowShifterBadShift);
   config = Config(0, 8);
   config.compressionThreshold = 101;
-  EXPECT_EQ(Layer(config).error, -325);
-  EXPECT_EQ(Layer(Config(0, 0)).error, -243);
-  EXPECT_EQ(PushRows(nullptr, nullptr), -241);
-  EXPECT_EQ(FlushPasses(nullptr), -242);
-  EXPECT_EQ(FreePassBuffer(nullptr), -240);
+  EXPECT_EQ(Layer(config).error, kEmitterBadThreshold);
+  EXPECT_EQ(Layer(Config(0, 0)).error, kPassBufferNoRingMemory);
+  EXPECT_EQ(PushRows(nullptr, nullptr), kPassBufferBadPush);
+  EXPECT_EQ(FlushPasses(nullptr), kPassBufferBadFlush);
+  EXPECT_EQ(FreePassBuffer(nullptr), kPassBufferBadFree);
   EXPECT_TRUE(PassDots(nullptr).empty());
   Layer layer(Config(0, 8));
-  EXPECT_EQ(PushRows(layer.buffer.get(), nullptr), -230);
+  EXPECT_EQ(PushRows(layer.buffer.get(), nullptr), kPlaneRangeNoSource);
   EXPECT_EQ(FreePassBuffer(std::move(layer.buffer)), 0);
 }
 
@@ -164,7 +166,7 @@ TEST(PassBufferTest, AFailingRecordComesBackFromThePush) {
   row->row(0).bytePlane(0)[3] = 1;
   std::int32_t code = 0;
   for (int i = 0; i < 400 && code == 0; ++i) code = PushRows(layer.buffer.get(), &row->row(0));
-  EXPECT_EQ(code, -471) << "the CR scan of the first printed pass";
+  EXPECT_EQ(code, kWriterCRScanFailed) << "the CR scan of the first printed pass";
 }
 
 // --- The interlace, rebuilt -------------------------------------------------
@@ -379,7 +381,7 @@ TEST(SessionPassBuffersTest, OneBufferPerPresentLayerWithItsPlanes) {
 
   settings.yResolutionIndex = 5;
   SessionPassBuffers refused;
-  EXPECT_EQ(CreateSessionPassBuffers(job, settings, 100, writer.get(), writer.get(), writer.get(), &refused), -244)
+  EXPECT_EQ(CreateSessionPassBuffers(job, settings, 100, writer.get(), writer.get(), writer.get(), &refused), kPassBufferNoFeedPlan)
       << "the white layer has no feed table for the index";
   EXPECT_TRUE(refused.color);
 }

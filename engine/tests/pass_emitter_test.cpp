@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "engine_codes/pass_codes.h"
+#include "engine_codes/writer_codes.h"
 #include "print_data_format.h"
 #include "record_list.h"
 #include "spool_capture.h"
@@ -139,17 +141,17 @@ TEST_F(EmitterTest, MultiPassRowsKeepAlternateDotsPerPrinting) {
 TEST_F(EmitterTest, CreationChecksThresholdAndSizes) {
   std::int32_t error = 0;
   EXPECT_FALSE(CreatePassEmitter({1, 0, 16, 1, 101}, &error));
-  EXPECT_EQ(error, -325);
+  EXPECT_EQ(error, kEmitterBadThreshold);
   EXPECT_FALSE(CreatePassEmitter({1, 0, 16, 1, -1}, &error));
-  EXPECT_EQ(error, -325);
+  EXPECT_EQ(error, kEmitterBadThreshold);
   EXPECT_FALSE(CreatePassEmitter({1, 0, 0, 1, 50}, &error));
-  EXPECT_EQ(error, -326);
-  EXPECT_EQ(FreePassEmitter(nullptr), -320);
-  EXPECT_EQ(WriteFirstCRScan(nullptr, {}), -322);
+  EXPECT_EQ(error, kEmitterNoMemory);
+  EXPECT_EQ(FreePassEmitter(nullptr), kEmitterBadFree);
+  EXPECT_EQ(WriteFirstCRScan(nullptr, {}), kEmitterBadFirstScan);
   std::int32_t direction = 1;
   auto ring = CreatePlaneBuffer(128, 4, 1, false);
-  EXPECT_EQ(EmitPassRecords(nullptr, *ring, 0, 1, &direction, {}, {}, 1), -321);
-  EXPECT_EQ(EmitHeldPass(nullptr, &direction), -324);
+  EXPECT_EQ(EmitPassRecords(nullptr, *ring, 0, 1, &direction, {}, {}, 1), kEmitterBadPass);
+  EXPECT_EQ(EmitHeldPass(nullptr, &direction), kEmitterBadHeldPass);
 }
 
 // Passes over a ring of 128 rows (size 1), their scans given by hand.
@@ -229,7 +231,7 @@ TEST_F(EmitterTest, AFailedRecordStopsThePass) {
     return call.data.size() >= 4 && call.data[1] == kRasterK;
   });
   std::int32_t direction = 1;
-  EXPECT_EQ(EmitPassRecords(emitter.get(), *ring, 0, 1, &direction, {0, 0, false}, {0, 0, false}, 3), -410);
+  EXPECT_EQ(EmitPassRecords(emitter.get(), *ring, 0, 1, &direction, {0, 0, false}, {0, 0, false}, 3), kWriterRasterFailed);
   EXPECT_EQ(PassCodes(), (std::vector<int>{kCR, kDir})) << "no row after the failed one";
   EXPECT_EQ(emitter->pendingFeed, 3) << "the feed still counts";
 }

@@ -2,6 +2,7 @@
 #include "plane_buffer.h"
 
 #include <gtest/gtest.h>
+#include "engine_codes/pass_codes.h"
 
 namespace engine {
 namespace {
@@ -21,7 +22,7 @@ TEST(PlaneBufferTest, RowsStartZeroedAndNotBlank) {
   EXPECT_FALSE(CreatePlaneBuffer(0, 5, 1, false));
   EXPECT_FALSE(CreatePlaneBuffer(1 << 30, 1 << 30, 8, false)) << "sizes beyond memory are refused";
   EXPECT_EQ(FreePlaneBuffer(std::move(buffer)), 0);
-  EXPECT_EQ(FreePlaneBuffer(nullptr), -221);
+  EXPECT_EQ(FreePlaneBuffer(nullptr), kPlaneBufferBadFree);
 }
 
 TEST(PlaneBufferTest, BlankSourceMarksTheDestinationAndLeavesItsData) {
@@ -42,10 +43,10 @@ TEST(PlaneBufferTest, CopyRowTakesPlanesAndEmittedCount) {
   EXPECT_EQ(b->row(0).bytePlane(1)[2], 7);
   EXPECT_EQ(b->row(0).emitted(), 1);
   auto other = CreatePlaneBuffer(1, 4, 2, false);
-  EXPECT_EQ(CopyPlaneRow(other->row(0), &a->row(0)), -228);
+  EXPECT_EQ(CopyPlaneRow(other->row(0), &a->row(0)), kPlaneRowOtherShape);
   auto wide = CreatePlaneBuffer(1, 3, 2, true);
-  EXPECT_EQ(CopyPlaneRow(wide->row(0), &a->row(0)), -228);
-  EXPECT_EQ(CopyPlaneRow(b->row(0), nullptr), -225);
+  EXPECT_EQ(CopyPlaneRow(wide->row(0), &a->row(0)), kPlaneRowOtherShape);
+  EXPECT_EQ(CopyPlaneRow(b->row(0), nullptr), kPlaneRowNoSource);
 }
 
 TEST(PlaneBufferTest, RangeCopyNeedsExactlyTheRangesPlanes) {
@@ -55,9 +56,9 @@ TEST(PlaneBufferTest, RangeCopyNeedsExactlyTheRangesPlanes) {
   ASSERT_EQ(CopyPlaneRange(four->row(0), &eight->row(0), 4, 7), 0);
   for (int p = 0; p < 4; ++p) EXPECT_EQ(four->row(0).bytePlane(p)[0], p + 5);
   auto one = CreatePlaneBuffer(1, 2, 1, false);
-  EXPECT_EQ(CopyPlaneRange(one->row(0), &eight->row(0), 4, 7), -229);
-  EXPECT_EQ(CopyPlaneRange(one->row(0), &eight->row(0), 7, 8), -229) << "past the source's planes";
-  EXPECT_EQ(CopyPlaneRange(one->row(0), nullptr, 0, 0), -230);
+  EXPECT_EQ(CopyPlaneRange(one->row(0), &eight->row(0), 4, 7), kPlaneRangeDoesNotFit);
+  EXPECT_EQ(CopyPlaneRange(one->row(0), &eight->row(0), 7, 8), kPlaneRangeDoesNotFit) << "past the source's planes";
+  EXPECT_EQ(CopyPlaneRange(one->row(0), nullptr, 0, 0), kPlaneRangeNoSource);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "engine_codes/writer_codes.h"
 #include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/testing/platform_fixture.h"
@@ -179,18 +180,18 @@ TEST_F(WriterTest, PrintCountIsCappedAt999) {
 TEST_F(WriterTest, TooLongCommentFailsTheHeaderButTheRestIsWritten) {
   std::memcpy(job.jobComment, "ABCDEFGHIJKLMNOPQR", 18);  // 18 characters, no terminator
   auto w = Make(0, 0);
-  EXPECT_EQ(WriteJobHeader(w.get(), job, settings), -431);
+  EXPECT_EQ(WriteJobHeader(w.get(), job, settings), kWriterCommentTooLong);
   EXPECT_EQ(testing::ItemCodes(Items()), (std::vector<int>{0x100, 1, 51, 45, 4, 52, 5, 34, 7, 8, 58, 59, 39, 11}));
 }
 
 TEST_F(WriterTest, HeaderKeepsTheLastFailureInStepOrder) {
-  settings.xResolutionIndex = 7;  // resolution and platen fail with -417
-  job.headMoveMode = 2;           // -426
-  job.printMode = 5;              // -441
+  settings.xResolutionIndex = 7;  // resolution and platen fail with kWriterBadXResolution
+  job.headMoveMode = 2;           // kWriterBadHeadMoveMode
+  job.printMode = 5;              // kWriterBadPrintMode
   auto w = Make(0, 0);
-  EXPECT_EQ(WriteJobHeader(w.get(), job, settings), -426);
+  EXPECT_EQ(WriteJobHeader(w.get(), job, settings), kWriterBadHeadMoveMode);
   EXPECT_EQ(testing::ItemCodes(Items()), (std::vector<int>{0x100, 45, 52, 5, 34, 7, 58, 59, 39, 11}));
-  EXPECT_EQ(WriteJobHeader(nullptr, job, settings), -442);
+  EXPECT_EQ(WriteJobHeader(nullptr, job, settings), kWriterBadHeader);
 }
 
 TEST_F(WriterTest, DebugCopyAddsChecksumsAndKeepsTheFile) {
@@ -231,8 +232,8 @@ TEST_F(WriterTest, DebugCopyAddsChecksumsAndKeepsTheFile) {
 TEST_F(WriterTest, DebugCopyOtherThanOneFailsEveryAccountedRecord) {
   job.debugCopy = 2;
   auto w = Make(0, 0);
-  EXPECT_EQ(WriteJobHeader(w.get(), job, settings), -445);
-  EXPECT_EQ(WriteLineFeed(w.get(), 3), -445);
+  EXPECT_EQ(WriteJobHeader(w.get(), job, settings), kWriterBadDebugCopy);
+  EXPECT_EQ(WriteLineFeed(w.get(), 3), kWriterBadDebugCopy);
   EXPECT_FALSE(platform::FileExists("C:\\ProgramData\\Quorvex\\prndata.dat"));
 }
 
@@ -296,13 +297,13 @@ TEST_F(WriterTest, ByteLimitIsReportedAtFreeOnly) {
   w->byteTotal = kLayerByteLimit - 15;  // the end record brings it to the limit + 1
   EXPECT_EQ(WriteLayerEnd(w.get()), 0);
   EXPECT_EQ(print_data::GetBE32(Items().items.back().payload.data()), kLayerByteLimit + 1);
-  EXPECT_EQ(FreePrintDataWriter(std::move(w)), -499);
+  EXPECT_EQ(FreePrintDataWriter(std::move(w)), kWriterLayerTooLarge);
 
   auto exact = Make(0, 0);
   exact->byteTotal = kLayerByteLimit - 16;
   EXPECT_EQ(WriteLayerEnd(exact.get()), 0);
   EXPECT_EQ(FreePrintDataWriter(std::move(exact)), 0);
-  EXPECT_EQ(FreePrintDataWriter(nullptr), -458);
+  EXPECT_EQ(FreePrintDataWriter(nullptr), kWriterBadFree);
 }
 
 TEST_F(WriterTest, DotCountRecords) {
@@ -323,20 +324,20 @@ TEST_F(WriterTest, DotCountRecords) {
   EXPECT_EQ(items.items[1].payload, (Bytes{0, 0, 0, 100, 0, 0, 0, 200, 0, 0, 1, 44, 0, 0, 1, 144}));
   EXPECT_EQ(items.items[2].payload, (Bytes{0, 0, 0, 105, 0, 0, 0, 105, 0, 0, 0, 105, 0, 0, 0, 105}));
   EXPECT_EQ(items.items[3].payload, Bytes(16, 0));
-  EXPECT_EQ(WriteColorDotCount(w.get(), {}), -430);
-  EXPECT_EQ(WriteWhiteDotCount(w.get(), {}, {}, false), -481);
+  EXPECT_EQ(WriteColorDotCount(w.get(), {}), kWriterBadColourDotCount);
+  EXPECT_EQ(WriteWhiteDotCount(w.get(), {}, {}, false), kWriterBadWhiteDotCount);
 }
 
 TEST_F(WriterTest, RunLengthAndZlibSwitchRecordsAndBadValues) {
   auto w = Make(0, 0);
   EXPECT_EQ(WriteCompressRecord(w.get(), 2), 0);
-  EXPECT_EQ(WriteCompressRecord(w.get(), 3), -460);
+  EXPECT_EQ(WriteCompressRecord(w.get(), 3), kWriterBadCompressMode);
   EXPECT_EQ(WriteScanDirection(w.get(), 0), 0);
   EXPECT_EQ(WriteScanDirection(w.get(), 1), 0);
-  EXPECT_EQ(WriteScanDirection(w.get(), 2), -406);
+  EXPECT_EQ(WriteScanDirection(w.get(), 2), kWriterBadDirectionValue);
   EXPECT_EQ(WriteCRScan(w.get(), 3, 9), 0);
   const std::uint8_t row[1] = {1};
-  EXPECT_EQ(WriteRasterRecord(w.get(), row, 4, 0), -409);
+  EXPECT_EQ(WriteRasterRecord(w.get(), row, 4, 0), kWriterBadPlane);
   EXPECT_EQ(spool.job(), Rec(11, {6}) + Rec(10, {1}) + Rec(10, {0}) + Rec(12, {0, 9, 0, 3}));
 }
 
@@ -352,19 +353,19 @@ TEST_F(WriterTest, FailedWritesAndMissingWritersGiveTheWritersCodes) {
     std::int32_t failed, bad;
     std::function<std::int32_t(PrintDataWriter*)> op;
   } cases[] = {
-      {"layer start", -473, -434, [](PrintDataWriter* x) { return WriteLayerStart(x, 0); }},
-      {"compress none", -429, -402, [](PrintDataWriter* x) { return WriteCompressRecord(x, 0); }},
-      {"compress rle", -428, -402, [](PrintDataWriter* x) { return WriteCompressRecord(x, 1); }},
-      {"cr scan", -471, -404, [](PrintDataWriter* x) { return WriteCRScan(x, 0, 0); }},
-      {"line feed", -412, -411, [](PrintDataWriter* x) { return WriteLineFeed(x, 2); }},
-      {"direction", -440, -405, [](PrintDataWriter* x) { return WriteScanDirection(x, 0); }},
-      {"zero raster", -472, -407, [](PrintDataWriter* x) { return WriteZeroRaster(x); }},
-      {"raster", -410, -408, [&](PrintDataWriter* x) { return WriteRasterRecord(x, row, 0, 0); }},
-      {"layer end", -474, -413, [](PrintDataWriter* x) { return WriteLayerEnd(x); }},
-      {"summed end", -462, -413, [](PrintDataWriter* x) { return WriteSummedWhiteEnd(x, 0, 0, 0, 0); }},
-      {"highlight start", -488, -489, [](PrintDataWriter* x) { return WriteHighlightStart(x); }},
-      {"zero white count", -486, -485, [](PrintDataWriter* x) { return WriteZeroWhiteDotCount(x); }},
-      {"job end", -470, -459, [](PrintDataWriter* x) { return WriteJobEnd(x, nullptr, nullptr); }},
+      {"layer start", kWriterLayerStartFailed, kWriterBadLayerStart, [](PrintDataWriter* x) { return WriteLayerStart(x, 0); }},
+      {"compress none", kWriterNoCompressFailed, kWriterBadCompress, [](PrintDataWriter* x) { return WriteCompressRecord(x, 0); }},
+      {"compress rle", kWriterCompressFailed, kWriterBadCompress, [](PrintDataWriter* x) { return WriteCompressRecord(x, 1); }},
+      {"cr scan", kWriterCRScanFailed, kWriterBadCRScan, [](PrintDataWriter* x) { return WriteCRScan(x, 0, 0); }},
+      {"line feed", kWriterLineFeedFailed, kWriterBadLineFeed, [](PrintDataWriter* x) { return WriteLineFeed(x, 2); }},
+      {"direction", kWriterScanDirectionFailed, kWriterBadScanDirection, [](PrintDataWriter* x) { return WriteScanDirection(x, 0); }},
+      {"zero raster", kWriterZeroRasterFailed, kWriterBadZeroRaster, [](PrintDataWriter* x) { return WriteZeroRaster(x); }},
+      {"raster", kWriterRasterFailed, kWriterBadRaster, [&](PrintDataWriter* x) { return WriteRasterRecord(x, row, 0, 0); }},
+      {"layer end", kWriterLayerEndFailed, kWriterBadLayerEnd, [](PrintDataWriter* x) { return WriteLayerEnd(x); }},
+      {"summed end", kWriterSummedWhiteEndFailed, kWriterBadLayerEnd, [](PrintDataWriter* x) { return WriteSummedWhiteEnd(x, 0, 0, 0, 0); }},
+      {"highlight start", kWriterHighlightStartFailed, kWriterBadHighlightStart, [](PrintDataWriter* x) { return WriteHighlightStart(x); }},
+      {"zero white count", kWriterZeroWhiteDotCountFailed, kWriterBadZeroWhiteDotCount, [](PrintDataWriter* x) { return WriteZeroWhiteDotCount(x); }},
+      {"job end", kWriterJobEndFailed, kWriterBadJobEnd, [](PrintDataWriter* x) { return WriteJobEnd(x, nullptr, nullptr); }},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.op(w.get()), c.failed) << c.name;
@@ -375,18 +376,18 @@ TEST_F(WriterTest, FailedWritesAndMissingWritersGiveTheWritersCodes) {
     std::int32_t failed;
     std::function<std::int32_t(PrintDataWriter&)> op;
   } headerCases[] = {
-      {"preamble", -416, [](PrintDataWriter& x) { return WritePreamble(x, 1200); }},
-      {"job start", -415, [](PrintDataWriter& x) { return WriteJobStart(x, 0, true, false, 0, 0); }},
-      {"resolution", -419, [](PrintDataWriter& x) { return WriteResolutionRecord(x, 0, 0); }},
-      {"print mode", -452, [](PrintDataWriter& x) { return WritePrintModeRecord(x, 0, 0, 0); }},
+      {"preamble", kWriterPreambleFailed, [](PrintDataWriter& x) { return WritePreamble(x, 1200); }},
+      {"job start", kWriterJobStartFailed, [](PrintDataWriter& x) { return WriteJobStart(x, 0, true, false, 0, 0); }},
+      {"resolution", kWriterResolutionFailed, [](PrintDataWriter& x) { return WriteResolutionRecord(x, 0, 0); }},
+      {"print mode", kWriterPrintModeFailed, [](PrintDataWriter& x) { return WritePrintModeRecord(x, 0, 0, 0); }},
       {"colour position", 0, [](PrintDataWriter& x) { return WriteColorPosAdjust(x, 1); }},
-      {"driver settings", -437, [](PrintDataWriter& x) { return WriteDriverSettingsRecord(x, 0, 0, 0, 0, 0, 0, 0); }},
-      {"platen", -423, [this](PrintDataWriter& x) { return WritePlatenRecord(x, job, 0, 0); }},
-      {"comment", -431, [&](PrintDataWriter& x) { return WriteTextRecord(x, 6, text); }},
-      {"print count", -475, [](PrintDataWriter& x) { return WritePrintCountRecord(x, 1); }},
-      {"bidi", -476, [](PrintDataWriter& x) { return WriteBidiShiftRecord(x, 0); }},
-      {"head move", -427, [](PrintDataWriter& x) { return WriteHeadMoveModeRecord(x, 0); }},
-      {"empty white", -484, [](PrintDataWriter& x) { return WriteEmptyWhiteSection(x); }},
+      {"driver settings", kWriterDriverSettingsFailed, [](PrintDataWriter& x) { return WriteDriverSettingsRecord(x, 0, 0, 0, 0, 0, 0, 0); }},
+      {"platen", kWriterPlatenFailed, [this](PrintDataWriter& x) { return WritePlatenRecord(x, job, 0, 0); }},
+      {"comment", kWriterCommentTooLong, [&](PrintDataWriter& x) { return WriteTextRecord(x, 6, text); }},
+      {"print count", kWriterPrintCountFailed, [](PrintDataWriter& x) { return WritePrintCountRecord(x, 1); }},
+      {"bidi", kWriterBidiShiftFailed, [](PrintDataWriter& x) { return WriteBidiShiftRecord(x, 0); }},
+      {"head move", kWriterHeadMoveModeFailed, [](PrintDataWriter& x) { return WriteHeadMoveModeRecord(x, 0); }},
+      {"empty white", kWriterEmptyWhiteSectionFailed, [](PrintDataWriter& x) { return WriteEmptyWhiteSection(x); }},
   };
   for (const HeaderCase& c : headerCases) EXPECT_EQ(c.op(*w), c.failed) << c.name;
   EXPECT_EQ(w->byteSum, 0u) << "refused records are not accounted";
@@ -396,11 +397,11 @@ TEST_F(WriterTest, FailedWritesAndMissingWritersGiveTheWritersCodes) {
   second.failWhen([](std::size_t, const testing::CallbackCall& call) { return call.recordComplete == 1; });
   PrintDataWriterConfig config{second.user(), SpoolCapture::callback()};
   auto v = CreatePrintDataWriter(config, nullptr);
-  EXPECT_EQ(WriteTextRecord(*v, 6, text), -478);
-  EXPECT_EQ(WriteTextRecord(*v, 52, text), -479);
-  EXPECT_EQ(WriteTextRecord(*v, 34, text), -480);
+  EXPECT_EQ(WriteTextRecord(*v, 6, text), kWriterCommentFailed);
+  EXPECT_EQ(WriteTextRecord(*v, 52, text), kWriterPlatenNameFailed);
+  EXPECT_EQ(WriteTextRecord(*v, 34, text), kWriterJobNameFailed);
   EXPECT_EQ(SendEndOfStream(v.get()), 0);
-  EXPECT_EQ(SendEndOfStream(nullptr), -483);
+  EXPECT_EQ(SendEndOfStream(nullptr), kWriterBadEndOfStream);
 }
 
 TEST_F(WriterTest, PlatenToDotsAndResolutionCodes) {
@@ -414,8 +415,8 @@ TEST_F(WriterTest, PlatenToDotsAndResolutionCodes) {
   EXPECT_EQ(dots.height, 3750);
   EXPECT_EQ(dots.offsetX, 900);
   EXPECT_EQ(dots.offsetY, -225);
-  EXPECT_EQ(PlatenToDots(job, 4, 0, &dots), -417);
-  EXPECT_EQ(PlatenToDots(job, 4, 3, &dots), -418);
+  EXPECT_EQ(PlatenToDots(job, 4, 0, &dots), kWriterBadXResolution);
+  EXPECT_EQ(PlatenToDots(job, 4, 3, &dots), kWriterBadYResolution);
   auto w = Make(0, 0);
   for (auto [x, y, code] : {std::tuple{0, 0, Bytes{2, 2}}, {1, 1, Bytes{1, 1}}, {2, 2, Bytes{0, 0}}, {3, 0, Bytes{3, 2}}}) {
     SpoolCapture capture;
@@ -424,8 +425,8 @@ TEST_F(WriterTest, PlatenToDotsAndResolutionCodes) {
     ASSERT_EQ(WriteResolutionRecord(*v, x, y), 0);
     EXPECT_EQ(capture.job(), Rec(1, {code[0], code[1]}));
   }
-  EXPECT_EQ(WriteResolutionRecord(*w, 0, 3), -418);
-  EXPECT_EQ(WriteResolutionRecord(*w, 4, 0), -417);
+  EXPECT_EQ(WriteResolutionRecord(*w, 0, 3), kWriterBadYResolution);
+  EXPECT_EQ(WriteResolutionRecord(*w, 4, 0), kWriterBadXResolution);
 }
 
 TEST_F(WriterTest, PrintModeBytes) {
@@ -444,11 +445,11 @@ TEST_F(WriterTest, PrintModeBytes) {
   SpoolCapture capture;
   PrintDataWriterConfig config{capture.user(), SpoolCapture::callback()};
   auto w = CreatePrintDataWriter(config, nullptr);
-  EXPECT_EQ(WritePrintModeRecord(*w, 3, 0, 0), -441);
-  EXPECT_EQ(WriteDriverSettingsRecord(*w, 41, 0, 0, 0, 0, 0, 0), -435);
-  EXPECT_EQ(WriteDriverSettingsRecord(*w, 0, -1, 0, 0, 0, 0, 0), -435);
-  EXPECT_EQ(WriteBidiShiftRecord(*w, 9), -425);
-  EXPECT_EQ(WriteHeadMoveModeRecord(*w, -1), -426);
+  EXPECT_EQ(WritePrintModeRecord(*w, 3, 0, 0), kWriterBadPrintMode);
+  EXPECT_EQ(WriteDriverSettingsRecord(*w, 41, 0, 0, 0, 0, 0, 0), kWriterBadDriverSettings);
+  EXPECT_EQ(WriteDriverSettingsRecord(*w, 0, -1, 0, 0, 0, 0, 0), kWriterBadDriverSettings);
+  EXPECT_EQ(WriteBidiShiftRecord(*w, 9), kWriterBadBidiShift);
+  EXPECT_EQ(WriteHeadMoveModeRecord(*w, -1), kWriterBadHeadMoveMode);
 }
 
 }  // namespace

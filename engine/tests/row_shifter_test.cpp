@@ -5,6 +5,7 @@
 
 #include <random>
 #include <vector>
+#include "engine_codes/pass_codes.h"
 
 namespace engine {
 namespace {
@@ -52,10 +53,10 @@ TEST(RowShifterTest, CreationChecksTheRange) {
   EXPECT_EQ(error, 0);
   EXPECT_TRUE(CreateRowShifter(8, &error));
   EXPECT_FALSE(CreateRowShifter(9, &error));
-  EXPECT_EQ(error, -261);
+  EXPECT_EQ(error, kRowShifterBadShift);
   EXPECT_FALSE(CreateRowShifter(-9, &error));
-  EXPECT_EQ(error, -261);
-  EXPECT_EQ(FreeRowShifter(nullptr), -260);
+  EXPECT_EQ(error, kRowShifterBadShift);
+  EXPECT_EQ(FreeRowShifter(nullptr), kRowShifterBadFree);
   EXPECT_EQ(FreeRowShifter(CreateRowShifter(0, nullptr)), 0);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data_file_bytes.h"
+#include "engine_codes/custom_codes.h"
 #include "platform/files.h"
 #include "platform/testing/platform_fixture.h"
 
@@ -232,10 +233,10 @@ TEST_F(SeparationTest, CreationAndLineCodes) {
   ASSERT_TRUE(unknown);
   std::int32_t code = 0;
   Separate(unknown.get(), {0, 0, 0}, nullptr, &code);
-  EXPECT_EQ(code, -803);
+  EXPECT_EQ(code, kSeparationBadMode);
   Separate(nullptr, {0, 0, 0}, nullptr, &code);
-  EXPECT_EQ(code, -804);
-  EXPECT_EQ(FreeSeparationTable(nullptr), -802);
+  EXPECT_EQ(code, kSeparationBadLine);
+  EXPECT_EQ(FreeSeparationTable(nullptr), kSeparationBadFree);
   EXPECT_EQ(FreeSeparationTable(std::move(unknown)), 0);
 
   Bytes good = GrayFile(Ramp(16), Ramp(16), Ramp(16), Ramp(16));
@@ -245,12 +246,12 @@ TEST_F(SeparationTest, CreationAndLineCodes) {
     std::int32_t code;
   };
   const Case cases[] = {
-      {"wrong signature", GrayFile(Ramp(16), Ramp(16), Ramp(16), Ramp(16), "Ostrel LUT File"), -807},
-      {"wrong type", GrayFile(Ramp(16), Ramp(16), Ramp(16), Ramp(16), "Ostrel Gray File", 6), -807},
-      {"wrong depth", GrayFile(Ramp(16), Ramp(16), Ramp(16), Ramp(16), "Ostrel Gray File", 5, 16), -807},
-      {"short header", Bytes(good.begin(), good.begin() + 115), -807},
-      {"short last curve", Bytes(good.begin(), good.end() - 1), -806},
-      {"three curves", Bytes(good.begin(), good.end() - 512), -806},
+      {"wrong signature", GrayFile(Ramp(16), Ramp(16), Ramp(16), Ramp(16), "Ostrel LUT File"), kSeparationBadHeader},
+      {"wrong type", GrayFile(Ramp(16), Ramp(16), Ramp(16), Ramp(16), "Ostrel Gray File", 6), kSeparationBadHeader},
+      {"wrong depth", GrayFile(Ramp(16), Ramp(16), Ramp(16), Ramp(16), "Ostrel Gray File", 5, 16), kSeparationBadHeader},
+      {"short header", Bytes(good.begin(), good.begin() + 115), kSeparationBadHeader},
+      {"short last curve", Bytes(good.begin(), good.end() - 1), kSeparationShortCurve},
+      {"three curves", Bytes(good.begin(), good.end() - 512), kSeparationShortCurve},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(platform::WriteWholeFile(path_, c.file));
@@ -260,7 +261,7 @@ TEST_F(SeparationTest, CreationAndLineCodes) {
     }
   }
   EXPECT_FALSE(CreateSeparationTable(0, (root() / "missing").string(), &error));
-  EXPECT_EQ(error, -805);
+  EXPECT_EQ(error, kSeparationNotOpened);
   EXPECT_TRUE(CreateSeparationTable(4, (root() / "missing").string(), &error));  // no file needed
 }
 

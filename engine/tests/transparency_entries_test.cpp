@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "default_blocks.h"
+#include "engine_codes/side_file_codes.h"
 #include "k315imgprcs2.h"
 #include "page_printer.h"
 #include "platform/files.h"
 #include "platform/module_location.h"
 #include "platform/testing/platform_fixture.h"
-#include "side_file_lines.h"
 #include "side_file_jobs.h"
+#include "side_file_lines.h"
 #include "spool_capture.h"
 #include "transparency_kernels.h"
 
@@ -118,12 +119,12 @@ TEST_F(TransparencyEntriesTest, LaterJobPrintsThroughTheStoredRecords) {
 TEST_F(TransparencyEntriesTest, EntriesRefuseMissingHandles) {
   std::int32_t error = 0;
   EXPECT_EQ(OpenVLMakeTransFileParam2(-1, kWidth, 0, 0, &error), -1);
-  EXPECT_EQ(error, -871);
+  EXPECT_EQ(error, kTransWriterNoSession);
   EXPECT_EQ(OpenVLMakeTransFileParam2(0, kWidth, 0, 0, &error), -1);
-  EXPECT_EQ(error, -871);
+  EXPECT_EQ(error, kTransWriterNoSession);
   BandInfo band{};
-  EXPECT_EQ(VLMakeTransFile2(-1, nullptr, &band, 0), -876);
-  EXPECT_EQ(CloseVLMakeTransFileParam2(0), -874);
+  EXPECT_EQ(VLMakeTransFile2(-1, nullptr, &band, 0), kTransWriterBadBand);
+  EXPECT_EQ(CloseVLMakeTransFileParam2(0), kTransWriterBadClose);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_codes/side_file_codes.h"
 #include "platform/files.h"
 #include "platform/testing/platform_fixture.h"
 #include "side_file_lines.h"
@@ -134,23 +135,23 @@ TEST_F(TransparencyReaderTest, CodesOnShortLongAndCorruptStreams) {
                  static_cast<std::uint8_t>(left), 0, static_cast<std::uint8_t>(right)};
   };
   const Case cases[] = {
-      {"short header", Bytes(header.begin(), header.begin() + 15), -852, 0},
-      {"header of another kind", with({0x23, 0x23, 0, 0x56}, Bytes(header.begin() + 4, header.end())), -852, 0},
+      {"short header", Bytes(header.begin(), header.begin() + 15), kTransReaderBadHeader, 0},
+      {"header of another kind", with({0x23, 0x23, 0, 0x56}, Bytes(header.begin() + 4, header.end())), kTransReaderBadHeader, 0},
       {"no rows", header, 0, 0},
-      {"short row header", with(header, Bytes(row0.begin(), row0.begin() + 10)), 0, -855},
+      {"short row header", with(header, Bytes(row0.begin(), row0.begin() + 10)), 0, kTransReaderBadRowHeader},
       {"row header of another kind", with(header, with({0x23, 0x23, 0, 0x57}, Bytes(row0.begin() + 4, row0.end()))),
-       0, -855},
-      {"row without data", with(header, row0), 0, -856},
-      {"data head of another kind", with(header, with(row0, {0x23, 0x23, 0, 0x56, 0, 0, 0, 8, 0, 0, 0, 0})), 0, -856},
-      {"length below its own field", with(header, with(row0, dataHead(3, 0, 0))), 0, -857},
-      {"trims wider than the row", with(header, with(row0, dataHead(4, 3, 2))), 0, -857},
-      {"data longer than the span", with(header, with(row0, with(dataHead(8, 1, 0), {1, 2, 3, 4}))), 0, -857},
-      {"huge length", with(header, with(row0, dataHead(0xFFFFFFFF, 0, 0))), 0, -857},
-      {"short data", with(header, with(row0, with(dataHead(8, 0, 0), {1, 2}))), 0, -858},
-      {"run past the span", with(header, with(row0, with(dataHead(6, 0, 0), {0xFC, 7, 0, 0}))), 0, -859},
-      {"literal past the span", with(header, with(row0, with(dataHead(7, 0, 0), {0x03, 1, 2, 0}))), 0, -859},
-      {"code shorter than the span", with(header, with(row0, with(dataHead(6, 0, 0), {0xFF, 7, 0, 0}))), 0, -859},
-      {"repeat without its byte", with(header, with(row0, with(dataHead(5, 0, 1), {0xFE, 0, 0, 0}))), 0, -859},
+       0, kTransReaderBadRowHeader},
+      {"row without data", with(header, row0), 0, kTransReaderBadDataHead},
+      {"data head of another kind", with(header, with(row0, {0x23, 0x23, 0, 0x56, 0, 0, 0, 8, 0, 0, 0, 0})), 0, kTransReaderBadDataHead},
+      {"length below its own field", with(header, with(row0, dataHead(3, 0, 0))), 0, kTransReaderDataTooLong},
+      {"trims wider than the row", with(header, with(row0, dataHead(4, 3, 2))), 0, kTransReaderDataTooLong},
+      {"data longer than the span", with(header, with(row0, with(dataHead(8, 1, 0), {1, 2, 3, 4}))), 0, kTransReaderDataTooLong},
+      {"huge length", with(header, with(row0, dataHead(0xFFFFFFFF, 0, 0))), 0, kTransReaderDataTooLong},
+      {"short data", with(header, with(row0, with(dataHead(8, 0, 0), {1, 2}))), 0, kTransReaderShortData},
+      {"run past the span", with(header, with(row0, with(dataHead(6, 0, 0), {0xFC, 7, 0, 0}))), 0, kTransReaderBadRun},
+      {"literal past the span", with(header, with(row0, with(dataHead(7, 0, 0), {0x03, 1, 2, 0}))), 0, kTransReaderBadRun},
+      {"code shorter than the span", with(header, with(row0, with(dataHead(6, 0, 0), {0xFF, 7, 0, 0}))), 0, kTransReaderBadRun},
+      {"repeat without its byte", with(header, with(row0, with(dataHead(5, 0, 1), {0xFE, 0, 0, 0}))), 0, kTransReaderBadRun},
       {"good coded row", with(header, with(row0, with(dataHead(6, 0, 0), {0xFD, 7, 0, 0}))), 0, 0},
   };
   for (const Case& c : cases) {
@@ -167,9 +168,9 @@ TEST_F(TransparencyReaderTest, CodesOnShortLongAndCorruptStreams) {
 
   std::int32_t error = 0;
   EXPECT_FALSE(OpenTransparency((root() / "missing").string().c_str(), false, &error));
-  EXPECT_EQ(error, -851);
+  EXPECT_EQ(error, kTransReaderNotOpened);
   auto buffer = FullRow(4);
-  EXPECT_EQ(ApplyTransLine(nullptr, buffer->row(0), 4, 1, 0), -859);
+  EXPECT_EQ(ApplyTransLine(nullptr, buffer->row(0), 4, 1, 0), kTransReaderBadRun);
   EXPECT_EQ(FreeTransparency(nullptr), 0);
 }
 
@@ -178,10 +179,10 @@ TEST_F(TransparencyReaderTest, LineOfAnotherWidthFailsEvenWithoutARecord) {
   stream.row(5, 0, 0, {0, 0, 0, 0});
   auto reader = open(stream.bytes, false);
   auto buffer = FullRow(4);
-  EXPECT_EQ(ApplyTransLine(reader.get(), buffer->row(0), 3, 1, 0), -860);
+  EXPECT_EQ(ApplyTransLine(reader.get(), buffer->row(0), 3, 1, 0), kTransReaderWidth);
   EXPECT_EQ(ApplyTransLine(reader.get(), buffer->row(0), 4, 1, 0), 0);
   // A line that does not fit its plane row is refused before anything is read.
-  EXPECT_EQ(ApplyTransLine(reader.get(), buffer->row(0), 4, 3, 5), -854);
+  EXPECT_EQ(ApplyTransLine(reader.get(), buffer->row(0), 4, 3, 5), kTransReaderLineSpan);
   auto four = CreatePlaneBuffer(1, 4, 4, true);
   EXPECT_EQ(ApplyTransLine(reader.get(), four->row(0), 4, 0, 5), 0);  // no white: four planes do
   EXPECT_EQ(four->row(0).widePlane(3)[0], 0);

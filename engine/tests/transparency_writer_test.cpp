@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine_codes/side_file_codes.h"
 #include "platform/files.h"
 #include "platform/testing/platform_fixture.h"
-#include "spool_capture.h"
-#include "side_file_lines.h"
 #include "rgb_band.h"
+#include "side_file_lines.h"
+#include "spool_capture.h"
 #include "transparency_kernels.h"
 #include "transparency_reader.h"
 
@@ -156,14 +157,14 @@ TEST_F(TransparencyWriterTest, RoundTripScalesTheInksByTheImagesGrey) {
 TEST_F(TransparencyWriterTest, OpenCodes) {
   std::int32_t error = 0;
   EXPECT_FALSE(OpenTransWriter(colour_.get(), 0, 0, 0, &error));
-  EXPECT_EQ(error, -870);
+  EXPECT_EQ(error, kTransWriterNoRowMemory);
   EXPECT_FALSE(OpenTransWriter(colour_.get(), 65532, 0, 0, &error));  // n + 4 would not fit
-  EXPECT_EQ(error, -870);
+  EXPECT_EQ(error, kTransWriterNoRowMemory);
   EXPECT_FALSE(OpenTransWriter(nullptr, 8, 0, 0, &error));
-  EXPECT_EQ(error, -871);
+  EXPECT_EQ(error, kTransWriterNoSession);
   capture_.failWhen([](std::size_t, const CallbackCall&) { return true; });
   EXPECT_FALSE(OpenTransWriter(colour_.get(), 8, 0, 0, &error));
-  EXPECT_EQ(error, -872);
+  EXPECT_EQ(error, kTransWriterHeaderFailed);
   capture_.failWhen([](std::size_t, const CallbackCall&) { return false; });
   EXPECT_TRUE(OpenTransWriter(colour_.get(), 65531, 0, 0, &error));  // the widest page
 }
@@ -179,10 +180,10 @@ TEST_F(TransparencyWriterTest, BandCodesAndWhatIsWritten) {
     std::size_t callsMade;
   };
   const Case cases[] = {
-      {"row header refused", 0, -878, 1},
-      {"data head refused", 1, -879, 2},
-      {"data refused", 2, -880, 3},
-      {"second row refused", 3, -878, 4},
+      {"row header refused", 0, kTransWriterRowHeaderFailed, 1},
+      {"data head refused", 1, kTransWriterDataHeadFailed, 2},
+      {"data refused", 2, kTransWriterDataFailed, 3},
+      {"second row refused", 3, kTransWriterRowHeaderFailed, 4},
       {"all accepted", 99, 0, 6},
   };
   for (const Case& c : cases) {
@@ -201,13 +202,13 @@ TEST_F(TransparencyWriterTest, BandCodesAndWhatIsWritten) {
   auto w = open(8);
   const std::size_t before = capture_.calls().size();
   Band wider(9, 1);
-  EXPECT_EQ(WriteTransBand(w.get(), wider.pixels.data(), &wider.info, 0), -875);
-  EXPECT_EQ(WriteTransBand(w.get(), band.pixels.data(), &band.info, 65535), -875);  // row 65536
-  EXPECT_EQ(WriteTransBand(w.get(), band.pixels.data(), &band.info, -1), -875);
+  EXPECT_EQ(WriteTransBand(w.get(), wider.pixels.data(), &wider.info, 0), kTransWriterBandMismatch);
+  EXPECT_EQ(WriteTransBand(w.get(), band.pixels.data(), &band.info, 65535), kTransWriterBandMismatch);  // row 65536
+  EXPECT_EQ(WriteTransBand(w.get(), band.pixels.data(), &band.info, -1), kTransWriterBandMismatch);
   EXPECT_EQ(capture_.calls().size(), before);
   EXPECT_EQ(WriteTransBand(w.get(), band.pixels.data(), &band.info, 65534), 0);
-  EXPECT_EQ(WriteTransBand(nullptr, band.pixels.data(), &band.info, 0), -876);
-  EXPECT_EQ(CloseTransWriter(nullptr), -874);
+  EXPECT_EQ(WriteTransBand(nullptr, band.pixels.data(), &band.info, 0), kTransWriterBadBand);
+  EXPECT_EQ(CloseTransWriter(nullptr), kTransWriterBadClose);
 }
 
 TEST_F(TransparencyWriterTest, CloseGivesTheEndOfStreamResult) {

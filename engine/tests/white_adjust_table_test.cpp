@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine_codes/colour_codes.h"
 #include "platform/files.h"
 #include "platform/module_location.h"
 #include "platform/testing/platform_fixture.h"
@@ -156,7 +157,7 @@ class WhiteAdjustFileTest : public platform::testing::PlatformTest {
 TEST_F(WhiteAdjustFileTest, ReadFromTheDataFolder) {
   std::int32_t err = 0;
   EXPECT_FALSE(CreateWhiteAdjustTable(4, 2, 300, err));
-  EXPECT_EQ(err, -553);
+  EXPECT_EQ(err, kWhiteAdjustNoFile);
   const std::string text = TableText(120, {{0, 0, 60}});
   ASSERT_TRUE(platform::WriteWholeFile((root() / "K315.vlw").string(),
                                        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())));
@@ -171,12 +172,12 @@ TEST_F(WhiteAdjustFileTest, ReadFromTheDataFolder) {
 
   std::array<std::uint8_t, 12> rgb{};
   std::array<std::uint16_t, 6> plane{};
-  EXPECT_EQ(AdjustWhiteLine(table.get(), std::span(rgb).first(9), plane), -552) << "row of three pixels";
+  EXPECT_EQ(AdjustWhiteLine(table.get(), std::span(rgb).first(9), plane), kWhiteAdjustBadLine) << "row of three pixels";
   EXPECT_EQ(AdjustWhiteLine(table.get(), rgb, plane), 0);
-  EXPECT_EQ(AdjustWhiteLine(table.get(), rgb, std::span(plane).first(5)), -552) << "plane too short";
-  EXPECT_EQ(AdjustWhiteLine(nullptr, rgb, plane), -552);
+  EXPECT_EQ(AdjustWhiteLine(table.get(), rgb, std::span(plane).first(5)), kWhiteAdjustBadLine) << "plane too short";
+  EXPECT_EQ(AdjustWhiteLine(nullptr, rgb, plane), kWhiteAdjustBadLine);
   EXPECT_EQ(FreeWhiteAdjustTable(std::move(table)), 0);
-  EXPECT_EQ(FreeWhiteAdjustTable(nullptr), -551);
+  EXPECT_EQ(FreeWhiteAdjustTable(nullptr), kWhiteAdjustBadFree);
 }
 
 }  // namespace

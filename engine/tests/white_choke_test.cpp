@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "engine_codes/halftone_codes.h"
 
 namespace engine {
 namespace {
@@ -149,20 +150,20 @@ TEST(WhiteChokeTest, ElementShapes) {
 TEST(WhiteChokeTest, Codes) {
   std::int32_t error = 0;
   EXPECT_FALSE(CreateWhiteChoke(Choke(kMaxChokeRadius + 1, 1), 100, &error));
-  EXPECT_EQ(error, -301);
-  EXPECT_EQ(PushChokeRow(nullptr, nullptr), -303);
-  EXPECT_EQ(ApplyWhiteChoke(nullptr, nullptr), -305);
-  EXPECT_EQ(FreeWhiteChoke(nullptr), -302);
+  EXPECT_EQ(error, kChokeNoRingMemory);
+  EXPECT_EQ(PushChokeRow(nullptr, nullptr), kChokeBadPush);
+  EXPECT_EQ(ApplyWhiteChoke(nullptr, nullptr), kChokeBadApply);
+  EXPECT_EQ(FreeWhiteChoke(nullptr), kChokeBadFree);
 
   auto choke = CreateWhiteChoke(Choke(2, 2), 16, &error);
   auto narrow = CreatePlaneBuffer(1, 15, 5, true);
   auto colourOnly = CreatePlaneBuffer(1, 16, 4, true);
   auto bytes = CreatePlaneBuffer(1, 16, 5, false);
   for (PlaneRow* row : {&narrow->row(0), &colourOnly->row(0), &bytes->row(0)}) {
-    EXPECT_EQ(PushChokeRow(choke.get(), row), -306);
-    EXPECT_EQ(ApplyWhiteChoke(choke.get(), row), -306);
+    EXPECT_EQ(PushChokeRow(choke.get(), row), kChokeRowDoesNotFit);
+    EXPECT_EQ(ApplyWhiteChoke(choke.get(), row), kChokeRowDoesNotFit);
   }
-  EXPECT_EQ(ApplyWhiteChoke(choke.get(), nullptr), -306);
+  EXPECT_EQ(ApplyWhiteChoke(choke.get(), nullptr), kChokeRowDoesNotFit);
   EXPECT_EQ(FreeWhiteChoke(std::move(choke)), 0);
 }
 

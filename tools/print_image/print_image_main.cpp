@@ -1,6 +1,7 @@
 // px-print-image: prints an image file (PNG or binary PPM) into a
 // print-data file through the engine's four entries, filling the two
-// parameter blocks from options as the rendering plug-in does.
+// parameter blocks from options as the rendering plug-in does. Each entry's
+// result is printed with its code's name and meaning.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "default_blocks.h"
+#include "engine_codes/entry_codes.h"
 #include "page_printer.h"
 #include "platform/files.h"
 #include "rgb_image.h"
@@ -168,8 +170,10 @@ int main(int argc, char** argv) {
   engine::testing::SpoolCapture spool;
   spool.setKeepCallData(false);
   const auto result = engine::testing::PrintRgbPage(*image, job, settings, bandHeight, spool);
-  std::printf("image: %s (%d x %d)\nopen: %d\nband: %d\nend page: %d\nclose: %d\n", imagePath.c_str(), image->width,
-              image->height, result.open, result.band, result.endPage, result.close);
+  auto describe = [](std::int32_t code) { return engine::DescribeEntryCode(engine::EntryFamily::kSession, code); };
+  std::printf("image: %s (%d x %d)\nopen: %s\nband: %s\nend page: %s\nclose: %s\n", imagePath.c_str(), image->width,
+              image->height, describe(result.open).c_str(), describe(result.band).c_str(),
+              describe(result.endPage).c_str(), describe(result.close).c_str());
   if (!platform::WriteWholeFile(outputPath, spool.job())) {
     std::fprintf(stderr, "cannot write %s\n", outputPath.c_str());
     return 1;

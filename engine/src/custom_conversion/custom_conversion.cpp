@@ -40,7 +40,7 @@ std::int32_t BuildLut(CustomImgPrcsHandle& handle, const CustomImgPrcsParam& par
   // Every later step reads the table's output as 3 x uint16 on the
   // 0..1020 scale: a table of another depth would write bytes, or read six
   // bytes per pixel from a line of three.
-  if (handle.lut->depth != kLutDepth) return kResampleDepthDiffers;
+  if (handle.lut->depth != kLutDepth) return kLutDepthDiffers;
   if (improve)
     if ((code = ResampleRgbLutThroughCurve(handle.lut.get(), improve->curve, kLutDepth)) < 0) return code;
   if (!Field(param.chromaOn).empty() && param.chromaLevel > 0)
@@ -144,7 +144,7 @@ std::int32_t ConvertCustomLine(const CustomImgPrcsHandle* handle, std::int32_t c
 
   if (!handle->rawSeparation) {
     if (handle->calibration)
-      keep(CalibrateLine4(handle->calibration.get(), planes, count, 0, kCalibrationBadTableDirect));
+      keep(CalibrateLine4(handle->calibration.get(), planes, count, 0, kCalibrationBadLine4));
     else
       for (std::uint16_t& v : planeStore) v = static_cast<std::uint16_t>(v * 16);
     if (result == 0 && handle->inkLimiter) keep(LimitInkLine(handle->inkLimiter.get(), planes, count));
@@ -154,7 +154,7 @@ std::int32_t ConvertCustomLine(const CustomImgPrcsHandle* handle, std::int32_t c
 }
 
 std::int32_t CloseCustomConversion(std::unique_ptr<CustomImgPrcsHandle> handle) {
-  if (!handle) return kCustomCloseMissing;
+  if (!handle) return kCustomBadClose;
   FreeColorLut(std::move(handle->lut));
   std::int32_t result = 0;
   auto keep = [&result](std::int32_t code) {

@@ -6,8 +6,8 @@
 // each present only when the record asks for it. Scales: the table gives
 // RGB on 0..1020 (bytes without a table are widened x 4); the separation
 // gives inks on 0..4080 (mode 5: 0 or 65280); calibration (or x 16 without
-// one) gives 16-bit ink amounts, 65280 being full ink. Codes -600..-611;
-// the parts' own codes pass through.
+// one) gives 16-bit ink amounts, 65280 being full ink. Codes: the custom
+// conversion's (CustomConversionCode); the parts' own codes pass through.
 #pragma once
 
 #include <cstdint>
@@ -15,20 +15,13 @@
 
 #include "calibration_table.h"
 #include "color_lut.h"
+#include "engine_codes/custom_codes.h"
 #include "ink_limiter.h"
 #include "k315imgprcs2.h"
 #include "separation_table.h"
 
 namespace engine {
 
-inline constexpr std::int32_t kCustomNoMemory = -600;
-inline constexpr std::int32_t kCustomLutWithoutSeparation = -602;
-inline constexpr std::int32_t kCustomCloseMissing = -606;
-inline constexpr std::int32_t kCustomNoPlaneMemory = -607;
-inline constexpr std::int32_t kCustomNoWorkMemory = -608;  // also: no pixels or no output to work on
-inline constexpr std::int32_t kCustomBadCombination = -609;
-inline constexpr std::int32_t kCustomBadImproveLevel = -610;
-inline constexpr std::int32_t kCustomBadChromaLevel = -611;
 
 struct CustomImgPrcsHandle {
   std::unique_ptr<ColorLut> lut;
@@ -38,8 +31,8 @@ struct CustomImgPrcsHandle {
   bool rawSeparation = false;  // separation mode 5: its values go out as they are
 };
 
-// The record's checks: 0, -602, -610 or -611 (a later failing check
-// replaces an earlier one).
+// The record's checks: 0, kCustomLutWithoutSeparation, kCustomBadImproveLevel
+// or kCustomBadChromaLevel (a later failing check replaces an earlier one).
 std::int32_t ValidateCustomParam(const CustomImgPrcsParam& param);
 
 // Builds the parts the record asks for; nullptr with the first code.
@@ -50,8 +43,8 @@ std::unique_ptr<CustomImgPrcsHandle> OpenCustomConversion(const CustomImgPrcsPar
 std::int32_t ConvertCustomLine(const CustomImgPrcsHandle* handle, std::int32_t count, const std::uint8_t* data,
                                std::int16_t* out);
 
-// -606 for a missing handle; else the first negative code of freeing the
-// separation, the calibration and the ink limiter.
+// kCustomBadClose for a missing handle; else the first negative code of freeing
+// the separation, the calibration and the ink limiter.
 std::int32_t CloseCustomConversion(std::unique_ptr<CustomImgPrcsHandle> handle);
 
 }  // namespace engine

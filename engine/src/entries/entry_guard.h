@@ -8,8 +8,8 @@
 namespace engine {
 
 // Runs an entry's body; an exception becomes `failure`.
-template <typename Result, typename Body>
-Result GuardEntry(Result failure, Body body) noexcept {
+template <typename Body>
+std::int32_t GuardEntry(std::int32_t failure, Body body) noexcept {
   try {
     return body();
   } catch (...) {

@@ -18,7 +18,7 @@ T* HandleOf(intptr_t handle) {
 extern "C" {
 
 intptr_t OpenVLMakeTransFileParam2(intptr_t session, int32_t width, int32_t a, int32_t b, int32_t* error) {
-  return engine::GuardOpenEntry(error, engine::trans_file::kErrWriterHandle, [&]() -> intptr_t {
+  return engine::GuardOpenEntry(error, engine::kTransWriterNoMemory, [&]() -> intptr_t {
     auto* s = HandleOf<engine::ImgProcessSession>(session);
     auto writer = engine::OpenTransWriter(s ? s->colorWriter.get() : nullptr, width, a, b, error);
     return writer ? reinterpret_cast<intptr_t>(writer.release()) : -1;
@@ -26,13 +26,13 @@ intptr_t OpenVLMakeTransFileParam2(intptr_t session, int32_t width, int32_t a, i
 }
 
 int32_t VLMakeTransFile2(intptr_t handle, const uint8_t* rgbRows, const BandInfo* band, int32_t firstRow) {
-  return engine::GuardEntry(engine::trans_file::kErrWriterHandle, [&] {
+  return engine::GuardEntry(engine::kTransWriterNoMemory, [&] {
     return engine::WriteTransBand(HandleOf<engine::TransWriter>(handle), rgbRows, band, firstRow);
   });
 }
 
 int32_t CloseVLMakeTransFileParam2(intptr_t handle) {
-  return engine::GuardEntry(engine::trans_file::kErrWriterHandle, [&] {
+  return engine::GuardEntry(engine::kTransWriterNoMemory, [&] {
     return engine::CloseTransWriter(std::unique_ptr<engine::TransWriter>(HandleOf<engine::TransWriter>(handle)));
   });
 }

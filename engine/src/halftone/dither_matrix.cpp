@@ -56,7 +56,7 @@ std::unique_ptr<DitherMatrixSet> CreateDitherMatrixSet(std::int32_t /*xResolutio
 
 std::int32_t DitherRow(const DitherMatrixSet* set, const PlaneRow& input, PlaneRow& output, std::int32_t width,
                        std::int32_t rowIndex) {
-  if (!set) return -161;
+  if (!set) return kDitherNoSet;
   if (width <= 0) return 0;
   const std::uint32_t row = static_cast<std::uint32_t>(rowIndex);
   for (int p = 0; p < 4; ++p) {
@@ -73,6 +73,6 @@ std::int32_t DitherRow(const DitherMatrixSet* set, const PlaneRow& input, PlaneR
   return 0;
 }
 
-std::int32_t FreeDitherMatrixSet(std::unique_ptr<DitherMatrixSet> set) { return set ? 0 : -160; }
+std::int32_t FreeDitherMatrixSet(std::unique_ptr<DitherMatrixSet> set) { return set ? 0 : kDitherBadFree; }
 
 }  // namespace engine

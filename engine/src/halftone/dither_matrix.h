@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine_codes/halftone_codes.h"
 #include "plane_buffer.h"
 
 namespace engine {
@@ -28,16 +29,16 @@ struct DitherMatrixSet {
 std::unique_ptr<DitherMatrixSet> CreateDitherMatrixSet(std::int32_t xResolutionIndex,
                                                        std::int32_t yResolutionIndex);
 
-// Dithers planes K, Y, C, M (0..3) of `input` into planes 0..3 of `output`
-// as packed bits (first pixel in bit 7, unused low bits of the last byte 0):
-// a dot where the sample's top byte exceeds the threshold. rowIndex is the
-// line's number since the halftoner was built. Returns 0, or -161 without
-// a set. Preconditions: `input` is wide with at least 4 planes of `width`
+// Dithers planes K, Y, C, M (0..3) of `input` into planes 0..3 of `output` as
+// packed bits (first pixel in bit 7, unused low bits of the last byte 0): a dot
+// where the sample's top byte exceeds the threshold. rowIndex is the line's
+// number since the halftoner was built. Returns 0, or kDitherNoSet without a
+// set. Preconditions: `input` is wide with at least 4 planes of `width`
 // samples, `output` has at least 4 planes of (width + 7) / 8 bytes.
 std::int32_t DitherRow(const DitherMatrixSet* set, const PlaneRow& input, PlaneRow& output, std::int32_t width,
                        std::int32_t rowIndex);
 
-// 0, or -160 without a set.
+// 0, or kDitherBadFree without a set.
 std::int32_t FreeDitherMatrixSet(std::unique_ptr<DitherMatrixSet> set);
 
 }  // namespace engine

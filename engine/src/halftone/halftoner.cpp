@@ -51,7 +51,7 @@ std::unique_ptr<Halftoner> CreateHalftoner(std::int32_t halftoneType, std::int32
   std::int32_t code = 0;
   std::unique_ptr<Halftoner> halftoner(new (std::nothrow) Halftoner);
   if (!halftoner) {
-    code = -140;
+    code = kHalftoneNoMemory;
   } else {
     halftoner->halftoneKind = halftoneType;
     if (whiteFlag) {
@@ -60,18 +60,18 @@ std::unique_ptr<Halftoner> CreateHalftoner(std::int32_t halftoneType, std::int32
     }
     if (halftoneType == kHalftoneDither) {
       if (whiteFlag) {
-        code = -146;
+        code = kHalftoneDitherWithWhite;
       } else {
         auto set = CreateDitherMatrixSet(xResolutionIndex, yResolutionIndex);
-        if (!set) code = -141;
+        if (!set) code = kHalftoneCannotBuild;
         halftoner->part = std::move(set);
       }
     } else if (halftoneType == kHalftoneDiffusion) {
       auto diffuser = CreateErrorDiffuser(static_cast<std::uint32_t>(width), whiteFlag ? 5u : 4u);
-      if (!diffuser) code = -141;
+      if (!diffuser) code = kHalftoneCannotBuild;
       halftoner->part = std::move(diffuser);
     } else {
-      code = -141;
+      code = kHalftoneCannotBuild;
     }
     halftoner->resetDone = true;
   }
@@ -82,13 +82,13 @@ std::unique_ptr<Halftoner> CreateHalftoner(std::int32_t halftoneType, std::int32
 
 std::int32_t HalftoneRow(Halftoner* halftoner, const PlaneRow* input, PlaneRow* output, std::int32_t rowIndex) {
   if (!halftoner) return 0;
-  if (!input || !input->wide()) return -142;
-  if (!output) return -143;
+  if (!input || !input->wide()) return kHalftoneNoWideInput;
+  if (!output) return kHalftoneRowsDoNotFit;
   if (input->blank()) {
     output->setBlank(true);
     return ResetHalftoner(halftoner);
   }
-  if (!RowsFit(*halftoner, *input, *output)) return -143;
+  if (!RowsFit(*halftoner, *input, *output)) return kHalftoneRowsDoNotFit;
 
   std::int32_t result = 0;
   if (auto* set = std::get_if<std::unique_ptr<DitherMatrixSet>>(&halftoner->part))
@@ -100,7 +100,7 @@ std::int32_t HalftoneRow(Halftoner* halftoner, const PlaneRow* input, PlaneRow* 
 }
 
 std::int32_t ResetHalftoner(Halftoner* halftoner) {
-  if (!halftoner) return -144;
+  if (!halftoner) return kHalftoneBadReset;
   if (!halftoner->resetDone) {
     if (auto* diffuser = std::get_if<std::unique_ptr<ErrorDiffuser>>(&halftoner->part); diffuser && *diffuser)
       ResetErrorDiffuser(**diffuser);
@@ -110,7 +110,7 @@ std::int32_t ResetHalftoner(Halftoner* halftoner) {
 }
 
 std::int32_t FreeHalftoner(std::unique_ptr<Halftoner> halftoner) {
-  if (!halftoner) return -149;
+  if (!halftoner) return kHalftoneBadFree;
   if (auto* set = std::get_if<std::unique_ptr<DitherMatrixSet>>(&halftoner->part))
     return FreeDitherMatrixSet(std::move(*set));
   FreeErrorDiffuser(std::move(std::get<std::unique_ptr<ErrorDiffuser>>(halftoner->part)));

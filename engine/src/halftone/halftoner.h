@@ -8,12 +8,7 @@
 //   6 planes K, Y, C, M, W, W2             with white and a highlight layer,
 //   8 planes K, Y, C, M, W1, W2, W3, W4    with multi-level white;
 // (width + 7) / 8 bytes per plane are written, first pixel in bit 7.
-// Codes: -140 no memory for the halftoner; -141 unknown halftone type, or
-// its dither set or diffusion state cannot be built; -142 the input has no
-// 16-bit rows; -143 the rows do not fit the halftoner (too wide, too few
-// planes, or an output row too short); -144 reset without a halftoner; -146
-// ordered dither with white; -149 free without a halftoner; -160 free of a
-// missing dither set; -161 ordered dither without a dither set.
+// Codes: HalftoneCode.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +16,7 @@
 #include <variant>
 
 #include "dither_matrix.h"
+#include "engine_codes/halftone_codes.h"
 #include "error_diffusion.h"
 #include "plane_buffer.h"
 
@@ -57,10 +53,11 @@ std::unique_ptr<Halftoner> CreateHalftoner(std::int32_t halftoneType, std::int32
 std::int32_t HalftoneRow(Halftoner* halftoner, const PlaneRow* input, PlaneRow* output, std::int32_t rowIndex);
 
 // Restarts the error diffusion unless it is already in its start state.
-// 0, or -144 without a halftoner.
+// 0, or kHalftoneBadReset without a halftoner.
 std::int32_t ResetHalftoner(Halftoner* halftoner);
 
-// 0, -149 without a halftoner, or -160 when a dither halftoner lost its set.
+// 0, kHalftoneBadFree without a halftoner, or kDitherBadFree when a dither
+// halftoner lost its set.
 std::int32_t FreeHalftoner(std::unique_ptr<Halftoner> halftoner);
 
 }  // namespace engine

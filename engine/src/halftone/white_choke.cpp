@@ -28,12 +28,12 @@ std::int32_t BuildElement(WhiteChoke& choke) {
   try {
     choke.element.assign(side * side, 0);
   } catch (const std::bad_alloc&) {
-    return -304;
+    return kChokeNoElementMemory;
   }
   try {
     choke.rowReach.assign(side, -1);
   } catch (const std::bad_alloc&) {
-    return -307;
+    return kChokeNoReachMemory;
   }
   for (std::int32_t i = -r; i <= r; ++i)
     for (std::int32_t j = -r; j <= r; ++j)
@@ -46,7 +46,7 @@ std::int32_t BuildElement(WhiteChoke& choke) {
     for (std::int32_t i = -r; i <= r; ++i)
       if (choke.rowReach[static_cast<std::size_t>(i + r)] >= 0) choke.activeRows.push_back(i);
   } catch (const std::bad_alloc&) {
-    return -309;
+    return kChokeNoActiveRowMemory;
   }
   return 0;
 }
@@ -54,13 +54,14 @@ std::int32_t BuildElement(WhiteChoke& choke) {
 std::int32_t BuildRing(WhiteChoke& choke) {
   const std::size_t rows = static_cast<std::size_t>(choke.ringRows);
   const std::size_t width = static_cast<std::size_t>(choke.lineWidth);
-  if (rows * (width + 1) * (sizeof(std::uint16_t) + 2 * sizeof(std::int32_t)) > kMaxPlaneBufferBytes) return -301;
+  if (rows * (width + 1) * (sizeof(std::uint16_t) + 2 * sizeof(std::int32_t)) > kMaxPlaneBufferBytes)
+    return kChokeNoRingMemory;
   try {
     choke.ring.assign(rows * width, 0);
     choke.emptyLeft.resize(rows * (width + 1));
     choke.emptyRight.resize(rows * (width + 1));
   } catch (const std::bad_alloc&) {
-    return -301;
+    return kChokeNoRingMemory;
   }
   // Every ring row starts empty.
   for (std::size_t row = 0; row < rows; ++row)
@@ -100,7 +101,7 @@ void IndexEmptySamples(const std::uint16_t* samples, std::int32_t width, std::in
 std::unique_ptr<WhiteChoke> CreateWhiteChoke(const WhiteSettings& settings, std::int32_t width,
                                              std::int32_t* error) {
   std::unique_ptr<WhiteChoke> choke(new (std::nothrow) WhiteChoke);
-  std::int32_t code = choke ? 0 : -300;
+  std::int32_t code = choke ? 0 : kChokeNoMemory;
   if (choke) {
     choke->radiusX = std::max(settings.chokeWidthX, 0);
     choke->radiusY = std::max(settings.chokeWidthY, 0);
@@ -111,7 +112,7 @@ std::unique_ptr<WhiteChoke> CreateWhiteChoke(const WhiteSettings& settings, std:
     choke->lineWidth = width;
     if (choke->on) {
       if (choke->r > kMaxChokeRadius || width <= 0) {
-        code = -301;
+        code = kChokeNoRingMemory;
       } else {
         choke->ringRows = 2 * choke->r + 1;
         choke->centre = -(choke->r + 1);
@@ -126,9 +127,9 @@ std::unique_ptr<WhiteChoke> CreateWhiteChoke(const WhiteSettings& settings, std:
 }
 
 std::int32_t PushChokeRow(WhiteChoke* choke, const PlaneRow* row) {
-  if (!choke) return -303;
+  if (!choke) return kChokeBadPush;
   if (!choke->on) return 0;
-  if (row && !RowFits(*choke, *row)) return -306;
+  if (row && !RowFits(*choke, *row)) return kChokeRowDoesNotFit;
   const std::int32_t width = choke->lineWidth;
   std::uint16_t* samples = choke->ring.data() + static_cast<std::size_t>(choke->ringWrite) * static_cast<std::size_t>(width);
   std::int32_t* left = EmptyLeftRow(*choke, choke->ringWrite);
@@ -148,9 +149,9 @@ std::int32_t PushChokeRow(WhiteChoke* choke, const PlaneRow* row) {
 }
 
 std::int32_t ApplyWhiteChoke(WhiteChoke* choke, PlaneRow* row) {
-  if (!choke) return -305;
+  if (!choke) return kChokeBadApply;
   if (!choke->on) return 0;
-  if (!row || !RowFits(*choke, *row)) return -306;
+  if (!row || !RowFits(*choke, *row)) return kChokeRowDoesNotFit;
   // Before r + 1 pushes no row is at the centre; after 2r + 1 empty pushes
   // the whole neighbourhood is empty.
   if (choke->centre < 0 || choke->emptyRun >= choke->ringRows) return 0;
@@ -213,6 +214,6 @@ std::int32_t ApplyWhiteChoke(WhiteChoke* choke, PlaneRow* row) {
   return 0;
 }
 
-std::int32_t FreeWhiteChoke(std::unique_ptr<WhiteChoke> choke) { return choke ? 0 : -302; }
+std::int32_t FreeWhiteChoke(std::unique_ptr<WhiteChoke> choke) { return choke ? 0 : kChokeBadFree; }
 
 }  // namespace engine

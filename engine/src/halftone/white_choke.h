@@ -10,18 +10,14 @@
 // Rows before and after the page and columns beyond the line count as rows
 // and columns without white.
 //
-// Codes: -300 no memory for the choke; -301 no memory for the ring (also
-// for a radius above kMaxChokeRadius); -302 free without a choke; -303 push
-// without a choke; -304 no memory for the element; -305 apply without a
-// choke; -306 a window row that does not fit the choke (not wide, fewer
-// than 5 planes, or narrower than the line); -307 and -309 no memory for
-// the element's row tables.
+// Codes: WhiteChokeCode.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine_codes/halftone_codes.h"
 #include "k315imgprcs2.h"
 #include "plane_buffer.h"
 

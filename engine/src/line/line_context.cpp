@@ -1,5 +1,6 @@
 // The line pipeline: colour stage, line window, white choke and halftoning.
 #include "line_context.h"
+#include "engine_codes/session_codes.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,13 +9,6 @@
 namespace engine {
 namespace {
 
-constexpr std::int32_t kLineBadFree = -40;
-constexpr std::int32_t kLineBadRow = -41;
-constexpr std::int32_t kLineNoWindow = -46;
-constexpr std::int32_t kLineNoMemory = -47;
-constexpr std::int32_t kLineBadDrainStart = -52;
-constexpr std::int32_t kLineBadDrainStep = -53;
-constexpr std::int32_t kLineNothingToDrain = -54;
 
 bool WhiteOn(const ImgProcessSettings& s) { return s.white.whiteOn != 0; }
 
@@ -35,7 +29,7 @@ std::int32_t OutputPlanes(const ImgProcessSettings& s) {
 std::int32_t CreateLineParts(LineContext& c, const ImgProcessSettings& s) {
   std::int32_t code = 0;
   c.colorStage = CreateColorStage(s, c.pageWidth, c.greyMode, c.leftMargin, &code);
-  if (!c.colorStage) return code < 0 ? code : kColorStageNoMemory;
+  if (!c.colorStage) return code < 0 ? code : kColourStageNoMemory;
 
   // A radius whose window has more rows than a buffer can count fails
   // where the window is made.

@@ -8,10 +8,7 @@
 // that the session copies into the pass buffers of its layers. The rows
 // still held at page end come out through the drain.
 //
-// Codes: -40 free without a context; -41 row without a context; -46 no
-// memory for the window or the output row; -47 no memory for the context;
-// -52, -53 drain start / drain step without a context; -54 drain step with
-// no row left to drain. Codes of the colour stage, ink front, choke and
+// Codes: LineCode; those of the colour stage, ink front, choke and
 // halftoner pass through unchanged.
 #pragma once
 
@@ -71,8 +68,8 @@ std::int32_t DrainStep(LineContext* context, bool* done, bool* ready);
 // The output row, or null without a context.
 const PlaneRow* HalftonedRow(const LineContext* context);
 
-// -40 without a context; else the halftoner's free code if negative, else
-// the colour stage's, else 0.
+// kLineBadFree without a context; else the halftoner's free code if negative,
+// else the colour stage's, else 0.
 std::int32_t FreeLineContext(std::unique_ptr<LineContext> context);
 
 }  // namespace engine

@@ -31,7 +31,7 @@ std::int32_t PlanFeeds(const FeedChoice& choice, FeedPlan* plan) {
   else if (choice.yResolutionIndex >= 0 && choice.yResolutionIndex < kResolutionRows)
     rowIndex = choice.yResolutionIndex;
   else
-    return -244;
+    return kPassBufferNoFeedPlan;
   const FeedRow& row = kFeedRows[rowIndex];
   FeedPlan p;
   p.size = row.size;
@@ -44,13 +44,13 @@ std::int32_t PlanFeeds(const FeedChoice& choice, FeedPlan* plan) {
   std::int64_t lead = 0;
   for (int i = 0; i < used; ++i) {
     const std::int32_t f = p.feeds[static_cast<std::size_t>(i)];
-    if (f < 1 || f > kMaxFeed) return -244;
+    if (f < 1 || f > kMaxFeed) return kPassBufferNoFeedPlan;
     if (i < p.doubling * p.size - 1) lead += f;
   }
   const std::int32_t largest = *std::max_element(p.feeds.begin(), p.feeds.begin() + p.size);
   const std::int64_t ringSize = std::int64_t{largest} + std::int64_t{p.size} * (p.doubling * kNozzleRows + 1) - 1;
   const std::int64_t firstRow = lead - p.size + 1;
-  if (firstRow < 0 || firstRow >= ringSize) return -244;
+  if (firstRow < 0 || firstRow >= ringSize) return kPassBufferNoFeedPlan;
   p.ringSize = static_cast<std::int32_t>(ringSize);
   p.firstWriteRow = static_cast<std::int32_t>(firstRow);
   *plan = p;

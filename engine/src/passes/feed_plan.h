@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include "engine_codes/pass_codes.h"
 
 namespace engine {
 
@@ -31,9 +32,9 @@ struct FeedChoice {
   std::array<std::int32_t, kFeedSlots> feedTable{};
 };
 
-// The plan of a layer: 0, or -244 when the y index has no feed table (only
-// 0..2 have one) or custom feeds cannot make a ring (a feed below 1 or above
-// kMaxFeed, or a first row that would lie outside the ring).
+// The plan of a layer: 0, or kPassBufferNoFeedPlan when the y index has no feed
+// table (only 0..2 have one) or custom feeds cannot make a ring (a feed below 1
+// or above kMaxFeed, or a first row that would lie outside the ring).
 std::int32_t PlanFeeds(const FeedChoice& choice, FeedPlan* plan);
 
 }  // namespace engine

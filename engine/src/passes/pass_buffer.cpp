@@ -42,7 +42,7 @@ std::unique_ptr<PassBuffer> CreatePassBuffer(const PassBufferConfig& config, std
     return nullptr;
   };
   std::unique_ptr<PassBuffer> b(new (std::nothrow) PassBuffer);
-  if (!b) return fail(-246);
+  if (!b) return fail(kPassBufferNoMemory);
   const LayerPlanes planes = PlanesOfLayer(config.kind, config.white);
   b->firstPlane_ = planes.first;
   b->lastPlane_ = planes.last;
@@ -57,7 +57,7 @@ std::unique_ptr<PassBuffer> CreatePassBuffer(const PassBufferConfig& config, std
   b->ringSize_ = plan.ringSize;
   b->writeIndex_ = plan.firstWriteRow;
   b->ring_ = CreatePlaneBuffer(plan.ringSize, config.rowBytes, b->planeCount_, false);
-  if (!b->ring_) return fail(-243);
+  if (!b->ring_) return fail(kPassBufferNoRingMemory);
   b->trigger_ = TriggerRow(b->size_, b->ringSize_, b->passBase_, b->feeds_[0]);
 
   std::int32_t code = 0;
@@ -71,7 +71,7 @@ std::unique_ptr<PassBuffer> CreatePassBuffer(const PassBufferConfig& config, std
   try {
     b->dots_.assign(static_cast<std::size_t>(b->planeCount_), DotTable{});
   } catch (const std::bad_alloc&) {
-    return fail(-245);
+    return fail(kPassBufferNoDotMemory);
   }
   if (error) *error = 0;
   return b;
@@ -103,7 +103,7 @@ void AdvancePass(PassBuffer& b) {
 }
 
 std::int32_t PushRows(PassBuffer* buffer, const PlaneRow* halftoned) {
-  if (!buffer) return -241;
+  if (!buffer) return kPassBufferBadPush;
   PassBuffer& b = *buffer;
   for (std::int32_t i = 0; i < b.rowsPerPush_; ++i) {
     std::int32_t code = CopyPlaneRange(b.ring_->row(b.writeIndex_), halftoned, b.firstPlane_, b.lastPlane_);
@@ -119,7 +119,7 @@ std::int32_t PushRows(PassBuffer* buffer, const PlaneRow* halftoned) {
 }
 
 std::int32_t FlushPasses(PassBuffer* buffer) {
-  if (!buffer) return -242;
+  if (!buffer) return kPassBufferBadFlush;
   PassBuffer& b = *buffer;
   const std::int32_t last = b.writeIndex_ == 0 ? b.ringSize_ - 1 : b.writeIndex_ - 1;
   std::int32_t code = 0;
@@ -146,7 +146,7 @@ std::span<const DotTable> PassDots(const PassBuffer* buffer) {
 }
 
 std::int32_t FreePassBuffer(std::unique_ptr<PassBuffer> buffer) {
-  if (!buffer) return -240;
+  if (!buffer) return kPassBufferBadFree;
   const std::int32_t shifterCode = FreeRowShifter(std::move(buffer->shifter_));
   const std::int32_t emitterCode = FreePassEmitter(std::move(buffer->emitter_));
   if (shifterCode < 0) return shifterCode;

@@ -7,7 +7,7 @@
 // size); it is emitted once the last nozzle row of the pass after it has
 // arrived (the `trigger` row), since the emitter needs that pass's margins
 // first. At page end the remaining passes are flushed with blank rows.
-// Operations return 0 or a negative code: -240..-246 of their own, the
+// Operations return 0 or a negative code: PassBufferCode of their own, the
 // codes of the plane buffer copy, the row shifter, the emitter and the
 // writer passed through.
 #pragma once
@@ -20,6 +20,7 @@
 
 #include "band_scan.h"
 #include "dot_table.h"
+#include "engine_codes/pass_codes.h"
 #include "feed_plan.h"
 #include "k315imgprcs2.h"
 #include "pass_emitter.h"
@@ -97,17 +98,20 @@ class PassBuffer {
 };
 
 // A buffer with an empty ring and zero dot tables; nullptr with the code in
-// `error`: -246 no memory for the buffer, -244 no feed table for the y
-// index or unusable custom feeds, -243 no memory for the ring, -245 none for
-// the dot tables, the row shifter's and the emitter's creation codes.
+// `error`: kPassBufferNoMemory no memory for the buffer, kPassBufferNoFeedPlan
+// no feed table for the y index or unusable custom feeds,
+// kPassBufferNoRingMemory no memory for the ring, kPassBufferNoDotMemory none
+// for the dot tables, the row shifter's and the emitter's creation codes.
 std::unique_ptr<PassBuffer> CreatePassBuffer(const PassBufferConfig& config, std::int32_t* error);
 
-// Takes the layer's planes of one halftoned row (blank flag and printing
-// count along) and emits the pass that it completes. -241 for no buffer.
+// Takes the layer's planes of one halftoned row (blank flag and printing count
+// along) and emits the pass that it completes. kPassBufferBadPush for no
+// buffer.
 std::int32_t PushRows(PassBuffer* buffer, const PlaneRow* halftoned);
 
 // Page end: emits every pass that can hold a written row, the rows after the
-// page's last row taken as blank, then the held pass. -242 for no buffer.
+// page's last row taken as blank, then the held pass. kPassBufferBadFlush for
+// no buffer.
 std::int32_t FlushPasses(PassBuffer* buffer);
 
 // Shifts and scans the pass after the one at `passBase` (and, the first
@@ -119,8 +123,8 @@ void AdvancePass(PassBuffer& buffer);
 // The layer's dot tables, one per plane; empty for no buffer.
 std::span<const DotTable> PassDots(const PassBuffer* buffer);
 
-// -240 for no buffer; otherwise the row shifter's free code if negative,
-// else the emitter's, else 0.
+// kPassBufferBadFree for no buffer; otherwise the row shifter's free code if
+// negative, else the emitter's, else 0.
 std::int32_t FreePassBuffer(std::unique_ptr<PassBuffer> buffer);
 
 }  // namespace engine

@@ -82,10 +82,10 @@ std::unique_ptr<PassEmitter> CreatePassEmitter(const PassEmitterConfig& config, 
     if (error) *error = code;
     return nullptr;
   };
-  if (static_cast<std::uint32_t>(config.threshold) > 100) return fail(-325);
-  if (config.rowBytes <= 0 || config.planeCount <= 0) return fail(-326);
+  if (static_cast<std::uint32_t>(config.threshold) > 100) return fail(kEmitterBadThreshold);
+  if (config.rowBytes <= 0 || config.planeCount <= 0) return fail(kEmitterNoMemory);
   std::unique_ptr<PassEmitter> e(new (std::nothrow) PassEmitter);
-  if (!e) return fail(-326);
+  if (!e) return fail(kEmitterNoMemory);
   e->mode = config.mode;
   e->threshold = config.threshold;
   e->headMoveMode = config.headMoveMode;
@@ -99,25 +99,25 @@ std::unique_ptr<PassEmitter> CreatePassEmitter(const PassEmitterConfig& config, 
     e->codeBuffer.resize(bytes);
     e->maskBuffer.resize(bytes);
   } catch (const std::bad_alloc&) {
-    return fail(-326);
+    return fail(kEmitterNoMemory);
   }
   e->heldPass = CreatePlaneBuffer(kNozzles, config.rowBytes, config.planeCount, false);
-  if (!e->heldPass) return fail(-326);
+  if (!e->heldPass) return fail(kEmitterNoMemory);
   if (config.mode == 2) {
     e->zlib = ZlibRowCoder::Create();
-    if (!e->zlib) return fail(-326);
+    if (!e->zlib) return fail(kEmitterNoMemory);
   }
   if (error) *error = 0;
   return e;
 }
 
 std::int32_t FreePassEmitter(std::unique_ptr<PassEmitter> emitter) {
-  if (!emitter || emitter->codeBuffer.empty()) return -320;
+  if (!emitter || emitter->codeBuffer.empty()) return kEmitterBadFree;
   return 0;
 }
 
 std::int32_t WriteFirstCRScan(PassEmitter* emitter, const PassScan& pass) {
-  if (!emitter) return -322;
+  if (!emitter) return kEmitterBadFirstScan;
   if (pass.blank) return 0;
   return WriteCRScan(emitter->writer, pass.left, pass.right);
 }
@@ -125,7 +125,7 @@ std::int32_t WriteFirstCRScan(PassEmitter* emitter, const PassScan& pass) {
 std::int32_t EmitPassRecords(PassEmitter* emitter, PlaneBuffer& ring, std::int32_t base, std::int32_t size,
                              std::int32_t* direction, const PassScan& current, const PassScan& next,
                              std::int32_t feed) {
-  if (!emitter) return -321;
+  if (!emitter) return kEmitterBadPass;
   PassEmitter& e = *emitter;
   const std::int32_t left = e.headMoveMode ? current.left : 0;
   const std::int32_t right = e.headMoveMode ? current.right : 0;
@@ -150,7 +150,7 @@ std::int32_t EmitPassRecords(PassEmitter* emitter, PlaneBuffer& ring, std::int32
 }
 
 std::int32_t EmitHeldPass(PassEmitter* emitter, std::int32_t* direction) {
-  if (!emitter) return -324;
+  if (!emitter) return kEmitterBadHeldPass;
   if (!emitter->held) return 0;
   return EmitHeldRows(*emitter, direction);
 }

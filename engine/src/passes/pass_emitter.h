@@ -7,7 +7,7 @@
 // successor prints nothing is held back: the successor's CmdCRScan must
 // precede the held pass's rows, so they follow the next printed pass's
 // CmdCRScan or the page end. Every operation returns 0 or a negative code
-// (-320..-326 of its own, the writer's and the plane buffer's codes passed
+// (a PassEmissionCode, or the writer's and the plane buffer's codes passed
 // through); after a failure the pass is not continued.
 #pragma once
 
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "band_scan.h"
+#include "engine_codes/pass_codes.h"
 #include "plane_buffer.h"
 #include "print_data_writer.h"
 #include "raster_compression.h"
@@ -54,26 +55,25 @@ struct PassEmitter {
   std::unique_ptr<ZlibRowCoder> zlib;  // mode 2 only
 };
 
-// -325 for a threshold above 100 (or below 0), -326 when memory runs out;
-// nullptr then.
+// kEmitterBadThreshold for a threshold above 100 (or below 0), kEmitterNoMemory
+// when memory runs out; nullptr then.
 std::unique_ptr<PassEmitter> CreatePassEmitter(const PassEmitterConfig& config, std::int32_t* error);
-// -320 for no emitter.
+// kEmitterBadFree for no emitter.
 std::int32_t FreePassEmitter(std::unique_ptr<PassEmitter> emitter);
 
-// The CmdCRScan of the page's first pass (nothing for a blank pass); -322
-// for no emitter.
+// The CmdCRScan of the page's first pass (nothing for a blank pass);
+// kEmitterBadFirstScan for no emitter.
 std::int32_t WriteFirstCRScan(PassEmitter* emitter, const PassScan& pass);
 
-// The records of the pass at ring row `base` (nozzle k is ring row
-// (base + k * size) mod rows), whose scan is `current`; `next` is the scan
-// of the pass that follows it after `feed` dot rows. `direction` is the
-// layer's scan-direction flag, flipped for every printed pass. -321 for no
-// emitter.
+// The records of the pass at ring row `base` (nozzle k is ring row (base + k *
+// size) mod rows), whose scan is `current`; `next` is the scan of the pass that
+// follows it after `feed` dot rows. `direction` is the layer's scan-direction
+// flag, flipped for every printed pass. kEmitterBadPass for no emitter.
 std::int32_t EmitPassRecords(PassEmitter* emitter, PlaneBuffer& ring, std::int32_t base, std::int32_t size,
                              std::int32_t* direction, const PassScan& current, const PassScan& next,
                              std::int32_t feed);
 
-// Writes the held pass, if any (page end); -324 for no emitter.
+// Writes the held pass, if any (page end); kEmitterBadHeldPass for no emitter.
 std::int32_t EmitHeldPass(PassEmitter* emitter, std::int32_t* direction);
 
 // One plane row ready for its raster record: the bytes to write, and the

@@ -9,12 +9,12 @@ namespace engine {
 
 std::unique_ptr<RowShifter> CreateRowShifter(std::int32_t shift, std::int32_t* error) {
   if (shift < -kMaxRowShift || shift > kMaxRowShift) {
-    if (error) *error = -261;
+    if (error) *error = kRowShifterBadShift;
     return nullptr;
   }
   std::unique_ptr<RowShifter> shifter(new (std::nothrow) RowShifter);
   if (!shifter) {
-    if (error) *error = -262;
+    if (error) *error = kRowShifterNoMemory;
     return nullptr;
   }
   shifter->shift_ = shift;
@@ -22,7 +22,7 @@ std::unique_ptr<RowShifter> CreateRowShifter(std::int32_t shift, std::int32_t* e
   return shifter;
 }
 
-std::int32_t FreeRowShifter(std::unique_ptr<RowShifter> shifter) { return shifter ? 0 : -260; }
+std::int32_t FreeRowShifter(std::unique_ptr<RowShifter> shifter) { return shifter ? 0 : kRowShifterBadFree; }
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 
+#include "engine_codes/pass_codes.h"
 #include "plane_buffer.h"
 
 namespace engine {
@@ -21,10 +22,10 @@ class RowShifter {
   std::int32_t shift_ = 0;
 };
 
-// A shifter of `shift` dots (-8..8; 0 shifts nothing): -261 outside the
-// range, -262 without memory; nullptr then.
+// A shifter of `shift` dots (-8..8; 0 shifts nothing): kRowShifterBadShift
+// outside the range, kRowShifterNoMemory without memory; nullptr then.
 std::unique_ptr<RowShifter> CreateRowShifter(std::int32_t shift, std::int32_t* error);
-// -260 for no shifter.
+// kRowShifterBadFree for no shifter.
 std::int32_t FreeRowShifter(std::unique_ptr<RowShifter> shifter);
 
 // Shifts the rows of nozzles 1, 3, ..., 127 of the pass at ring row `base`

@@ -49,15 +49,15 @@ std::unique_ptr<PlaneBuffer> CreatePlaneBuffer(std::int32_t rows, std::int32_t w
   }
 }
 
-std::int32_t FreePlaneBuffer(std::unique_ptr<PlaneBuffer> buffer) { return buffer ? 0 : -221; }
+std::int32_t FreePlaneBuffer(std::unique_ptr<PlaneBuffer> buffer) { return buffer ? 0 : kPlaneBufferBadFree; }
 
 std::int32_t CopyPlaneRow(PlaneRow& destination, const PlaneRow* source) {
-  if (!source) return -225;
+  if (!source) return kPlaneRowNoSource;
   destination.blank_ = source->blank_;
   if (source->blank_) return 0;
   if (source->wide_ != destination.wide_ || source->planeCount_ != destination.planeCount_ ||
       source->rowWidth_ != destination.rowWidth_)
-    return -228;
+    return kPlaneRowOtherShape;
   const std::size_t samples = static_cast<std::size_t>(source->planeCount_) * static_cast<std::size_t>(source->rowWidth_);
   if (source->wide_)
     std::memcpy(destination.wide16_, source->wide16_, samples * sizeof(std::uint16_t));
@@ -69,12 +69,12 @@ std::int32_t CopyPlaneRow(PlaneRow& destination, const PlaneRow* source) {
 
 std::int32_t CopyPlaneRange(PlaneRow& destination, const PlaneRow* source, std::int32_t first,
                             std::int32_t last) {
-  if (!source) return -230;
+  if (!source) return kPlaneRangeNoSource;
   destination.blank_ = source->blank_;
   if (source->blank_) return 0;
   if (source->wide_ != destination.wide_ || source->rowWidth_ != destination.rowWidth_ || first < 0 ||
       last >= source->planeCount_ || last < first || destination.planeCount_ != last - first + 1)
-    return -229;
+    return kPlaneRangeDoesNotFit;
   const std::size_t samples = static_cast<std::size_t>(last - first + 1) * static_cast<std::size_t>(source->rowWidth_);
   if (source->wide_)
     std::memcpy(destination.wide16_, source->widePlane(first), samples * sizeof(std::uint16_t));

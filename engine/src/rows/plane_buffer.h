@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include "engine_codes/pass_codes.h"
 
 namespace engine {
 
@@ -78,15 +79,15 @@ class PlaneBuffer {
 // are not positive or memory runs out (each caller maps it to its own code).
 std::unique_ptr<PlaneBuffer> CreatePlaneBuffer(std::int32_t rows, std::int32_t width, std::int32_t planes,
                                                bool wide);
-// -221 for no buffer.
+// kPlaneBufferBadFree for no buffer.
 std::int32_t FreePlaneBuffer(std::unique_ptr<PlaneBuffer> buffer);
 
-// Copies a whole row. -225 no source; -228 rows of another shape. A blank
-// source only marks the destination blank.
+// Copies a whole row. kPlaneRowNoSource no source; kPlaneRowOtherShape rows of
+// another shape. A blank source only marks the destination blank.
 std::int32_t CopyPlaneRow(PlaneRow& destination, const PlaneRow* source);
-// Copies planes first..last of the source into planes 0.. of the
-// destination. -230 no source; -229 other width or kind, or a destination
-// without exactly last - first + 1 planes.
+// Copies planes first..last of the source into planes 0.. of the destination.
+// kPlaneRangeNoSource no source; kPlaneRangeDoesNotFit other width or kind, or
+// a destination without exactly last - first + 1 planes.
 std::int32_t CopyPlaneRange(PlaneRow& destination, const PlaneRow* source, std::int32_t first,
                             std::int32_t last);
 

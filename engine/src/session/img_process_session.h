@@ -4,13 +4,14 @@
 // white with whiteOn; highlight with whiteOn and a highlight level), a pass
 // buffer and a print-data writer. It is opened with the caller's two blocks,
 // fed the page's bands from top to bottom, ended once and closed.
-// Codes: -20..-24 of the entries (-22: a band narrower than the page), and
-// every part's code passed up unchanged.
+// Codes: the entries' own (SessionCode; kSessionNarrowBand for a band
+// narrower than the page), and every part's code passed up unchanged.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "engine_codes/session_codes.h"
 #include "k315imgprcs2.h"
 #include "line_context.h"
 #include "print_data_writer.h"
@@ -18,11 +19,6 @@
 
 namespace engine {
 
-inline constexpr std::int32_t kSessionBadClose = -20;
-inline constexpr std::int32_t kSessionBadBand = -21;
-inline constexpr std::int32_t kSessionNarrowBand = -22;
-inline constexpr std::int32_t kSessionBadPageEnd = -23;
-inline constexpr std::int32_t kSessionNoMemory = -24;
 
 // Halftoned rows carry 32 blank dots on each side of the page.
 inline constexpr std::int32_t kLeftMarginDots = 32;

@@ -20,17 +20,17 @@ std::int32_t Fail(std::int32_t* error, std::int32_t code) {
 }
 
 std::int32_t WriteBlankRow(platform::FileHandle& file) {
-  if (!file.is_open()) return kErrBlankNoFile;
+  if (!file.is_open()) return kLayerWriterBlankNoFile;
   static constexpr std::array<std::uint8_t, 4> kBlank = {kRecordMark, kBlankRow, 0, 0};
-  return file.Write(kBlank) == kBlank.size() ? 0 : kErrBlankWrite;
+  return file.Write(kBlank) == kBlank.size() ? 0 : kLayerWriterBlankFailed;
 }
 
 std::int32_t WriteMaskRow(platform::FileHandle& file, std::span<const std::uint8_t> bits) {
-  if (!file.is_open()) return kErrMaskNoFile;
+  if (!file.is_open()) return kLayerWriterMaskNoFile;
   const std::array<std::uint8_t, 4> head = {kRecordMark, kMaskRow, static_cast<std::uint8_t>(bits.size() >> 8),
                                             static_cast<std::uint8_t>(bits.size())};
-  if (file.Write(head) != head.size()) return kErrMaskHeadWrite;
-  return file.Write(bits) == bits.size() ? 0 : kErrMaskBitsWrite;
+  if (file.Write(head) != head.size()) return kLayerWriterMaskHeadFailed;
+  return file.Write(bits) == bits.size() ? 0 : kLayerWriterMaskBitsFailed;
 }
 
 }  // namespace
@@ -39,33 +39,33 @@ std::unique_ptr<LayerFileWriter> OpenLayerFileWriter(const char* path, const std
                                                      std::int32_t width, std::int32_t* error) {
   if (error) *error = 0;
   std::unique_ptr<LayerFileWriter> writer(new (std::nothrow) LayerFileWriter);
-  if (!writer) return Fail(error, kErrWriterHandle), nullptr;
+  if (!writer) return Fail(error, kLayerWriterNoMemory), nullptr;
   if (key) std::copy(key, key + 3, writer->keyRgb);
 
   // The record's length field is 16 bits: a wider page cannot be described.
-  if (width < 0 || RowBytesForWidth(width) > kMaxLayerRowBytes) return Fail(error, kErrWriterRowBuffer), nullptr;
+  if (width < 0 || RowBytesForWidth(width) > kMaxLayerRowBytes) return Fail(error, kLayerWriterNoRowMemory), nullptr;
   writer->rowBytes = RowBytesForWidth(width);
   try {
     writer->rowBuffer.resize(static_cast<std::size_t>(writer->rowBytes));
   } catch (const std::bad_alloc&) {
-    return Fail(error, kErrWriterRowBuffer), nullptr;
+    return Fail(error, kLayerWriterNoRowMemory), nullptr;
   }
 
-  if (!path) return Fail(error, kErrWriterCreate), nullptr;
+  if (!path) return Fail(error, kLayerWriterNotCreated), nullptr;
   writer->file = platform::FileHandle(path, platform::FileHandle::Mode::CreateAlways);
-  if (!writer->file.is_open()) return Fail(error, kErrWriterCreate), nullptr;
+  if (!writer->file.is_open()) return Fail(error, kLayerWriterNotCreated), nullptr;
 
   const auto rowBytes = static_cast<std::uint32_t>(writer->rowBytes);
   const std::array<std::uint8_t, kHeaderBytes> header = {
       static_cast<std::uint8_t>(rowBytes), static_cast<std::uint8_t>(rowBytes >> 8),
       static_cast<std::uint8_t>(rowBytes >> 16), static_cast<std::uint8_t>(rowBytes >> 24)};
-  if (writer->file.Write(header) != header.size()) return Fail(error, kErrWriterHeader), nullptr;
+  if (writer->file.Write(header) != header.size()) return Fail(error, kLayerWriterHeaderFailed), nullptr;
   return writer;
 }
 
 std::int32_t WriteLayerFileBand(LayerFileWriter* writer, const std::uint8_t* rgbRows, const BandInfo* band) {
-  if (!writer) return kErrBandMissing;
-  if (!band || band->biWidth < 0 || RowBytesForWidth(band->biWidth) != writer->rowBytes) return kErrBandWidth;
+  if (!writer) return kLayerWriterBadBand;
+  if (!band || band->biWidth < 0 || RowBytesForWidth(band->biWidth) != writer->rowBytes) return kLayerWriterBandWidth;
 
   const std::int32_t width = band->biWidth;
   const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
@@ -80,10 +80,10 @@ std::int32_t WriteLayerFileBand(LayerFileWriter* writer, const std::uint8_t* rgb
 }
 
 std::int32_t CloseLayerFileWriter(std::unique_ptr<LayerFileWriter> writer) {
-  if (!writer) return kErrCloseMissing;
+  if (!writer) return kLayerWriterBadClose;
   // Records are buffered: a write that fails only now must not pass as a
   // complete file.
-  return !writer->file.is_open() || writer->file.Flush() ? 0 : kErrCloseFlush;
+  return !writer->file.is_open() || writer->file.Flush() ? 0 : kLayerWriterBlankFailed;
 }
 
 }  // namespace engine

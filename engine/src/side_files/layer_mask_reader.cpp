@@ -25,42 +25,42 @@ std::unique_ptr<LayerMaskReader> Fail(std::int32_t* error, std::int32_t code) {
 std::unique_ptr<LayerMaskReader> OpenLayerMask(const char* path, std::int32_t* error) {
   if (error) *error = 0;
   std::unique_ptr<LayerMaskReader> reader(new (std::nothrow) LayerMaskReader);
-  if (!reader) return Fail(error, kErrReaderAlloc);
-  if (!path) return Fail(error, kErrReaderOpen);
+  if (!reader) return Fail(error, kLayerReaderNoMemory);
+  if (!path) return Fail(error, kLayerReaderNotOpened);
   reader->file = platform::FileHandle(path, platform::FileHandle::Mode::ReadExisting);
-  if (!reader->file.is_open()) return Fail(error, kErrReaderOpen);
+  if (!reader->file.is_open()) return Fail(error, kLayerReaderNotOpened);
 
   std::array<std::uint8_t, kHeaderBytes> header{};
-  if (reader->file.Read(header) != header.size()) return Fail(error, kErrReaderHeader);
+  if (reader->file.Read(header) != header.size()) return Fail(error, kLayerReaderBadHeader);
   const std::uint32_t rowBytes = header[0] | header[1] << 8 | header[2] << 16 | std::uint32_t{header[3]} << 24;
   // No record can carry a longer row; refusing it here also bounds the buffer.
-  if (rowBytes > static_cast<std::uint32_t>(kMaxLayerRowBytes)) return Fail(error, kErrReaderHeader);
+  if (rowBytes > static_cast<std::uint32_t>(kMaxLayerRowBytes)) return Fail(error, kLayerReaderBadHeader);
   reader->rowBytes = static_cast<std::int32_t>(rowBytes);
   try {
     reader->rowBuffer.resize(rowBytes);
   } catch (const std::bad_alloc&) {
-    return Fail(error, kErrReaderRowBuffer);
+    return Fail(error, kLayerReaderNoRowMemory);
   }
   return reader;
 }
 
 std::int32_t ApplyLayerMaskRow(LayerMaskReader* reader, const InkPlanes& planes, std::int32_t rowLength,
                                std::int32_t count, std::int32_t start) {
-  if (!reader) return kErrReaderMissing;
+  if (!reader) return kLayerReaderMissing;
   if (count < 0 || start < 0 || planes.count < kMaskPlanes || static_cast<std::int64_t>(start) + count > rowLength)
-    return kErrReaderLineSpan;
+    return kLayerReaderLineSpan;
 
   std::array<std::uint8_t, kRecordHeadBytes> head{};
-  if (reader->file.Read(head) != head.size()) return kErrReaderShortHead;
-  if (head[0] != kRecordMark) return kErrReaderBadRecord;
+  if (reader->file.Read(head) != head.size()) return kLayerReaderPastEnd;
+  if (head[0] != kRecordMark) return kLayerReaderBadRecord;
 
   std::span<const std::uint8_t> mask;  // empty: a blank row clears everything
   if (head[1] == kMaskRow) {
-    if ((head[2] << 8 | head[3]) != reader->rowBytes) return kErrReaderRowLength;
-    if (reader->file.Read(reader->rowBuffer) != reader->rowBuffer.size()) return kErrReaderShortBits;
+    if ((head[2] << 8 | head[3]) != reader->rowBytes) return kLayerReaderRowLength;
+    if (reader->file.Read(reader->rowBuffer) != reader->rowBuffer.size()) return kLayerReaderShortRow;
     mask = reader->rowBuffer;
   } else if (head[1] != kBlankRow || head[2] != 0 || head[3] != 0) {
-    return kErrReaderBadRecord;
+    return kLayerReaderBadRecord;
   }
 
   std::array<std::uint16_t*, kMaskPlanes> line{};

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include "engine_codes/side_file_codes.h"
 
 namespace engine::trans_file {
 
@@ -30,32 +31,6 @@ inline constexpr std::int32_t kMaxTransRow = 0xFFFF;
 // The run-length code is kept when (coded + 1) < span x 80 / 100.
 inline constexpr std::int32_t kRunLengthThresholdPercent = 80;
 
-// Reader codes.
-inline constexpr std::int32_t kErrReaderAlloc = -850;
-inline constexpr std::int32_t kErrReaderOpen = -851;
-inline constexpr std::int32_t kErrReaderHeader = -852;
-inline constexpr std::int32_t kErrReaderRowBuffer = -853;
-inline constexpr std::int32_t kErrReaderLineSpan = -854;   // the line does not fit the plane row it names
-inline constexpr std::int32_t kErrReaderRowHeader = -855;
-inline constexpr std::int32_t kErrReaderDataHead = -856;
-inline constexpr std::int32_t kErrReaderDataLength = -857;
-inline constexpr std::int32_t kErrReaderShortData = -858;
-inline constexpr std::int32_t kErrReaderBadCode = -859;    // also: a missing reader
-inline constexpr std::int32_t kErrReaderMissing = -859;
-inline constexpr std::int32_t kErrReaderWidth = -860;
 
-// Writer codes.
-inline constexpr std::int32_t kErrWriterRowBuffer = -870;  // row buffer, or a width the records cannot hold
-inline constexpr std::int32_t kErrWriterNoSession = -871;
-inline constexpr std::int32_t kErrWriterHeader = -872;
-inline constexpr std::int32_t kErrWriterHandle = -873;
-inline constexpr std::int32_t kErrCloseMissing = -874;
-inline constexpr std::int32_t kErrBandMismatch = -875;     // another width, or rows the records cannot number
-inline constexpr std::int32_t kErrBandMissing = -876;
-inline constexpr std::int32_t kErrRowHeaderNoWriter = -877;
-inline constexpr std::int32_t kErrRowHeaderWrite = -878;
-inline constexpr std::int32_t kErrDataHeadWrite = -879;
-inline constexpr std::int32_t kErrDataWrite = -880;
-inline constexpr std::int32_t kErrDataNoWriter = -881;
 
 }  // namespace engine::trans_file

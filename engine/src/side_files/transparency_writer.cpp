@@ -37,20 +37,20 @@ std::int32_t EmitTransRow(TransWriter& writer, std::int32_t rowNumber) {
   if (coded && static_cast<std::size_t>(*coded) + 1 < span.size() * kRunLengthThresholdPercent / 100)
     data = std::span<const std::uint8_t>(writer.codeBuffer.data(), *coded);
 
-  if (!writer.transWriter) return kErrRowHeaderNoWriter;
+  if (!writer.transWriter) return kTransWriterRowHeaderNoWriter;
   std::array<std::uint8_t, kRowHeaderBytes> rowHeader{};
   std::copy(kRowHeaderMark.begin(), kRowHeaderMark.end(), rowHeader.begin());
   rowHeader[7] = kBitsPerGrey;
   PutBE16(&rowHeader[8], static_cast<std::uint32_t>(rowNumber));
-  if (!Send(*writer.transWriter, rowHeader)) return kErrRowHeaderWrite;
+  if (!Send(*writer.transWriter, rowHeader)) return kTransWriterRowHeaderFailed;
 
   std::array<std::uint8_t, kRowDataHeadBytes> head{};
   std::copy(kRowDataMark.begin(), kRowDataMark.end(), head.begin());
   PutBE16(&head[6], static_cast<std::uint32_t>(data.size() + 4));
   PutBE16(&head[8], static_cast<std::uint32_t>(left));
   PutBE16(&head[10], static_cast<std::uint32_t>(right));
-  if (!Send(*writer.transWriter, head)) return kErrDataHeadWrite;
-  return Send(*writer.transWriter, data) ? 0 : kErrDataWrite;
+  if (!Send(*writer.transWriter, head)) return kTransWriterDataHeadFailed;
+  return Send(*writer.transWriter, data) ? 0 : kTransWriterDataFailed;
 }
 
 }  // namespace
@@ -63,17 +63,17 @@ std::unique_ptr<TransWriter> OpenTransWriter(PrintDataWriter* colourWriter, std:
   };
   if (error) *error = 0;
   std::unique_ptr<TransWriter> writer(new (std::nothrow) TransWriter);
-  if (!writer) return fail(kErrWriterHandle);
+  if (!writer) return fail(kTransWriterNoMemory);
   // The header's width and the data length are 16-bit fields.
-  if (width < 1 || width > kMaxTransWidth) return fail(kErrWriterRowBuffer);
+  if (width < 1 || width > kMaxTransWidth) return fail(kTransWriterNoRowMemory);
   writer->width = width;
   try {
     writer->greyRow.resize(static_cast<std::size_t>(width));
     writer->codeBuffer.resize(static_cast<std::size_t>(width));
   } catch (const std::bad_alloc&) {
-    return fail(kErrWriterRowBuffer);
+    return fail(kTransWriterNoRowMemory);
   }
-  if (!colourWriter) return fail(kErrWriterNoSession);
+  if (!colourWriter) return fail(kTransWriterNoSession);
   writer->transWriter = colourWriter;
 
   std::array<std::uint8_t, kHeaderBytes> header{};
@@ -82,19 +82,19 @@ std::unique_ptr<TransWriter> OpenTransWriter(PrintDataWriter* colourWriter, std:
   PutBE16(&header[8], static_cast<std::uint32_t>(width));
   header[10] = static_cast<std::uint8_t>(a);
   header[11] = static_cast<std::uint8_t>(b);
-  if (!Send(*colourWriter, header)) return fail(kErrWriterHeader);
+  if (!Send(*colourWriter, header)) return fail(kTransWriterHeaderFailed);
   return writer;
 }
 
 std::int32_t WriteTransBand(TransWriter* writer, const std::uint8_t* rgbRows, const BandInfo* band,
                             std::int32_t firstRow) {
-  if (!writer) return kErrBandMissing;
-  if (!band || band->biWidth != writer->width) return kErrBandMismatch;
+  if (!writer) return kTransWriterBadBand;
+  if (!band || band->biWidth != writer->width) return kTransWriterBandMismatch;
   if (!rgbRows || band->biHeight <= 0) return 0;
   // Row numbers are 16-bit: a row the records cannot number is refused
   // before anything of the band is written.
   if (firstRow < 0 || static_cast<std::int64_t>(firstRow) + band->biHeight - 1 > kMaxTransRow)
-    return kErrBandMismatch;
+    return kTransWriterBandMismatch;
 
   const std::size_t stride = (static_cast<std::size_t>(writer->width) * 3 + 3) / 4 * 4;
   for (std::int32_t i = 0; i < band->biHeight; ++i) {
@@ -105,7 +105,7 @@ std::int32_t WriteTransBand(TransWriter* writer, const std::uint8_t* rgbRows, co
 }
 
 std::int32_t CloseTransWriter(std::unique_ptr<TransWriter> writer) {
-  if (!writer) return kErrCloseMissing;
+  if (!writer) return kTransWriterBadClose;
   return SendEndOfStream(writer->transWriter);
 }
 

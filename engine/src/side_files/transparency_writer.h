@@ -33,7 +33,8 @@ std::unique_ptr<TransWriter> OpenTransWriter(PrintDataWriter* colourWriter, std:
 std::int32_t WriteTransBand(TransWriter* writer, const std::uint8_t* rgbRows, const BandInfo* band,
                             std::int32_t firstRow);
 
-// Ends the writer's stream: the callback's result, -874 for no writer.
+// Ends the writer's stream: the callback's result, kTransWriterBadClose for no
+// writer.
 std::int32_t CloseTransWriter(std::unique_ptr<TransWriter> writer);
 
 }  // namespace engine

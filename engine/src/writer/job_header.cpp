@@ -38,8 +38,8 @@ char SelectJobModeLetter(std::int32_t letterSet, bool colorOnly, bool whiteOnly,
 std::int32_t PlatenToDots(const ImgProcessJob& job, std::int32_t xIndex, std::int32_t yIndex, PlatenDots* out) {
   static constexpr std::uint32_t kXDpi[4] = {600, 450, 300, 1200};
   static constexpr std::uint32_t kYDpi[3] = {600, 450, 300};
-  if (yIndex < 0 || yIndex > 2) return -418;
-  if (xIndex < 0 || xIndex > 3) return -417;
+  if (yIndex < 0 || yIndex > 2) return kWriterBadYResolution;
+  if (xIndex < 0 || xIndex > 3) return kWriterBadXResolution;
   const std::uint32_t xDpi = kXDpi[xIndex], yDpi = kYDpi[yIndex];
   // 32-bit products (wrapping as the printer's own arithmetic does), then a
   // signed division truncating toward zero.
@@ -57,7 +57,7 @@ std::int32_t WritePreamble(PrintDataWriter& w, std::size_t zeroBytes) {
   const std::vector<std::uint8_t> zeros(zeroBytes, 0);
   const std::int32_t sent = SendPiece(w, zeros, 1, w.stream);
   AppendDebugCopy(w, zeros);
-  return sent < 0 ? -416 : 0;
+  return sent < 0 ? kWriterPreambleFailed : 0;
 }
 
 std::int32_t WriteJobStart(PrintDataWriter& w, std::int32_t letterSet, bool colorOnly, bool whiteOnly,
@@ -69,19 +69,19 @@ std::int32_t WriteJobStart(PrintDataWriter& w, std::int32_t letterSet, bool colo
   item[6] = static_cast<std::uint8_t>(SelectJobModeLetter(letterSet, colorOnly, whiteOnly, highlightLevel));
   item[7] = 0;
   print_data::PutLE32(item + 8, CurrentTime32());
-  return SendRecord(w, item, -415);
+  return SendRecord(w, item, kWriterJobStartFailed);
 }
 
 std::int32_t WriteResolutionRecord(PrintDataWriter& w, std::int32_t xIndex, std::int32_t yIndex) {
   static constexpr std::uint8_t kXCode[4] = {2, 1, 0, 3};
   static constexpr std::uint8_t kYCode[3] = {2, 1, 0};
-  if (yIndex < 0 || yIndex > 2) return -418;
-  if (xIndex < 0 || xIndex > 3) return -417;
+  if (yIndex < 0 || yIndex > 2) return kWriterBadYResolution;
+  if (xIndex < 0 || xIndex > 3) return kWriterBadXResolution;
   std::uint8_t record[6];
   PutRecordHead(record, CommandCode::CmdResolution, 2);
   record[4] = kXCode[xIndex];
   record[5] = kYCode[yIndex];
-  return SendRecord(w, record, -419);
+  return SendRecord(w, record, kWriterResolutionFailed);
 }
 
 std::int32_t WritePrintModeRecord(PrintDataWriter& w, std::int32_t printMode, std::int32_t uniDirectional,
@@ -91,7 +91,7 @@ std::int32_t WritePrintModeRecord(PrintDataWriter& w, std::int32_t printMode, st
     case 0: mode = 0x00; break;
     case 1: mode = w.doublePrintVariant ? 0x18 : 0x08; break;
     case 2: mode = 0x01; break;
-    default: return -441;
+    default: return kWriterBadPrintMode;
   }
   if (uniDirectional) mode |= 0x02;
   std::uint8_t record[8];
@@ -100,7 +100,7 @@ std::int32_t WritePrintModeRecord(PrintDataWriter& w, std::int32_t printMode, st
   record[5] = 0;
   record[6] = static_cast<std::uint8_t>(multiPass);
   record[7] = 0;
-  return SendRecord(w, record, -452);
+  return SendRecord(w, record, kWriterPrintModeFailed);
 }
 
 std::int32_t WriteColorPosAdjust(PrintDataWriter& w, std::int32_t multiPass) {
@@ -119,7 +119,7 @@ std::int32_t WriteDriverSettingsRecord(PrintDataWriter& w, std::int32_t contrast
                                        std::int32_t multiPass) {
   if (static_cast<std::uint32_t>(contrast) > 40 || static_cast<std::uint32_t>(inkVolume) > 9 ||
       static_cast<std::uint32_t>(printMode) > 2)
-    return -435;
+    return kWriterBadDriverSettings;
   std::uint8_t record[16];
   PutRecordHead(record, CommandCode::CmdDriverSettings, 12);
   print_data::PutLE32(record + 4, CurrentTime32());
@@ -131,7 +131,7 @@ std::int32_t WriteDriverSettingsRecord(PrintDataWriter& w, std::int32_t contrast
   record[13] = static_cast<std::uint8_t>(saturation);
   record[14] = 1;  // colour matching by this engine
   record[15] = static_cast<std::uint8_t>(multiPass);
-  return SendRecord(w, record, -437);
+  return SendRecord(w, record, kWriterDriverSettingsFailed);
 }
 
 std::int32_t WriteWhiteSettingsRecord(PrintDataWriter& w, const WhiteSettings& white, std::int32_t keyColorOn,
@@ -148,7 +148,7 @@ std::int32_t WriteWhiteSettingsRecord(PrintDataWriter& w, const WhiteSettings& w
   record[11] = static_cast<std::uint8_t>(keyColorRgb >> 16); // blue
   record[12] = static_cast<std::uint8_t>(keyColorRadius);
   record[13] = static_cast<std::uint8_t>(white.chokeWidthX);
-  return SendRecord(w, record, -487);
+  return SendRecord(w, record, kWriterWhiteSettingsFailed);
 }
 
 std::int32_t WritePlatenRecord(PrintDataWriter& w, const ImgProcessJob& job, std::int32_t xIndex,
@@ -162,7 +162,7 @@ std::int32_t WritePlatenRecord(PrintDataWriter& w, const ImgProcessJob& job, std
   PutBE16(record + 7, static_cast<std::uint32_t>(dots.height));
   PutBE16(record + 9, static_cast<std::uint32_t>(dots.offsetX));
   PutBE16(record + 11, static_cast<std::uint32_t>(dots.offsetY));
-  return SendRecord(w, record, -423);
+  return SendRecord(w, record, kWriterPlatenFailed);
 }
 
 std::int32_t WriteTextRecord(PrintDataWriter& w, std::uint8_t code, std::span<const char> field) {
@@ -172,14 +172,14 @@ std::int32_t WriteTextRecord(PrintDataWriter& w, std::uint8_t code, std::span<co
     std::int32_t tooLong, textFailed;
   };
   static constexpr TextRule kRules[] = {
-      {static_cast<std::uint8_t>(CommandCode::CmdJobComment), 17, -431, -478},
-      {static_cast<std::uint8_t>(CommandCode::CmdPlatenName), 32, -443, -479},
-      {static_cast<std::uint8_t>(CommandCode::CmdJobName), 64, -432, -480},
+      {static_cast<std::uint8_t>(CommandCode::CmdJobComment), 17, kWriterCommentTooLong, kWriterCommentFailed},
+      {static_cast<std::uint8_t>(CommandCode::CmdPlatenName), 32, kWriterPlatenNameTooLong, kWriterPlatenNameFailed},
+      {static_cast<std::uint8_t>(CommandCode::CmdJobName), 64, kWriterJobNameTooLong, kWriterJobNameFailed},
   };
   const TextRule* rule = nullptr;
   for (const TextRule& r : kRules)
     if (r.code == code) rule = &r;
-  if (!rule) return -409;
+  if (!rule) return kWriterBadPlane;
   const std::size_t n = strnlen(field.data(), field.size());
   if (n == 0) return 0;
   if (n > rule->limit) return rule->tooLong;
@@ -195,23 +195,23 @@ std::int32_t WritePrintCountRecord(PrintDataWriter& w, std::int32_t copies) {
   std::uint8_t record[6];
   PutRecordHead(record, CommandCode::CmdPrintCount, 2);
   PutBE16(record + 4, static_cast<std::uint32_t>(copies > 999 ? 999 : copies));
-  return SendRecord(w, record, -475);
+  return SendRecord(w, record, kWriterPrintCountFailed);
 }
 
 std::int32_t WriteBidiShiftRecord(PrintDataWriter& w, std::int32_t shift) {
-  if (shift < -8 || shift > 8) return -425;
+  if (shift < -8 || shift > 8) return kWriterBadBidiShift;
   std::uint8_t record[5];
   PutRecordHead(record, CommandCode::CmdBidiShift, 1);
   record[4] = 0;  // the shift is applied to the rows; the printer is told 0
-  return SendRecord(w, record, -476);
+  return SendRecord(w, record, kWriterBidiShiftFailed);
 }
 
 std::int32_t WriteHeadMoveModeRecord(PrintDataWriter& w, std::int32_t mode) {
-  if (mode != 0 && mode != 1) return -426;
+  if (mode != 0 && mode != 1) return kWriterBadHeadMoveMode;
   std::uint8_t record[5];
   PutRecordHead(record, CommandCode::CmdHeadMoveMode, 1);
   record[4] = static_cast<std::uint8_t>(mode);
-  return SendRecord(w, record, -427);
+  return SendRecord(w, record, kWriterHeadMoveModeFailed);
 }
 
 std::int32_t WriteEmptyWhiteSection(PrintDataWriter& w) {
@@ -220,11 +220,11 @@ std::int32_t WriteEmptyWhiteSection(PrintDataWriter& w) {
   section[4] = 1;
   PutRecordHead(section + 8, CommandCode::CmdWhiteEnd, 16);
   print_data::PutBE32(section + 12, 24);
-  return SendPiece(w, section, 1, w.stream) < 0 ? -484 : 0;
+  return SendPiece(w, section, 1, w.stream) < 0 ? kWriterEmptyWhiteSectionFailed : 0;
 }
 
 std::int32_t WriteJobHeader(PrintDataWriter* w, const ImgProcessJob& job, const ImgProcessSettings& settings) {
-  if (!w) return -442;
+  if (!w) return kWriterBadHeader;
   std::int32_t result = 0;
   const WhiteSettings& white = settings.white;
   if (job.debugCopy != 0) DeleteDebugCopy(*w);

@@ -30,7 +30,7 @@ std::int32_t SendUnaccounted(PrintDataWriter& w, std::span<const std::uint8_t> r
 
 std::int32_t WriteSummedWhiteEnd(PrintDataWriter* highlight, std::uint32_t total, std::int32_t whiteFeed,
                                  std::int32_t highlightFeed, std::uint32_t sum) {
-  if (!highlight) return -413;
+  if (!highlight) return kWriterBadLayerEnd;
   const bool started = highlight->byteTotal != 0;
   std::uint8_t record[20];
   PutRecordHead(record, CommandCode::CmdWhiteEnd, 16);
@@ -38,14 +38,14 @@ std::int32_t WriteSummedWhiteEnd(PrintDataWriter* highlight, std::uint32_t total
   PutBE32(record + 8, static_cast<std::uint32_t>(whiteFeed));
   PutBE32(record + 12, sum + (started ? kHighlightStartByteSum : 0));
   PutBE32(record + 16, static_cast<std::uint32_t>(highlightFeed));
-  return SendRecord(*highlight, record, -462);
+  return SendRecord(*highlight, record, kWriterSummedWhiteEndFailed);
 }
 
 std::int32_t WriteHighlightStart(PrintDataWriter* w) {
-  if (!w) return -489;
+  if (!w) return kWriterBadHighlightStart;
   std::uint8_t record[8] = {};
   PutRecordHead(record, CommandCode::CmdHighlightStart, 4);
-  return SendUnaccounted(*w, record, -488, false);
+  return SendUnaccounted(*w, record, kWriterHighlightStartFailed, false);
 }
 
 std::int32_t EndLayers(PrintDataWriter* color, PrintDataWriter* white, PrintDataWriter* highlight,
@@ -67,7 +67,7 @@ std::int32_t EndLayers(PrintDataWriter* color, PrintDataWriter* white, PrintData
 }
 
 std::int32_t WriteColorDotCount(PrintDataWriter* w, std::span<const DotTable> colorTables) {
-  if (!w || colorTables.size() < 4) return -430;
+  if (!w || colorTables.size() < 4) return kWriterBadColourDotCount;
   std::uint8_t record[20];
   PutRecordHead(record, CommandCode::CmdColorDotCount, 16);
   for (int plane = 0; plane < 4; ++plane) {
@@ -75,12 +75,12 @@ std::int32_t WriteColorDotCount(PrintDataWriter* w, std::span<const DotTable> co
     if (w->multiPass) total /= 2;  // every row of a multi-pass job is scanned twice
     PutBE32(record + 4 + 4 * plane, total);
   }
-  return SendUnaccounted(*w, record, -477, true);
+  return SendUnaccounted(*w, record, kWriterColourDotCountFailed, true);
 }
 
 std::int32_t WriteWhiteDotCount(PrintDataWriter* w, std::span<const DotTable> whiteTables,
                                 std::span<const DotTable> highlightTables, bool multiLevel) {
-  if (!w || whiteTables.empty() || (multiLevel && whiteTables.size() < 4)) return -481;
+  if (!w || whiteTables.empty() || (multiLevel && whiteTables.size() < 4)) return kWriterBadWhiteDotCount;
   std::uint8_t record[20];
   PutRecordHead(record, CommandCode::CmdWhiteDotCount, 16);
   const std::uint32_t extra = highlightTables.empty() ? 0 : highlightTables[0][kDotTotal];
@@ -88,18 +88,18 @@ std::int32_t WriteWhiteDotCount(PrintDataWriter* w, std::span<const DotTable> wh
     const std::uint32_t total = whiteTables[multiLevel ? i : 0][kDotTotal];
     PutBE32(record + 4 + 4 * i, total + extra);
   }
-  return SendUnaccounted(*w, record, -482, true);
+  return SendUnaccounted(*w, record, kWriterWhiteDotCountFailed, true);
 }
 
 std::int32_t WriteZeroWhiteDotCount(PrintDataWriter* w) {
-  if (!w) return -485;
+  if (!w) return kWriterBadZeroWhiteDotCount;
   std::uint8_t record[20] = {};
   PutRecordHead(record, CommandCode::CmdWhiteDotCount, 16);
-  return SendUnaccounted(*w, record, -486, false);
+  return SendUnaccounted(*w, record, kWriterZeroWhiteDotCountFailed, false);
 }
 
 std::int32_t WriteJobEnd(PrintDataWriter* color, const PrintDataWriter* white, const PrintDataWriter* highlight) {
-  if (!color) return -459;
+  if (!color) return kWriterBadJobEnd;
   std::uint8_t item[print_data::kJobEndBytes] = {};
   item[0] = print_data::kEscape;
   std::memcpy(item + 1, print_data::kJobEndTag, 4);
@@ -108,11 +108,11 @@ std::int32_t WriteJobEnd(PrintDataWriter* color, const PrintDataWriter* white, c
   if (HadRaster(white)) bits |= print_data::kLayerBitWhite;
   if (HadRaster(highlight)) bits |= print_data::kLayerBitHighlight;
   item[5] = bits;
-  return SendUnaccounted(*color, item, -470, true);
+  return SendUnaccounted(*color, item, kWriterJobEndFailed, true);
 }
 
 std::int32_t SendEndOfStream(PrintDataWriter* w) {
-  if (!w) return -483;
+  if (!w) return kWriterBadEndOfStream;
   return w->write(nullptr, 0, w->user, 0, w->stream, 1);
 }
 

@@ -36,7 +36,7 @@ std::unique_ptr<PrintDataWriter> CreatePrintDataWriter(const PrintDataWriterConf
                                                        std::int32_t* error) {
   std::unique_ptr<PrintDataWriter> w(new (std::nothrow) PrintDataWriter);
   if (!w) {
-    if (error) *error = -438;
+    if (error) *error = kWriterNoMemory;
     return nullptr;
   }
   w->user = config.user;
@@ -52,8 +52,8 @@ std::unique_ptr<PrintDataWriter> CreatePrintDataWriter(const PrintDataWriterConf
 }
 
 std::int32_t FreePrintDataWriter(std::unique_ptr<PrintDataWriter> writer) {
-  if (!writer) return -458;
-  return writer->overflow ? -499 : 0;
+  if (!writer) return kWriterBadFree;
+  return writer->overflow ? kWriterLayerTooLarge : 0;
 }
 
 void AppendDebugCopy(const PrintDataWriter& w, std::span<const std::uint8_t> head,
@@ -75,7 +75,7 @@ void DeleteDebugCopy(const PrintDataWriter& w) {
 }
 
 std::int32_t WriteRecordChecksum(PrintDataWriter& w, std::uint32_t wordSum) {
-  if (w.debugCopy != 1) return -445;
+  if (w.debugCopy != 1) return kWriterBadDebugCopy;
   ++w.sequence;
   std::uint8_t record[12];
   PutRecordHead(record, CommandCode::CmdRecordChecksum, 8);
@@ -83,7 +83,7 @@ std::int32_t WriteRecordChecksum(PrintDataWriter& w, std::uint32_t wordSum) {
   PutBE32(record + 8, wordSum);
   const std::int32_t sent = SendPiece(w, record, 1, w.stream);
   AppendDebugCopy(w, record);
-  return sent < 0 ? -444 : 0;
+  return sent < 0 ? kWriterChecksumFailed : 0;
 }
 
 std::int32_t AccountRecord(PrintDataWriter& w, std::span<const std::uint8_t> head,
@@ -102,7 +102,7 @@ std::int32_t AccountRecord(PrintDataWriter& w, std::span<const std::uint8_t> hea
 }
 
 std::int32_t WriteLayerStart(PrintDataWriter* w, std::int32_t multiLevel) {
-  if (!w) return -434;
+  if (!w) return kWriterBadLayerStart;
   w->beforeFirstRaster = 1;
   w->leadingFeed = 0;
   w->byteTotal = 0;
@@ -117,37 +117,37 @@ std::int32_t WriteLayerStart(PrintDataWriter* w, std::int32_t multiLevel) {
     PutRecordHead(record, CommandCode::CmdWhiteStart, 4);
     record[4] = multiLevel ? 0 : 1;
   }
-  const std::int32_t result = SendRecord(*w, record, -473);
+  const std::int32_t result = SendRecord(*w, record, kWriterLayerStartFailed);
   w->byteSum = 0;  // the start record counts in the total, not in the sum
   return result;
 }
 
 std::int32_t WriteCompressRecord(PrintDataWriter* w, std::int32_t mode) {
-  if (!w) return -402;
+  if (!w) return kWriterBadCompress;
   std::uint8_t value;
   switch (mode) {
     case 0: value = static_cast<std::uint8_t>(print_data::CompressValue::CompressNone); break;
     case 1: value = static_cast<std::uint8_t>(print_data::CompressValue::CompressRunLength); break;
     case 2: value = static_cast<std::uint8_t>(print_data::CompressValue::CompressZlib); break;
-    default: return -460;
+    default: return kWriterBadCompressMode;
   }
   std::uint8_t record[5];
   PutRecordHead(record, CommandCode::CmdCompress, 1);
   record[4] = value;
-  return SendRecord(*w, record, value == 0 ? -429 : -428);
+  return SendRecord(*w, record, value == 0 ? kWriterNoCompressFailed : kWriterCompressFailed);
 }
 
 std::int32_t WriteCRScan(PrintDataWriter* w, std::int32_t leftOffset, std::int32_t rightTrim) {
-  if (!w) return -404;
+  if (!w) return kWriterBadCRScan;
   std::uint8_t record[8];
   PutRecordHead(record, CommandCode::CmdCRScan, 4);
   PutBE16(record + 4, static_cast<std::uint32_t>(rightTrim));
   PutBE16(record + 6, static_cast<std::uint32_t>(leftOffset));
-  return SendRecord(*w, record, -471);
+  return SendRecord(*w, record, kWriterCRScanFailed);
 }
 
 std::int32_t WriteLineFeed(PrintDataWriter* w, std::int32_t count) {
-  if (!w) return -411;
+  if (!w) return kWriterBadLineFeed;
   if (count <= 0) return 0;
   if (w->beforeFirstRaster) w->leadingFeed += count;
   std::int32_t sent = count;
@@ -155,47 +155,47 @@ std::int32_t WriteLineFeed(PrintDataWriter* w, std::int32_t count) {
   std::uint8_t record[6];
   PutRecordHead(record, CommandCode::CmdLF, 2);
   PutBE16(record + 4, static_cast<std::uint32_t>(sent));
-  return SendRecord(*w, record, -412);
+  return SendRecord(*w, record, kWriterLineFeedFailed);
 }
 
 std::int32_t WriteScanDirection(PrintDataWriter* w, std::int32_t direction) {
-  if (!w) return -405;
-  if (direction != 0 && direction != 1) return -406;
+  if (!w) return kWriterBadScanDirection;
+  if (direction != 0 && direction != 1) return kWriterBadDirectionValue;
   std::uint8_t record[5];
   PutRecordHead(record, CommandCode::CmdScanDirection, 1);
   record[4] = direction == 0 ? 1 : 0;
-  return SendRecord(*w, record, -440);
+  return SendRecord(*w, record, kWriterScanDirectionFailed);
 }
 
 std::int32_t WriteZeroRaster(PrintDataWriter* w) {
-  if (!w) return -407;
+  if (!w) return kWriterBadZeroRaster;
   w->beforeFirstRaster = 0;
   std::uint8_t record[4];
   PutRecordHead(record, CommandCode::CmdZeroRaster, 0);
-  return SendRecord(*w, record, -472);
+  return SendRecord(*w, record, kWriterZeroRasterFailed);
 }
 
 std::int32_t WriteRasterRecord(PrintDataWriter* w, std::span<const std::uint8_t> row, std::int32_t plane,
                                std::int32_t multiLevel) {
-  if (!w) return -408;
+  if (!w) return kWriterBadRaster;
   w->beforeFirstRaster = 0;
   static constexpr CommandCode kPlaneCodes[4] = {CommandCode::CmdRasterK, CommandCode::CmdRasterY,
                                                  CommandCode::CmdRasterC, CommandCode::CmdRasterM};
-  if (plane < 0 || plane > 3) return -409;
+  if (plane < 0 || plane > 3) return kWriterBadPlane;
   CommandCode code = kPlaneCodes[plane];
   if (w->kind != static_cast<std::int32_t>(print_data::LayerKind::Color) && !multiLevel)
     code = CommandCode::CmdRasterW;
   // A row longer than the 16-bit length field cannot be framed.
-  if (row.size() > 0xFFFF) return -410;
+  if (row.size() > 0xFFFF) return kWriterRasterFailed;
   std::uint8_t head[4];
   PutRecordHead(head, code, row.size());
-  if (SendPiece(*w, head, 0, w->stream) < 0) return -410;
-  if (SendPiece(*w, row, 1, w->stream) < 0) return -410;
+  if (SendPiece(*w, head, 0, w->stream) < 0) return kWriterRasterFailed;
+  if (SendPiece(*w, row, 1, w->stream) < 0) return kWriterRasterFailed;
   return AccountRecord(*w, head, row);
 }
 
 std::int32_t WriteLayerEnd(PrintDataWriter* w) {
-  if (!w) return -413;
+  if (!w) return kWriterBadLayerEnd;
   const bool color = w->kind == static_cast<std::int32_t>(print_data::LayerKind::Color);
   const std::size_t payload = color ? 12 : 16;
   std::uint8_t record[20] = {};
@@ -205,12 +205,12 @@ std::int32_t WriteLayerEnd(PrintDataWriter* w) {
   PutBE32(record + 4, w->byteTotal);
   PutBE32(record + 8, static_cast<std::uint32_t>(w->leadingFeed));
   PutBE32(record + 12, w->byteSum);
-  return SendRecord(*w, std::span(record, 4 + payload), -474);
+  return SendRecord(*w, std::span(record, 4 + payload), kWriterLayerEndFailed);
 }
 
 std::int32_t GetWriterTotals(const PrintDataWriter* w, std::uint32_t* byteTotal, std::int32_t* leadingFeed,
                              std::uint32_t* byteSum) {
-  if (!w) return -461;
+  if (!w) return kWriterBadTotals;
   if (byteTotal) *byteTotal = w->byteTotal;
   if (leadingFeed) *leadingFeed = w->leadingFeed;
   if (byteSum) *byteSum = w->byteSum;

@@ -4,7 +4,7 @@
 // and keeps the layer's running totals (byte total, byte sum, leading feed,
 // whether a raster row was written, the byte limit). The session owns one
 // per present layer. Every operation returns 0 or a negative code of the
-// writer's block (-402..-499); a null writer gives the operation's own
+// writer's block (WriterCode); a null writer gives the operation's own
 // "bad writer" code. The engine never pads: the callback's owner appends
 // zero bytes after every piece that completes a record.
 #pragma once
@@ -15,11 +15,13 @@
 #include <string_view>
 
 #include "dot_table.h"
+#include "engine_codes/writer_codes.h"
 #include "k315imgprcs2.h"
 
 namespace engine {
 
-// Byte total above which a layer is reported as too large (-499 at free).
+// Byte total above which a layer is reported as too large (kWriterLayerTooLarge
+// at free).
 inline constexpr std::uint32_t kLayerByteLimit = 51'840'000;
 
 // The debug copy of the print data, under the common application data.
@@ -53,11 +55,12 @@ struct PrintDataWriter {
   std::int32_t multiPass = 0;
 };
 
-// Creates a writer with zero totals; nullptr with -438 in `error` when no
-// memory is left.
+// Creates a writer with zero totals; nullptr with kWriterNoMemory in `error`
+// when no memory is left.
 std::unique_ptr<PrintDataWriter> CreatePrintDataWriter(const PrintDataWriterConfig& config,
                                                        std::int32_t* error);
-// Frees the writer: -458 for none, -499 when its layer outgrew the limit.
+// Frees the writer: kWriterBadFree for none, kWriterLayerTooLarge when its
+// layer outgrew the limit.
 std::int32_t FreePrintDataWriter(std::unique_ptr<PrintDataWriter> writer);
 
 // Sends one piece on `stream`; the callback's result.
@@ -83,7 +86,8 @@ char SelectJobModeLetter(std::int32_t letterSet, bool colorOnly, bool whiteOnly,
 struct PlatenDots {
   std::int32_t width, height, offsetX, offsetY;
 };
-// Platen numbers in 1/100 inch to dots: -417 bad x index, -418 bad y index.
+// Platen numbers in 1/100 inch to dots: kWriterBadXResolution bad x index,
+// kWriterBadYResolution bad y index.
 std::int32_t PlatenToDots(const ImgProcessJob& job, std::int32_t xIndex, std::int32_t yIndex, PlatenDots* out);
 
 std::int32_t WritePreamble(PrintDataWriter& w, std::size_t zeroBytes);

@@ -2,9 +2,8 @@
 //
 // A non-zero `chromaLevel` rebuilds the session's colour look-up table once:
 // every grid colour keeps its lightness and hue while its chroma moves along
-// a curve mixed from "K315.vlcp" in the data folder. Codes: -711 no table or
-// a level above 40, -712 file not opened, -713 wrong header (signature,
-// type 1, 116 bytes), -714 a curve short.
+// a curve mixed from "K315.vlcp" in the data folder. Codes: the chroma
+// rows of LookUpTableCode.
 #pragma once
 
 #include <array>
@@ -12,17 +11,13 @@
 #include <string_view>
 
 #include "curve_mix.h"
+#include "engine_codes/colour_codes.h"
 
 namespace engine {
 
 struct ColorLut;
 
 inline constexpr std::int32_t kMaxChromaLevel = 40;
-inline constexpr std::int32_t kChromaBadCall = -711;  // no table, or a level above 40
-inline constexpr std::int32_t kChromaNotOpened = -712;
-inline constexpr std::int32_t kChromaBadHeader = -713;
-inline constexpr std::int32_t kChromaShortCurve = -714;
-inline constexpr std::int32_t kChromaDepthRefused = -709;  // a type-1 table of another depth than 10
 
 inline constexpr std::string_view kChromaFileName = "K315.vlcp";
 inline constexpr std::int32_t kChromaFileType = 1;
@@ -32,8 +27,9 @@ inline constexpr std::int32_t kChromaFileType = 1;
 // ratio index.
 Curve256 MixChromaCurves(const std::array<Curve256, 4>& fileCurves, std::int32_t level);
 
-// Reads the Chroma file at `path` and mixes the curve for `level`.
-// 0, -711 (level outside 0..40, file not touched), -712, -713, -714.
+// Reads the Chroma file at `path` and mixes the curve for `level`. 0,
+// kChromaBadCall (level outside 0..40, file not touched), kChromaNotOpened,
+// kChromaBadHeader, kChromaShortCurve.
 std::int32_t ReadChromaFileAt(std::string_view path, std::int32_t level, Curve256& chromaCurve);
 // The same for the file in the data folder.
 std::int32_t ReadChromaFile(std::int32_t level, Curve256& chromaCurve);
@@ -44,10 +40,10 @@ std::int32_t ReadChromaFile(std::int32_t level, Curve256& chromaCurve);
 std::array<std::uint16_t, 3> AdjustChroma(std::uint8_t r, std::uint8_t g, std::uint8_t b, const Curve256& chromaCurve);
 
 // Rebuilds the table's grid in place: every grid colour is replaced by the
-// table's value at the colour with its chroma moved. Types 2 and 3 are
-// looked up with the GridInterpolator, type 1 (10-bit entries, depth 10
-// only) with the double-precision trilinear interpolation. 0, -711, -709 or
-// the codes of ReadChromaFile; the table is unchanged on failure.
+// table's value at the colour with its chroma moved. Types 2 and 3 are looked
+// up with the GridInterpolator, type 1 (10-bit entries, depth 10 only) with the
+// double-precision trilinear interpolation. 0, kChromaBadCall, kLutDepthDiffers
+// or the codes of ReadChromaFile; the table is unchanged on failure.
 std::int32_t ResampleLutThroughChroma(ColorLut* lut, std::int32_t level);
 
 }  // namespace engine

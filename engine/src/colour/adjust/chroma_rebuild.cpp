@@ -31,7 +31,7 @@ std::int32_t ResampleLutThroughChroma(ColorLut* lut, std::int32_t level) {
   if (!lut || level < 0 || level > kMaxChromaLevel) return kChromaBadCall;
   const bool inkTable = lut->kind == 2 || lut->kind == 3;
   // Type-1 tables are rebuilt as 10-bit entries; another depth is refused.
-  if (!inkTable && !(lut->kind == 1 && lut->depth == 10)) return kChromaDepthRefused;
+  if (!inkTable && !(lut->kind == 1 && lut->depth == 10)) return kLutDepthDiffers;
   const std::size_t channels = static_cast<std::size_t>(lut->channels);
   if (lut->grid16.size() != static_cast<std::size_t>(kGridEntries) * channels) return kChromaBadCall;
 

@@ -15,13 +15,14 @@ Curve256 MixImproveCurves(const std::array<Curve256, 5>& fileCurves, std::int32_
 std::int32_t ReadImproveFile(ImproveTable& table, std::string_view path, std::int32_t level) {
   // A level outside the five curves has no mix; refuse it before the file
   // is touched rather than leave the curve unset.
-  if (level < 0 || level > kMaxCurveLevel) return -506;
+  if (level < 0 || level > kMaxCurveLevel) return kImproveBadCurve;
   DataFileBody file;
-  const std::int32_t code = file.Open(path, {kImproveSignature, kImproveFileType, kImproveDepth}, {-501, -502, -503});
+  const std::int32_t code = file.Open(path, {kImproveSignature, kImproveFileType, kImproveDepth},
+                                      {kImproveNotOpened, kImproveBadHeader, kImproveShortCurve});
   if (code != 0) return code;
   std::array<Curve256, 5> fileCurves{};
   for (Curve256& curve : fileCurves)
-    if (!file.TakeCurve(curve)) return -503;
+    if (!file.TakeCurve(curve)) return kImproveShortCurve;
   table.curve = MixImproveCurves(fileCurves, level);
   return 0;
 }
@@ -29,7 +30,7 @@ std::int32_t ReadImproveFile(ImproveTable& table, std::string_view path, std::in
 std::unique_ptr<ImproveTable> CreateImproveTable(std::string_view path, std::int32_t level, std::int32_t& err) {
   std::unique_ptr<ImproveTable> table(new (std::nothrow) ImproveTable);
   if (!table) {
-    err = -505;
+    err = kImproveNoMemory;
     return nullptr;
   }
   err = ReadImproveFile(*table, path, level);
@@ -39,14 +40,14 @@ std::unique_ptr<ImproveTable> CreateImproveTable(std::string_view path, std::int
 
 const Curve256* GetImproveCurve(const ImproveTable* table, std::int32_t& err) {
   if (!table) {
-    err = -506;
+    err = kImproveBadCurve;
     return nullptr;
   }
   err = 0;
   return &table->curve;
 }
 
-std::int32_t FreeImproveTable(std::unique_ptr<ImproveTable> table) { return table ? 0 : -500; }
+std::int32_t FreeImproveTable(std::unique_ptr<ImproveTable> table) { return table ? 0 : kImproveBadFree; }
 
 std::int32_t RebuildThroughImprove(ColorLut& lut, const ImgProcessSettings& settings) {
   // The path field need not hold a NUL: read at most its 260 characters.

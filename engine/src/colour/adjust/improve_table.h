@@ -3,9 +3,7 @@
 // A non-zero `improveLevel` rebuilds the session's colour look-up table once
 // through this curve (RebuildThroughImprove of the ink front); the table
 // object lives only for that rebuild.
-// Codes: -500 free of no table, -501 file not opened, -502 wrong header
-// (signature, type 7, depth 10, 116 bytes), -503 a curve short, -505 no
-// memory, -506 the curve of no table asked for, or a level outside 0..40.
+// Codes: ImproveCode.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +11,7 @@
 #include <string_view>
 
 #include "curve_mix.h"
+#include "engine_codes/colour_codes.h"
 
 namespace engine {
 
@@ -29,16 +28,17 @@ struct ImproveTable {
 Curve256 MixImproveCurves(const std::array<Curve256, 5>& fileCurves, std::int32_t level);
 
 // Reads the Improve file at `path` and mixes its curve for `level` into the
-// table. 0, -501, -502, -503 or -506.
+// table. 0, kImproveNotOpened, kImproveBadHeader, kImproveShortCurve or
+// kImproveBadCurve.
 std::int32_t ReadImproveFile(ImproveTable& table, std::string_view path, std::int32_t level);
 
 // A table for `level` from the file, or nullptr with the code in `err`.
 std::unique_ptr<ImproveTable> CreateImproveTable(std::string_view path, std::int32_t level, std::int32_t& err);
 
-// The table's curve, or nullptr with -506 in `err` for no table.
+// The table's curve, or nullptr with kImproveBadCurve in `err` for no table.
 const Curve256* GetImproveCurve(const ImproveTable* table, std::int32_t& err);
 
-// 0, or -500 for no table.
+// 0, or kImproveBadFree for no table.
 std::int32_t FreeImproveTable(std::unique_ptr<ImproveTable> table);
 
 }  // namespace engine

@@ -33,7 +33,7 @@ std::int32_t CalibrateLine4(const CalibrationTable* table, const InkPlanes& plan
 
 std::int32_t CalibrateLine5(const CalibrationTable* table, const InkPlanes& planes, std::int32_t count,
                             std::int32_t start) {
-  if (table == nullptr || !table->hasWhite || planes.count < 5) return kCalibrationBadTable5;
+  if (table == nullptr || !table->hasWhite || planes.count < 5) return kCalibrationBadLine5;
   return CalibratePlanes(*table, planes, 5, count, start);
 }
 

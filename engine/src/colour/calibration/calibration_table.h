@@ -7,18 +7,11 @@
 #include <memory>
 #include <string_view>
 
+#include "engine_codes/colour_codes.h"
 #include "ink_planes.h"
 
 namespace engine {
 
-inline constexpr std::int32_t kCalibrationBadFree = -100;
-inline constexpr std::int32_t kCalibrationBadTableDirect = -101;  // separation path, custom conversion
-inline constexpr std::int32_t kCalibrationNotOpened = -102;
-inline constexpr std::int32_t kCalibrationBadHeader = -103;
-inline constexpr std::int32_t kCalibrationShortCurve = -104;
-inline constexpr std::int32_t kCalibrationNoMemory = -105;
-inline constexpr std::int32_t kCalibrationBadTable5 = -106;
-inline constexpr std::int32_t kCalibrationBadTable = -107;  // colour stage
 
 inline constexpr int kCurveTop = 4080;  // the last index of an expanded curve
 inline constexpr std::uint16_t kHalfInk = 32640;
@@ -34,19 +27,21 @@ struct CalibrationTable {
 
 // Reads a type-10 file (withWhite) or a type-6 file. amount is whiteAmount
 // (200, 300, 400), level whiteCurveLevel (0..40); noFloor leaves white below
-// half ink (whiteInkMode 1). nullptr with -105, -102, -103 or -104.
+// half ink (whiteInkMode 1). nullptr with kCalibrationNoMemory,
+// kCalibrationNotOpened, kCalibrationBadHeader or kCalibrationShortCurve.
 std::unique_ptr<CalibrationTable> CreateCalibrationTable(std::string_view path, bool withWhite,
                                                          std::int32_t amount, std::int32_t level, bool noFloor,
                                                          std::int32_t* error);
-// -100 for no table.
+// kCalibrationBadFree for no table.
 std::int32_t FreeCalibrationTable(std::unique_ptr<CalibrationTable> table);
 
 // K, Y, C, M of pixels start .. start + count - 1 through their curves.
-// badTable is the caller's code for no table (-101 or -107). A value above
-// 4080 takes the curve's last entry.
+// badTable is the caller's code for no table (kCalibrationBadLine4 or
+// kCalibrationBadStageLine). A value above 4080 takes the curve's last entry.
 std::int32_t CalibrateLine4(const CalibrationTable* table, const InkPlanes& planes, std::int32_t count,
-                            std::int32_t start, std::int32_t badTable = kCalibrationBadTable);
-// The same with W through the white curve: -106 for no table or no white.
+                            std::int32_t start, std::int32_t badTable = kCalibrationBadStageLine);
+// The same with W through the white curve: kCalibrationBadLine5 for no table or
+// no white.
 std::int32_t CalibrateLine5(const CalibrationTable* table, const InkPlanes& planes, std::int32_t count,
                             std::int32_t start);
 // The white curve, or none.

@@ -55,12 +55,12 @@ std::unique_ptr<InkLimiter> CreateInkLimiter(std::int32_t percent, bool sixteenB
                                              std::int32_t* error) {
   // Written so that a factor that is not a number is refused as well.
   if (percent < 0 || percent > 400 || !(blackFactor >= 1.0f && blackFactor <= 1000.0f)) {
-    *error = kInkLimiterBadParameter;
+    *error = kInkLimitBadParameter;
     return nullptr;
   }
   std::unique_ptr<InkLimiter> limiter(new (std::nothrow) InkLimiter);
   if (!limiter) {
-    *error = kInkLimiterNoMemory;
+    *error = kInkLimitNoMemory;
     return nullptr;
   }
   limiter->inkLimit = sixteenBit ? percent * 65280 / 100 : percent * 255 / 100;
@@ -69,10 +69,10 @@ std::unique_ptr<InkLimiter> CreateInkLimiter(std::int32_t percent, bool sixteenB
   return limiter;
 }
 
-std::int32_t FreeInkLimiter(std::unique_ptr<InkLimiter> limiter) { return limiter ? 0 : kInkLimiterBadFree; }
+std::int32_t FreeInkLimiter(std::unique_ptr<InkLimiter> limiter) { return limiter ? 0 : kInkLimitBadFree; }
 
 std::int32_t LimitInkLine(const InkLimiter* limiter, const InkPlanes& planes, std::int32_t count) {
-  if (limiter == nullptr || planes.count < 4) return kInkLimiterBadHandle;
+  if (limiter == nullptr || planes.count < 4) return kInkLimitBadLine;
   const std::int64_t limit = limiter->inkLimit;
   std::uint16_t* k = planes.plane[kPlaneK];
   std::uint16_t* y = planes.plane[kPlaneY];

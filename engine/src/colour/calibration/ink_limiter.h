@@ -5,28 +5,26 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine_codes/colour_codes.h"
 #include "ink_planes.h"
 
 namespace engine {
 
-inline constexpr std::int32_t kInkLimiterBadFree = -120;
-inline constexpr std::int32_t kInkLimiterNoMemory = -122;
-inline constexpr std::int32_t kInkLimiterBadHandle = -123;
-inline constexpr std::int32_t kInkLimiterBadParameter = -124;
 
 struct InkLimiter {
   std::int32_t inkLimit = 0;  // percent x 65280 / 100 (x 255 / 100 in the 8-bit form)
   float blackFactor = 1.0f;
 };
 
-// -124 for a percent outside 0..400 or a factor outside 1.0..1000.0; -122 no
-// memory. The 8-bit form (sixteenBit 0) always uses the factor 1.
+// kInkLimitBadParameter for a percent outside 0..400 or a factor outside
+// 1.0..1000.0; kInkLimitNoMemory no memory. The 8-bit form (sixteenBit 0)
+// always uses the factor 1.
 std::unique_ptr<InkLimiter> CreateInkLimiter(std::int32_t percent, bool sixteenBit, float blackFactor,
                                              std::int32_t* error);
-// -120 for no limiter.
+// kInkLimitBadFree for no limiter.
 std::int32_t FreeInkLimiter(std::unique_ptr<InkLimiter> limiter);
 
-// Limits pixels 0 .. count - 1 of K, Y, C, M. -123 for no limiter.
+// Limits pixels 0 .. count - 1 of K, Y, C, M. kInkLimitBadLine for no limiter.
 std::int32_t LimitInkLine(const InkLimiter* limiter, const InkPlanes& planes, std::int32_t count);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "data_folder.h"
+#include "engine_codes/colour_codes.h"
 #include "k315imgprcs2.h"
 
 namespace engine {
@@ -14,8 +15,6 @@ inline constexpr std::string_view kAutoSettingFileName = "K315.vla";
 inline constexpr std::int32_t kAutoSettingFileType = 5;
 
 // Codes of the AutoSetting step.
-inline constexpr std::int32_t kAutoSettingBadFile = -521;   // short, wrong signature or type
-inline constexpr std::int32_t kAutoSettingNotOpened = -522;
 
 // The whole AutoSetting file (160 bytes, little-endian), as read.
 struct AutoSettingRecord {
@@ -34,13 +33,13 @@ static_assert(offsetof(AutoSettingRecord, inkLimitDouble) == 112);
 static_assert(offsetof(AutoSettingRecord, blackFactorDouble) == 116);
 static_assert(offsetof(AutoSettingRecord, blackFactorByVolume) == 120);
 
-// Reads folder + "K315.vla": 0, -521 or -522.
+// Reads folder + "K315.vla": 0, kAutoSettingBadFile or kAutoSettingNotOpened.
 std::int32_t ReadAutoSettingFile(std::string_view folder, AutoSettingRecord* out);
 
-// With autoDataFiles set: chooses the four data files in the data folder,
-// sets halftoneType 1 and lutBypass 0, then the ink limit and black factor
-// from the AutoSetting file. 0, -521 or -522; the path, halftone and bypass
-// writes stay when the file fails.
+// With autoDataFiles set: chooses the four data files in the data folder, sets
+// halftoneType 1 and lutBypass 0, then the ink limit and black factor from the
+// AutoSetting file. 0, kAutoSettingBadFile or kAutoSettingNotOpened; the path,
+// halftone and bypass writes stay when the file fails.
 std::int32_t ApplyAutoSetting(ImgProcessSettings* settings);
 
 // File-name builders of the automatic choice (data_file_names.cpp). Each

@@ -79,6 +79,6 @@ std::unique_ptr<ColorLut> CreateInkLut(std::string_view path, bool whiteOn, std:
   return ReadLut(path, whiteOn ? 3 : 2, error);
 }
 
-std::int32_t FreeColorLut(std::unique_ptr<ColorLut> lut) { return lut ? 0 : kFreeBadTable; }
+std::int32_t FreeColorLut(std::unique_ptr<ColorLut> lut) { return lut ? 0 : kLutBadFree; }
 
 }  // namespace engine

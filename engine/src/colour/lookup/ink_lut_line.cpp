@@ -56,7 +56,7 @@ void InkLine(const std::uint16_t* grid, const std::uint8_t* rgb, std::uint16_t* 
 std::int32_t ApplyInkLutLine(const ColorLut* lut, const std::uint8_t* rgb, std::span<std::uint16_t* const> planes,
                              std::int32_t count, std::int32_t start) {
   const bool five = planes.size() == 5;
-  const std::int32_t badTable = five ? kInkLine5BadTable : kInkLine4BadTable;
+  const std::int32_t badTable = five ? kLutBadInkLine5 : kLutBadInkLine4;
   if (lut == nullptr || (planes.size() != 4 && !five)) return badTable;
   if (lut->kind != 2 && lut->kind != 3) return badTable;
   if (five && lut->kind != 3) return badTable;

@@ -56,14 +56,14 @@ void InterpolateRgbGridAt(std::span<const std::uint16_t> grid, const double posi
 
 std::int32_t ResampleRgbLutThroughCurve(ColorLut* lut, std::span<const std::uint16_t, 256> curve,
                                         std::int32_t expectedDepth) {
-  if (lut == nullptr || lut->kind != 1) return kResampleBadTable;
-  if (lut->depth != expectedDepth) return kResampleDepthDiffers;
+  if (lut == nullptr || lut->kind != 1) return kLutBadRebuild;
+  if (lut->depth != expectedDepth) return kLutDepthDiffers;
   double scale = 0;
   switch (lut->depth) {
     case 10: scale = 4; break;
     case 12: scale = 16; break;
     case 16: scale = 257; break;
-    default: return kResampleBadDepth;
+    default: return kLutBadDepth;
   }
   const std::vector<std::uint16_t> old = lut->grid16;
   for (int r = 0; r < kGridPoints; ++r)
@@ -78,7 +78,7 @@ std::int32_t ResampleRgbLutThroughCurve(ColorLut* lut, std::span<const std::uint
 }
 
 std::int32_t ResampleInkLutThroughCurve(ColorLut* lut, std::span<const std::uint16_t, 256> curve) {
-  if (lut == nullptr || (lut->kind != 2 && lut->kind != 3)) return kResampleBadTable;
+  if (lut == nullptr || (lut->kind != 2 && lut->kind != 3)) return kLutBadRebuild;
   const std::vector<std::uint16_t> old = lut->grid16;
   // Curve values are 10-bit; a value beyond 1023 from a damaged file is
   // taken as the top of the scale rather than reaching past the grid.

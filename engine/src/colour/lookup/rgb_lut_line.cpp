@@ -47,7 +47,7 @@ void ConvertLine(const void* input, void* output, std::int32_t count, In maximum
 }  // namespace
 
 std::int32_t ApplyRgbLutLine(const ColorLut* lut, const void* input, void* output, std::int32_t count) {
-  if (lut == nullptr || lut->kind != 1) return kRgbLineBadTable;
+  if (lut == nullptr || lut->kind != 1) return kLutBadRgbLine;
   const TrilinearWeightTable* weights = lut->weights.get();
   switch (lut->depth) {
     case 8:

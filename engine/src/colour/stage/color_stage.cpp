@@ -1,5 +1,6 @@
 // The colour stage: building it from the settings and its row order.
 #include "color_stage.h"
+#include "engine_codes/custom_codes.h"
 
 #include <new>
 
@@ -24,7 +25,7 @@ std::unique_ptr<ColorStage> CreateColorStage(const ImgProcessSettings& s, std::i
                                              std::int32_t start, std::int32_t* error) {
   std::unique_ptr<ColorStage> stage(new (std::nothrow) ColorStage);
   if (!stage) {
-    *error = kColorStageNoMemory;
+    *error = kColourStageNoMemory;
     return nullptr;
   }
   stage->whiteOn = s.white.whiteOn != 0;
@@ -38,7 +39,7 @@ std::unique_ptr<ColorStage> CreateColorStage(const ImgProcessSettings& s, std::i
   try {
     stage->lineBuffer.resize(static_cast<std::size_t>(width > 0 ? width : 0) * 3);
   } catch (const std::bad_alloc&) {
-    *error = kColorStageNoLineMemory;
+    *error = kColourStageNoLineMemory;
     return nullptr;
   }
 
@@ -68,7 +69,7 @@ std::unique_ptr<ColorStage> CreateColorStage(const ImgProcessSettings& s, std::i
 }
 
 std::int32_t FreeColorStage(std::unique_ptr<ColorStage> stage) {
-  if (!stage) return kColorStageBadFree;
+  if (!stage) return kColourStageBadFree;
   const std::int32_t limiter = FreeInkLimiter(std::move(stage->inkLimiter));
   const std::int32_t calibration = FreeCalibrationTable(std::move(stage->calibration));
   stage.reset();
@@ -77,13 +78,13 @@ std::int32_t FreeColorStage(std::unique_ptr<ColorStage> stage) {
 }
 
 std::int32_t SetKeyColorLine(ColorStage* stage, const std::uint8_t* rgb) {
-  if (stage == nullptr) return kColorStageBadKeyLine;
+  if (stage == nullptr) return kColourStageBadKeyLine;
   return stage->keyColorLine && rgb != nullptr ? stage->keyColorLine(rgb) : 0;
 }
 
 std::int32_t ConvertLineWhite(ColorStage* stage, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,
                               std::int32_t start, std::int32_t pageRow) {
-  if (stage == nullptr || !RowFits(row, true, width, start)) return kColorStageBadRow;
+  if (stage == nullptr || !RowFits(row, true, width, start)) return kColourStageBadRow;
   const ColorRow r = MakeRow(rgb, width, row, true, start, pageRow);
   if (rgb == nullptr) return Run(stage->layerMask, r);
 
@@ -104,7 +105,7 @@ std::int32_t ConvertLineWhite(ColorStage* stage, const std::uint8_t* rgb, std::i
 
 std::int32_t ConvertLineInk(ColorStage* stage, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,
                             std::int32_t start, std::int32_t pageRow) {
-  if (stage == nullptr || !RowFits(row, false, width, start)) return kColorStageBadRow;
+  if (stage == nullptr || !RowFits(row, false, width, start)) return kColourStageBadRow;
   if (rgb == nullptr) return 0;
   const ColorRow r = MakeRow(rgb, width, row, false, start, pageRow);
   std::int32_t code = CalibrateLine4(stage->calibration.get(), r.planes, width, start);
@@ -115,14 +116,14 @@ std::int32_t ConvertLineInk(ColorStage* stage, const std::uint8_t* rgb, std::int
 
 std::int32_t ConvertLineDirect(ColorStage* stage, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,
                                std::int32_t start, std::int32_t /*pageRow*/) {
-  if (stage == nullptr) return kColorStageBadDirect;
-  if (!RowFits(row, false, width, start)) return kColorStageBadDirect;
+  if (stage == nullptr) return kColourStageBadDirect;
+  if (!RowFits(row, false, width, start)) return kColourStageBadDirect;
   row.clearPlanes();
   if (rgb == nullptr || width <= 0) return 0;
   // Which separation table these modes would use is not settled; they keep
   // refusing rows with pixels rather than guessing one.
-  if (stage->whiteOn && stage->whiteInkMode == 2) return kDirectNoRgbTable;
-  return kDirectNoSeparation;
+  if (stage->whiteOn && stage->whiteInkMode == 2) return kLutBadRgbLine;
+  return kSeparationBadLine;
 }
 
 }  // namespace engine

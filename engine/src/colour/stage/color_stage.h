@@ -24,23 +24,13 @@
 #include <vector>
 
 #include "calibration_table.h"
+#include "engine_codes/colour_codes.h"
 #include "ink_limiter.h"
 #include "ink_planes.h"
 #include "k315imgprcs2.h"
 #include "plane_buffer.h"
 
 namespace engine {
-
-inline constexpr std::int32_t kColorStageBadFree = -61;
-inline constexpr std::int32_t kColorStageBadDirect = -62;
-inline constexpr std::int32_t kColorStageBadRow = -65;
-inline constexpr std::int32_t kColorStageNoMemory = -67;
-inline constexpr std::int32_t kColorStageNoLineMemory = -68;
-inline constexpr std::int32_t kColorStageBadKeyLine = -69;
-// No separation table on the direct path (the separation block's code for a
-// line without a table), and no type-1 table for it.
-inline constexpr std::int32_t kDirectNoSeparation = -804;
-inline constexpr std::int32_t kDirectNoRgbTable = -707;
 
 // What a row part sees of the current row.
 struct ColorRow {
@@ -77,32 +67,34 @@ struct ColorStage {
   ColorRowStep layerMask;
 };
 
-// Builds the stage. whiteOnlyGrey: the line pipeline turns White Only rows
-// into grey after SetKeyColorLine. nullptr with -67, -68, the calibration
-// codes, -124 / -122, or a part's code.
+// Builds the stage. whiteOnlyGrey: the line pipeline turns White Only rows into
+// grey after SetKeyColorLine. nullptr with kColourStageNoMemory,
+// kColourStageNoLineMemory, the calibration codes, kInkLimitBadParameter /
+// kInkLimitNoMemory, or a part's code.
 std::unique_ptr<ColorStage> CreateColorStage(const ImgProcessSettings& settings, std::int32_t width,
                                              bool whiteOnlyGrey, std::int32_t start, std::int32_t* error);
-// -61 for no stage; else the ink limiter's free code if negative, else the
-// calibration table's, else 0.
+// kColourStageBadFree for no stage; else the ink limiter's free code if
+// negative, else the calibration table's, else 0.
 std::int32_t FreeColorStage(std::unique_ptr<ColorStage> stage);
 
-// Hands the row's pixels (as drawn) to the key-colour rule. -69 for no stage.
+// Hands the row's pixels (as drawn) to the key-colour rule.
+// kColourStageBadKeyLine for no stage.
 std::int32_t SetKeyColorLine(ColorStage* stage, const std::uint8_t* rgb);
 
 // The row order after the look-up table (called by ApplyInkFront). The plane
 // row holds at least 5 (white on) or 4 wide planes and start + width <= its
 // length. rgb may be nullptr for a row without pixels: its planes stay 0 and
-// only the layer mask runs. 0, the first negative code, or -65 for no stage
-// or a row of the wrong shape.
+// only the layer mask runs. 0, the first negative code, or kColourStageBadRow
+// for no stage or a row of the wrong shape.
 std::int32_t ConvertLineWhite(ColorStage* stage, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,
                               std::int32_t start, std::int32_t pageRow);
 std::int32_t ConvertLineInk(ColorStage* stage, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,
                             std::int32_t start, std::int32_t pageRow);
 
-// The row path of separation modes 5 and 6, which have no separation table:
-// the planes are cleared; a row without pixels succeeds, a row with pixels
-// fails with -804 (-707 first with white on in whiteInkMode 2, which asks for
-// a type-1 table). -62 for no stage.
+// The row path of separation modes 5 and 6, which have no separation table: the
+// planes are cleared; a row without pixels succeeds, a row with pixels fails
+// with kSeparationBadLine (kLutBadRgbLine first with white on in whiteInkMode
+// 2, which asks for a type-1 table). kColourStageBadDirect for no stage.
 std::int32_t ConvertLineDirect(ColorStage* stage, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,
                                std::int32_t start, std::int32_t pageRow);
 

@@ -8,14 +8,12 @@
 
 #include "color_lut.h"
 #include "color_stage.h"
+#include "engine_codes/colour_codes.h"
 #include "k315imgprcs2.h"
 #include "plane_buffer.h"
 
 namespace engine {
 
-inline constexpr std::int32_t kInkFrontNoMemory = -900;
-inline constexpr std::int32_t kInkFrontBadFree = -901;
-inline constexpr std::int32_t kInkFrontBadRow = -902;
 
 struct InkFront {
   std::unique_ptr<ColorLut> lut;
@@ -24,16 +22,16 @@ struct InkFront {
 
 // Reads lutPath, then rebuilds the table through the Improve curve
 // (improveLevel not 0) and the Chroma curve (chromaLevel not 0). nullptr
-// with -900 or the first failing step's code.
+// with kInkFrontNoMemory or the first failing step's code.
 std::unique_ptr<InkFront> CreateInkFront(const ImgProcessSettings& settings, std::int32_t* error);
-// -901 for no ink front.
+// kInkFrontBadFree for no ink front.
 std::int32_t FreeInkFront(std::unique_ptr<InkFront> front);
 
 // One row: clears every plane of the row over its full length, looks the pixels
-// up into planes start .. start + width - 1, then runs the colour stage's
-// row order. rgb may be nullptr for a row without pixels (no lookup). -902
-// for no ink front or a plane row that cannot take the row; else the first
-// negative code.
+// up into planes start .. start + width - 1, then runs the colour stage's row
+// order. rgb may be nullptr for a row without pixels (no lookup).
+// kInkFrontBadRow for no ink front or a plane row that cannot take the row;
+// else the first negative code.
 std::int32_t ApplyInkFront(InkFront* front, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,
                            std::int32_t start, std::int32_t pageRow, ColorStage* stage);
 

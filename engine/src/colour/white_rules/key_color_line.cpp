@@ -54,7 +54,7 @@ std::uint16_t FadeWhite(const KeyColorRule& rule, std::uint16_t w, std::int64_t 
 }  // namespace
 
 std::int32_t ApplyKeyColorRule(KeyColorRule* rule, const InkPlanes& planes, std::int32_t rowLength) {
-  if (!rule || !PlanesFit(*rule, planes, rowLength)) return -544;
+  if (!rule || !PlanesFit(*rule, planes, rowLength)) return kKeyColourBadApply;
   if (!rule->row) return 0;
   std::uint16_t* k = planes.plane[kPlaneK] + rule->start;
   std::uint16_t* y = planes.plane[kPlaneY] + rule->start;
@@ -84,7 +84,7 @@ std::int32_t ApplyKeyColorRule(KeyColorRule* rule, const InkPlanes& planes, std:
 }
 
 std::int32_t ClearPureWhite(KeyColorRule* rule, const InkPlanes& planes, std::int32_t rowLength) {
-  if (!rule || !PlanesFit(*rule, planes, rowLength)) return -545;
+  if (!rule || !PlanesFit(*rule, planes, rowLength)) return kKeyColourBadPureWhite;
   if (!rule->row) return 0;
   std::uint16_t* w = planes.plane[kPlaneW] + rule->start;
   for (std::int32_t i = 0; i < rule->width; ++i)

@@ -14,7 +14,7 @@ std::unique_ptr<KeyColorRule> CreateKeyColorRule(bool keyOn, std::uint32_t keyRg
                                                  std::int32_t whiteInkMode, std::int32_t& err) {
   std::unique_ptr<KeyColorRule> rule(new (std::nothrow) KeyColorRule);
   if (!rule) {
-    err = -541;
+    err = kKeyColourNoMemory;
     return nullptr;
   }
   rule->keyOn = keyOn;
@@ -37,7 +37,7 @@ std::unique_ptr<KeyColorRule> CreateKeyColorRule(bool keyOn, std::uint32_t keyRg
     try {
       rule->ownRow.assign(static_cast<std::size_t>(rule->width) * 3, 0);
     } catch (const std::bad_alloc&) {
-      err = -540;
+      err = kKeyColourNoRowMemory;
       return nullptr;
     }
   }
@@ -46,13 +46,13 @@ std::unique_ptr<KeyColorRule> CreateKeyColorRule(bool keyOn, std::uint32_t keyRg
 }
 
 std::int32_t SetKeyColorLine(KeyColorRule* rule, std::span<const std::uint8_t> rgbRow) {
-  if (!rule) return -543;
+  if (!rule) return kKeyColourBadLine;
   if (rgbRow.empty()) {
     rule->row = nullptr;
     return 0;
   }
   const std::size_t bytes = static_cast<std::size_t>(rule->width) * 3;
-  if (rgbRow.size() < bytes) return -543;
+  if (rgbRow.size() < bytes) return kKeyColourBadLine;
   if (rule->rowCopy) {
     std::copy_n(rgbRow.begin(), bytes, rule->ownRow.begin());
     rule->row = rule->ownRow.data();
@@ -63,12 +63,12 @@ std::int32_t SetKeyColorLine(KeyColorRule* rule, std::span<const std::uint8_t> r
 }
 
 std::int32_t SetKeyWhiteCurve(KeyColorRule* rule, std::span<const std::uint16_t> whiteCurve) {
-  if (!rule) return -547;
+  if (!rule) return kKeyColourBadWhiteCurve;
   rule->whiteCurve = whiteCurve;
   return 0;
 }
 
-std::int32_t FreeKeyColorRule(std::unique_ptr<KeyColorRule> rule) { return rule ? 0 : -542; }
+std::int32_t FreeKeyColorRule(std::unique_ptr<KeyColorRule> rule) { return rule ? 0 : kKeyColourBadFree; }
 
 }  // namespace engine
 

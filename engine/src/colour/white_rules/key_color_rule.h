@@ -7,9 +7,7 @@
 // planes after the colour look-up table: K, Y, C, M on the 0..4080 scale,
 // W on that scale before and on the calibrated 16-bit scale after the rule
 // when the key is on (the key rule maps W through the white curve itself).
-// Codes: -540 no memory for the row copy, -541 no memory for the rule,
-// -542 free of no rule, -543 / -544 / -545 / -547 calls with no rule or
-// with a row or planes too small for the rule's pixels.
+// Codes: KeyColourCode.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "engine_codes/colour_codes.h"
 #include "ink_planes.h"
 
 namespace engine {
@@ -38,29 +37,31 @@ struct KeyColorRule {
   std::span<const std::uint16_t> whiteCurve;  // the calibration's white curve (not owned)
 };
 
-// keyRgb is 0x00BBGGRR. nullptr with -540 or -541 in `err`.
+// keyRgb is 0x00BBGGRR. nullptr with kKeyColourNoRowMemory or
+// kKeyColourNoMemory in `err`.
 std::unique_ptr<KeyColorRule> CreateKeyColorRule(bool keyOn, std::uint32_t keyRgb, std::int32_t radius,
                                                  std::int32_t start, std::int32_t width, bool rowCopy,
                                                  std::int32_t whiteInkMode, std::int32_t& err);
 
 // Takes the row's RGB pixels (3 bytes each, at least width of them), or
 // copies them with the row-copy flag. An empty row (a blank band row) leaves
-// the rule without a row, so that it changes nothing. 0 or -543.
+// the rule without a row, so that it changes nothing. 0 or kKeyColourBadLine.
 std::int32_t SetKeyColorLine(KeyColorRule* rule, std::span<const std::uint8_t> rgbRow);
 
 // The calibration table's white curve (4081 entries, owned by the colour
-// stage beside the rule). 0 or -547.
+// stage beside the rule). 0 or kKeyColourBadWhiteCurve.
 std::int32_t SetKeyWhiteCurve(KeyColorRule* rule, std::span<const std::uint16_t> whiteCurve);
 
 // Applies the rule to the planes K, Y, C, M, W (rows of `rowLength`
 // samples) at the rule's pixels; nothing before a row has been set. 0, or
-// -544 for no rule or planes that cannot hold the rule's pixels.
+// kKeyColourBadApply for no rule or planes that cannot hold the rule's pixels.
 std::int32_t ApplyKeyColorRule(KeyColorRule* rule, const InkPlanes& planes, std::int32_t rowLength);
 
-// W = 0 at every pure-white (255, 255, 255) pixel of the row. 0 or -545.
+// W = 0 at every pure-white (255, 255, 255) pixel of the row. 0 or
+// kKeyColourBadPureWhite.
 std::int32_t ClearPureWhite(KeyColorRule* rule, const InkPlanes& planes, std::int32_t rowLength);
 
-// 0, or -542 for no rule.
+// 0, or kKeyColourBadFree for no rule.
 std::int32_t FreeKeyColorRule(std::unique_ptr<KeyColorRule> rule);
 
 }  // namespace engine

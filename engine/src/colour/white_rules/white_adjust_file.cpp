@@ -76,11 +76,11 @@ std::unique_ptr<WhiteAdjustTable> CreateWhiteAdjustTableFrom(std::string_view pa
   std::optional<WhiteAdjustPercents> t;
   if (bytes) t = ParseWhiteAdjustText(*bytes);
   if (!t) {
-    err = -553;
+    err = kWhiteAdjustNoFile;
     return nullptr;
   }
   std::unique_ptr<WhiteAdjustTable> table = MakeWhiteAdjustTable(*t, width, start, highlightLevel);
-  err = table ? 0 : -550;
+  err = table ? 0 : kWhiteAdjustNoMemory;
   return table;
 }
 
@@ -88,21 +88,21 @@ std::unique_ptr<WhiteAdjustTable> CreateWhiteAdjustTable(std::int32_t width, std
                                                          std::int32_t highlightLevel, std::int32_t& err) {
   char path[kPathFieldSize];
   if (!MakeDataPath(DataFolder(), kWhiteAdjustFileName, path)) {
-    err = -553;
+    err = kWhiteAdjustNoFile;
     return nullptr;
   }
   return CreateWhiteAdjustTableFrom(path, width, start, highlightLevel, err);
 }
 
-std::int32_t FreeWhiteAdjustTable(std::unique_ptr<WhiteAdjustTable> table) { return table ? 0 : -551; }
+std::int32_t FreeWhiteAdjustTable(std::unique_ptr<WhiteAdjustTable> table) { return table ? 0 : kWhiteAdjustBadFree; }
 
 std::int32_t AttachWhiteAdjust(ColorStage& stage, const ImgProcessSettings& settings) {
   std::int32_t code = 0;
   std::shared_ptr<WhiteAdjustTable> table =
       CreateWhiteAdjustTable(stage.width, stage.start, settings.white.highlightLevel, code);
   if (!table) return code;
-  stage.whiteAdjust = [table](const ColorRow& row) {
-    if (!row.rgb || row.planes.count < 5 || row.rowLength < 0) return -552;
+  stage.whiteAdjust = [table](const ColorRow& row) -> std::int32_t {
+    if (!row.rgb || row.planes.count < 5 || row.rowLength < 0) return kWhiteAdjustBadLine;
     const std::size_t rowBytes = static_cast<std::size_t>(row.width < 0 ? 0 : row.width) * 3;
     return AdjustWhiteLine(table.get(), std::span(row.rgb, rowBytes),
                            std::span(row.planes.plane[kPlaneW], static_cast<std::size_t>(row.rowLength)));

@@ -126,10 +126,10 @@ std::int32_t PixelOffset(const WhiteAdjustTable& table, std::uint8_t r, std::uin
 
 std::int32_t AdjustWhiteLine(const WhiteAdjustTable* table, std::span<const std::uint8_t> rgbRow,
                              std::span<std::uint16_t> whitePlane) {
-  if (!table) return -552;
+  if (!table) return kWhiteAdjustBadLine;
   const auto width = static_cast<std::size_t>(table->width);
   const auto start = static_cast<std::size_t>(table->start);
-  if (rgbRow.size() / 3 < width || whitePlane.size() < start + width) return -552;
+  if (rgbRow.size() / 3 < width || whitePlane.size() < start + width) return kWhiteAdjustBadLine;
   const std::int64_t level = table->highlightLevel;
   std::uint16_t* w = whitePlane.data() + start;
   // Runs of equal pixels (flat areas of logos and text) reuse the offset.

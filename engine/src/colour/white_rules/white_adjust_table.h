@@ -5,8 +5,7 @@
 // 13 comma-separated percentages: field 0 neutral, fields 1..12 the hues
 // 45, 75, ..., 375 (1 red, 3 yellow, 5 green, 7 cyan, 9 blue, 11 magenta).
 // 100 keeps half of W; 200 at highlight level 400 keeps all of it.
-// Codes: -550 no memory, -551 free of no table, -552 line call with no
-// table or a row too small, -553 the file missing or not such a table.
+// Codes: WhiteAdjustCode.
 #pragma once
 
 #include <array>
@@ -15,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include "engine_codes/colour_codes.h"
 
 namespace engine {
 
@@ -49,7 +49,8 @@ std::unique_ptr<WhiteAdjustTable> MakeWhiteAdjustTable(const WhiteAdjustPercents
 // decimal fields, or a value outside 0..255.
 std::optional<WhiteAdjustPercents> ParseWhiteAdjustText(std::span<const std::uint8_t> text);
 
-// Reads "K315.vlw" from the data folder. nullptr with -550 or -553 in `err`.
+// Reads "K315.vlw" from the data folder. nullptr with kWhiteAdjustNoMemory or
+// kWhiteAdjustNoFile in `err`.
 std::unique_ptr<WhiteAdjustTable> CreateWhiteAdjustTable(std::int32_t width, std::int32_t start,
                                                          std::int32_t highlightLevel, std::int32_t& err);
 
@@ -69,11 +70,11 @@ HueLightness RgbToHueLightness(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
 // Scales W (the samples start .. start + width - 1 of `whitePlane`) by the
 // table for the row's RGB pixels (3 bytes each). Results are kept within
-// 0..65535. 0 or -552.
+// 0..65535. 0 or kWhiteAdjustBadLine.
 std::int32_t AdjustWhiteLine(const WhiteAdjustTable* table, std::span<const std::uint8_t> rgbRow,
                              std::span<std::uint16_t> whitePlane);
 
-// 0, or -551 for no table.
+// 0, or kWhiteAdjustBadFree for no table.
 std::int32_t FreeWhiteAdjustTable(std::unique_ptr<WhiteAdjustTable> table);
 
 }  // namespace engine
