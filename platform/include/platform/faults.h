@@ -26,6 +26,9 @@ enum class Fault {
   ObjectCreate,  // a named kernel object cannot be created or opened (subject: its name)
   WaitTimeout,   // a wait on a named object times out at once (subject: its name)
   TempFileCreate,  // no temporary file can be made (subject: the folder)
+  SpoolWriterHang, // a spooler writer stops halfway through writing its new
+                   // state ("spooler.state") and never returns
+  SpoolWrite,      // a write into a print job stops short (subject: the printer name)
   kCount
 };
 

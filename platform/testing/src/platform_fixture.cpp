@@ -11,6 +11,7 @@
 #include "platform/identity.h"
 #include "platform/module_location.h"
 #include "platform/registry.h"
+#include "platform/spooler.h"
 #include "platform/system_root.h"
 
 namespace platform::testing {
@@ -49,6 +50,7 @@ void ResetProcessState() {
   SetProcessIdentity(Identity::LoggedOnUser);
   RevertToProcessIdentity();
   SetRegistryLockTimeoutMs(5000);
+  SetSpoolLockTimeoutMs(5000);
 }
 
 }  // namespace
