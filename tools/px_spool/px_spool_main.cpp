@@ -291,7 +291,7 @@ int main(int argc, char** argv) {
   std::size_t i = 0;
   if (i < args.size() && args[i] == "--root") {
     if (i + 1 >= args.size() || args[i + 1].empty()) return UsageError("--root needs a folder");
-    platform::SetSystemRoot(args[i + 1]);
+    platform::SetSystemRoot(std::filesystem::absolute(args[i + 1]));
     i += 2;
   }
   if (i >= args.size()) return UsageError("no command given");

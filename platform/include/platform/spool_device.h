@@ -75,4 +75,8 @@ class SpoolDevice {
 // True while a device is attached to the port.
 bool SpoolDeviceAttached(std::string_view portName);
 
+// The port's folder; a device may keep files of its own in a folder below
+// it other than inbox, values and queues.
+std::filesystem::path SpoolPortFolder(std::string_view portName);
+
 }  // namespace platform

@@ -83,6 +83,8 @@ void RemoveFolderContents(const std::filesystem::path& folder) {
 
 }  // namespace
 
+std::filesystem::path SpoolPortFolder(std::string_view portName) { return spool::PortFolder(portName); }
+
 bool SpoolDeviceAttached(std::string_view portName) {
   UniqueFd fd(::open(spool::DeviceLockFile(portName).c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return false;
