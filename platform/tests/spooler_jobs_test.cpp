@@ -170,6 +170,22 @@ TEST_F(SpoolJobsTest, AJobReachesItsPortOnlyWhenItsDocumentEnds) {
   EXPECT_TRUE(Queue("Device").empty());
 }
 
+TEST_F(SpoolJobsTest, AJobFileThatCannotBeReadIsPutAsideNamed) {
+  auto device = SpoolDevice::Attach("USB001");
+  ASSERT_TRUE(device.has_value());
+  const auto inbox = SpoolPortFolder("USB001") / "inbox";
+  {
+    std::ofstream out(inbox / "7.job", std::ios::binary);
+    out << "PX315-JOB 1\njob id=7 printer=%ZZ\n\ndata";
+  }
+  std::string bad;
+  EXPECT_FALSE(device->TakeNextJob(root() / "taken.bin", &bad).has_value());
+  EXPECT_EQ(bad, "7.job");
+  EXPECT_TRUE(std::filesystem::exists(inbox / "bad" / "7.job")) << "kept for people to look at";
+  ASSERT_TRUE(SendJob("Device", "good", "ok"));
+  EXPECT_EQ(TakeAll(*device), (std::map<std::string, std::string>{{"good", "ok"}}));
+}
+
 TEST_F(SpoolJobsTest, AFileOutputPortHoldsTheLastJobsBytes) {
   const std::string data("\0\x1b|10@\x02H\0", 8);
   ASSERT_TRUE(SendJob("ToFile", "one", "first job, longer"));

@@ -37,22 +37,12 @@ std::vector<std::uint8_t> EncodeDeviceValue(std::uint32_t type, std::span<const 
 }
 
 std::optional<DeviceValue> ReadDeviceValue(const std::filesystem::path& file) {
-  UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat st {};
-  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || st.st_size < 4 ||
-      static_cast<std::uint64_t>(st.st_size) > kMaxPrinterDataBytes + 4)
-    return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return std::nullopt;
-    got += static_cast<std::size_t>(n);
-  }
+  const auto bytes = ReadBoundedFile(file, kMaxPrinterDataBytes + 4);
+  if (!bytes || bytes->size() < 4) return std::nullopt;
+  const auto* b = reinterpret_cast<const std::uint8_t*>(bytes->data());
   DeviceValue v;
-  v.type = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-  v.data.assign(bytes.begin() + 4, bytes.end());
+  v.type = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+  v.data.assign(b + 4, b + bytes->size());
   return v;
 }
 

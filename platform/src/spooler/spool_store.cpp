@@ -29,9 +29,9 @@ namespace {
 
 std::filesystem::path StateFile() { return SpoolFolder() / "spooler.state"; }
 
-// Reads a whole file of at most `limit` bytes; nullopt with errno on failure
-// (EFBIG when larger).
-std::optional<std::string> ReadSmallFile(const std::filesystem::path& path, std::size_t limit) {
+}  // namespace
+
+std::optional<std::string> ReadBoundedFile(const std::filesystem::path& path, std::size_t limit) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return std::nullopt;
   std::string text;
@@ -52,6 +52,8 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& path, std:
   return text;
 }
 
+namespace {
+
 void RemoveUnfinishedFiles() {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(SpoolFolder(), ec), end; !ec && it != end; it.increment(ec))
@@ -69,7 +71,7 @@ std::filesystem::path PortFolder(std::string_view portName) {
 }
 
 bool ReadState(SpoolState& out) {
-  auto text = ReadSmallFile(StateFile(), kMaxStateBytes);
+  auto text = ReadBoundedFile(StateFile(), kMaxStateBytes);
   if (!text) {
     if (errno == ENOENT) {
       out = SpoolState::Fresh();

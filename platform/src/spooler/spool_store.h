@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 #include <span>
 #include <string_view>
 
@@ -37,6 +39,10 @@ bool UpdateState(const std::function<std::uint32_t(SpoolState&)>& change);
 bool ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 // The same with `size` bytes read from `fd` at `offset`.
 bool ReplaceFileFrom(const std::filesystem::path& target, int fd, std::uint64_t offset, std::uint64_t size);
+
+// Reads a whole file of at most `limit` bytes; nothing on failure, with
+// errno set (EFBIG when the file is larger).
+std::optional<std::string> ReadBoundedFile(const std::filesystem::path& path, std::size_t limit);
 
 // Writes all bytes to `fd`; false on the first error (errno kept).
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes);

@@ -96,6 +96,19 @@ bool UsedByPrinter(const SpoolState& state, std::string_view port) {
   return false;
 }
 
+// Erases the first item `matches` takes, unless `busy` answers why not;
+// `missing` when none matches.
+template <typename T, typename Match, typename Busy>
+std::uint32_t EraseOne(std::vector<T>& items, Match matches, Busy busy, std::uint32_t missing) {
+  for (auto it = items.begin(); it != items.end(); ++it) {
+    if (!matches(*it)) continue;
+    if (const std::uint32_t why = busy(*it); why != ERROR_SUCCESS) return why;
+    items.erase(it);
+    return ERROR_SUCCESS;
+  }
+  return missing;
+}
+
 bool ValidFileName(std::string_view name) {
   return name.find_first_of("\\/:*?\"<>|") == std::string_view::npos;
 }
@@ -224,13 +237,10 @@ bool DeletePrinter(PrinterHandle handle) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  return spool::UpdateState([&](SpoolState& state) -> std::uint32_t {
-    for (auto it = state.printers.begin(); it != state.printers.end(); ++it)
-      if (EqualsIgnoreCase(it->name, h->printer)) {
-        state.printers.erase(it);
-        return ERROR_SUCCESS;
-      }
-    return ERROR_PRINTER_DELETED;
+  return spool::UpdateState([&](SpoolState& state) {
+    return EraseOne(
+        state.printers, [&](const auto& p) { return EqualsIgnoreCase(p.name, h->printer); },
+        [](const auto&) { return ERROR_SUCCESS; }, ERROR_PRINTER_DELETED);
   });
 }
 
@@ -305,15 +315,16 @@ bool AddPrinterDriver(std::string_view serverName, std::uint32_t level, const vo
 bool DeletePrinterDriver(std::string_view serverName, std::string_view environment, std::string_view driverName) {
   if (!LocalServer(serverName)) return false;
   const std::string_view env = environment.empty() ? std::string_view(kSpoolEnvironment) : environment;
-  return spool::UpdateState([&](SpoolState& state) -> std::uint32_t {
-    for (auto it = state.drivers.begin(); it != state.drivers.end(); ++it) {
-      if (!EqualsIgnoreCase(it->name, driverName) || !EqualsIgnoreCase(it->environment, env)) continue;
-      for (const auto& p : state.printers)
-        if (EqualsIgnoreCase(p.driver, driverName)) return ERROR_PRINTER_DRIVER_IN_USE;
-      state.drivers.erase(it);
-      return ERROR_SUCCESS;
-    }
-    return ERROR_UNKNOWN_PRINTER_DRIVER;
+  return spool::UpdateState([&](SpoolState& state) {
+    return EraseOne(
+        state.drivers,
+        [&](const auto& d) { return EqualsIgnoreCase(d.name, driverName) && EqualsIgnoreCase(d.environment, env); },
+        [&](const auto& d) {
+          for (const auto& p : state.printers)
+            if (EqualsIgnoreCase(p.driver, d.name)) return ERROR_PRINTER_DRIVER_IN_USE;
+          return ERROR_SUCCESS;
+        },
+        ERROR_UNKNOWN_PRINTER_DRIVER);
   });
 }
 
@@ -360,17 +371,20 @@ bool AddMonitor(std::string_view serverName, std::uint32_t level, const void* in
 
 bool DeleteMonitor(std::string_view serverName, std::string_view environment, std::string_view monitorName) {
   if (!LocalServer(serverName)) return false;
-  return spool::UpdateState([&](SpoolState& state) -> std::uint32_t {
-    for (auto it = state.monitors.begin(); it != state.monitors.end(); ++it) {
-      if (!EqualsIgnoreCase(it->name, monitorName)) continue;
-      if (!environment.empty() && !EqualsIgnoreCase(it->environment, environment)) continue;
-      for (const auto& port : state.ports)
-        if (EqualsIgnoreCase(port.monitor, it->name) && UsedByPrinter(state, port.name))
-          return ERROR_PRINT_MONITOR_IN_USE;
-      state.monitors.erase(it);
-      return ERROR_SUCCESS;
-    }
-    return ERROR_UNKNOWN_PRINT_MONITOR;
+  return spool::UpdateState([&](SpoolState& state) {
+    return EraseOne(
+        state.monitors,
+        [&](const auto& m) {
+          return EqualsIgnoreCase(m.name, monitorName) &&
+                 (environment.empty() || EqualsIgnoreCase(m.environment, environment));
+        },
+        [&](const auto& m) {
+          for (const auto& port : state.ports)
+            if (EqualsIgnoreCase(port.monitor, m.name) && UsedByPrinter(state, port.name))
+              return ERROR_PRINT_MONITOR_IN_USE;
+          return ERROR_SUCCESS;
+        },
+        ERROR_UNKNOWN_PRINT_MONITOR);
   });
 }
 
@@ -414,14 +428,10 @@ bool AddLocalPort(std::string_view serverName, const PortSetup& port) {
 
 bool DeletePort(std::string_view serverName, std::string_view portName) {
   if (!LocalServer(serverName)) return false;
-  return spool::UpdateState([&](SpoolState& state) -> std::uint32_t {
-    for (auto it = state.ports.begin(); it != state.ports.end(); ++it) {
-      if (!EqualsIgnoreCase(it->name, portName)) continue;
-      if (UsedByPrinter(state, it->name)) return ERROR_BUSY;
-      state.ports.erase(it);
-      return ERROR_SUCCESS;
-    }
-    return ERROR_UNKNOWN_PORT;
+  return spool::UpdateState([&](SpoolState& state) {
+    return EraseOne(
+        state.ports, [&](const auto& p) { return EqualsIgnoreCase(p.name, portName); },
+        [&](const auto& p) { return UsedByPrinter(state, p.name) ? ERROR_BUSY : ERROR_SUCCESS; }, ERROR_UNKNOWN_PORT);
   });
 }
 
