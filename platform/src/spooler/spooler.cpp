@@ -34,6 +34,15 @@ bool LevelIs(std::uint32_t level, std::uint32_t wanted) {
   return false;
 }
 
+// The start of every enumeration: nothing returned yet, a local server,
+// level 2, the state read.
+bool BeginEnum(std::string_view server, std::uint32_t level, std::uint32_t* needed, std::uint32_t* returned,
+               SpoolState& state) {
+  if (needed) *needed = 0;
+  if (returned) *returned = 0;
+  return LocalServer(server) && LevelIs(level, 2) && spool::ReadState(state);
+}
+
 // Checks the names of a level-2 printer record against the state.
 std::uint32_t CheckPrinterLinks(SpoolState& s, const PrinterInfo2& info) {
   if (!s.FindDriver(OrEmpty(info.driverName), kSpoolEnvironment)) return ERROR_UNKNOWN_PRINTER_DRIVER;
@@ -152,11 +161,8 @@ bool ClosePrinter(PrinterHandle handle) {
 
 bool EnumPrinters(std::uint32_t flags, std::string_view name, std::uint32_t level, std::span<std::uint8_t> buffer,
                   std::uint32_t* needed, std::uint32_t* returned) {
-  if (needed) *needed = 0;
-  if (returned) *returned = 0;
-  if (!LevelIs(level, 2) || !LocalServer(name)) return false;
   SpoolState state;
-  if (!spool::ReadState(state)) return false;
+  if (!BeginEnum(name, level, needed, returned, state)) return false;
   const bool local = (flags & PRINTER_ENUM_LOCAL) != 0;
   const std::size_t count = local ? state.printers.size() : 0;
   std::vector<std::uint32_t> jobs(count);
@@ -261,11 +267,8 @@ bool SetPrinterUserAccess(PrinterHandle handle, std::uint32_t access) {
 
 bool EnumPrinterDrivers(std::string_view serverName, std::string_view environment, std::uint32_t level,
                         std::span<std::uint8_t> buffer, std::uint32_t* needed, std::uint32_t* returned) {
-  if (needed) *needed = 0;
-  if (returned) *returned = 0;
-  if (!LocalServer(serverName) || !LevelIs(level, 2)) return false;
   SpoolState state;
-  if (!spool::ReadState(state)) return false;
+  if (!BeginEnum(serverName, level, needed, returned, state)) return false;
   const std::string_view env = environment.empty() ? std::string_view(kSpoolEnvironment) : environment;
   std::vector<const spool::DriverRecord*> drivers;
   for (const auto& d : state.drivers)
@@ -330,11 +333,8 @@ bool DeletePrinterDriver(std::string_view serverName, std::string_view environme
 
 bool EnumMonitors(std::string_view serverName, std::uint32_t level, std::span<std::uint8_t> buffer,
                   std::uint32_t* needed, std::uint32_t* returned) {
-  if (needed) *needed = 0;
-  if (returned) *returned = 0;
-  if (!LocalServer(serverName) || !LevelIs(level, 2)) return false;
   SpoolState state;
-  if (!spool::ReadState(state)) return false;
+  if (!BeginEnum(serverName, level, needed, returned, state)) return false;
   return PackInfos<MonitorInfo2>(buffer, needed, returned, state.monitors.size(),
                                  [&](std::size_t i, MonitorInfo2& r, auto& text) {
                                    r.name = text(state.monitors[i].name);
@@ -390,11 +390,8 @@ bool DeleteMonitor(std::string_view serverName, std::string_view environment, st
 
 bool EnumPorts(std::string_view serverName, std::uint32_t level, std::span<std::uint8_t> buffer,
                std::uint32_t* needed, std::uint32_t* returned) {
-  if (needed) *needed = 0;
-  if (returned) *returned = 0;
-  if (!LocalServer(serverName) || !LevelIs(level, 2)) return false;
   SpoolState state;
-  if (!spool::ReadState(state)) return false;
+  if (!BeginEnum(serverName, level, needed, returned, state)) return false;
   std::vector<const spool::PortRecord*> ports;
   for (const auto& p : state.ports)
     if (state.FindLivePort(p.name)) ports.push_back(&p);
