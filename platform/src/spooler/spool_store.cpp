@@ -16,6 +16,7 @@
 
 #include "../unique_fd.h"
 #include "platform/faults.h"
+#include "platform/files.h"
 #include "platform/last_error.h"
 #include "platform/system_root.h"
 #include "platform/spooler.h"
@@ -150,11 +151,13 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-namespace {
+bool ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+  std::error_code ec;
+  std::filesystem::create_directories(target.parent_path(), ec);
+  return ReplaceWholeFile(target.string(), bytes);
+}
 
-// Makes the temporary file beside `target`, fills it with `fill` and renames
-// it over `target`.
-bool ReplaceWith(const std::filesystem::path& target, const std::function<bool(int)>& fill) {
+bool ReplaceFileFrom(const std::filesystem::path& target, int source, std::uint64_t offset, std::uint64_t size) {
   std::error_code ec;
   std::filesystem::create_directories(target.parent_path(), ec);
   static std::atomic<std::uint32_t> counter{0};
@@ -163,38 +166,26 @@ bool ReplaceWith(const std::filesystem::path& target, const std::function<bool(i
                                                              std::to_string(counter.fetch_add(1)));
   UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
   if (fd.get() < 0) return false;
-  if (!fill(fd.get()) || ::fsync(fd.get()) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
+  bool copied = true;
+  std::uint8_t chunk[65536];
+  while (copied && size > 0) {
+    const std::size_t want = size < sizeof chunk ? static_cast<std::size_t>(size) : sizeof chunk;
+    const ssize_t n = ::pread(source, chunk, want, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    copied = n > 0 && WriteAll(fd.get(), {chunk, static_cast<std::size_t>(n)});
+    if (copied) {
+      offset += static_cast<std::uint64_t>(n);
+      size -= static_cast<std::uint64_t>(n);
+    }
+  }
+  if (!copied || ::fsync(fd.get()) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
     const int saved = errno;
     std::filesystem::remove(temp, ec);
     errno = saved;
     return false;
   }
   return true;
-}
-
-}  // namespace
-
-bool ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
-  return ReplaceWith(target, [&](int fd) { return WriteAll(fd, bytes); });
-}
-
-bool ReplaceFileFrom(const std::filesystem::path& target, int source, std::uint64_t offset, std::uint64_t size) {
-  return ReplaceWith(target, [&](int fd) {
-    std::uint8_t chunk[65536];
-    while (size > 0) {
-      const std::size_t want = size < sizeof chunk ? static_cast<std::size_t>(size) : sizeof chunk;
-      const ssize_t n = ::pread(source, chunk, want, static_cast<off_t>(offset));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        if (n == 0) errno = EIO;
-        return false;
-      }
-      if (!WriteAll(fd, {chunk, static_cast<std::size_t>(n)})) return false;
-      offset += static_cast<std::uint64_t>(n);
-      size -= static_cast<std::uint64_t>(n);
-    }
-    return true;
-  });
 }
 
 }  // namespace platform::spool
