@@ -18,11 +18,15 @@ if(PX_BUILD_FUZZ)
   target_compile_options(px_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
-# px_add_tests(<name> LIBS <libs...>): one GoogleTest executable per module,
-# built from the module's tests/*_test.cpp, each test registered with CTest.
+# px_add_tests(<name> [DIR <folder>] LIBS <libs...>): one GoogleTest executable
+# per module (or per stage folder of a module), built from <folder>/*_test.cpp
+# (default tests/), each test registered with CTest.
 function(px_add_tests name)
-  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
-  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS;SOURCES" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR tests)
+  endif()
+  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*_test.cpp)
   add_executable(${name} ${test_sources} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} px_test_support GTest::gtest GTest::gtest_main px_options)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
