@@ -86,6 +86,7 @@ class Host final : public BackendHost {
   std::optional<std::uint64_t> NextTimerDue() override { return detail::NextTimerDue(); }
   std::uint64_t NowMs() override { return TickMs(); }
   bool DialogEnded(Hwnd dialog) override { return detail::DialogEnded(dialog); }
+  bool QuitRequested() override { return M().quit; }
   bool HasInputSource() override { return M().input != nullptr; }
   bool RunInputStep() override { return M().input && M().input->NextStep(); }
   void InputExhausted(Hwnd dialog) override {

@@ -112,7 +112,7 @@ WindowKind KindOf(const Window& w) {
     case ClassId::Trackbar:
       return WindowKind::Trackbar;
     case ClassId::UpDown:
-      return WindowKind::UpDown;
+      return WindowKind::Painted;  // its arrows are painted and clicked like the system's
     case ClassId::Progress:
       return WindowKind::ProgressBar;
     case ClassId::Tab:

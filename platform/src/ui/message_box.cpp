@@ -23,6 +23,7 @@ constexpr int kButtonGap = 6;
 constexpr int kMaxTextWidth = 420;
 constexpr int kTextId = 0xFFFF;
 constexpr int kIconId = 0x14;
+constexpr int kLineGap = 4;
 
 struct Button {
   int id;
@@ -108,7 +109,10 @@ std::intptr_t BoxProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
       const Font font;
       const FontHandle fontHandle{static_cast<std::uint32_t>(SendMessage(hwnd, WM_GETFONT))};
       const std::u16string shown = Wrap(font, state->info.text);
-      const Size text = detail::EstimateTextExtent(font, shown);
+      // Lines a little apart, so that every script's glyphs fit on the screen.
+      const Size estimate = detail::EstimateTextExtent(font, shown);
+      const int lines = static_cast<int>(std::count(shown.begin(), shown.end(), u'\n')) + 1;
+      const Size text{estimate.cx, lines * (DialogBaseUnits(font).cy + kLineGap)};
       const auto icon = IconOf(type);
       const int textLeft = icon ? kMargin + kIconSize + kMargin : kMargin;
       const int textTop = kMargin + (icon && text.cy < kIconSize ? (kIconSize - text.cy) / 2 : 0);

@@ -6,6 +6,7 @@
 #include "platform/ui/message_loop.h"
 #include "platform/ui/painting.h"
 #include "platform/ui/styles.h"
+#include "platform/ui/user_input.h"
 #include "platform/ui/window.h"
 #include "text_helpers.h"
 
@@ -54,14 +55,24 @@ void PaintProgress(Hwnd hwnd, const RangeData& data) {
   if (filled > 0) canvas.FillRect(Rect{1, 1, 1 + filled, client.bottom - 1}, Rgb(6, 176, 37));
 }
 
+// Two buttons, one above the other, each with its arrow.
 void PaintUpDown(Hwnd hwnd) {
   PaintScope paint(hwnd);
   Canvas& canvas = paint.canvas();
   const Rect client = GetClientRect(hwnd);
   const int mid = client.height() / 2;
+  const bool enabled = IsWindowEnabled(hwnd);
   canvas.FillRect(client, Rgb(225, 225, 225));
   canvas.FrameRect(Rect{0, 0, client.right, mid}, Rgb(173, 173, 173));
   canvas.FrameRect(Rect{0, mid, client.right, client.bottom}, Rgb(173, 173, 173));
+  canvas.SetPen(Pen{enabled ? Rgb(40, 40, 40) : GetSysColor(COLOR_GRAYTEXT), 1});
+  const int cx = client.width() / 2;
+  for (int i = 0; i < 3; ++i) {
+    const int up = mid / 2 - 1 + i;
+    const int down = mid + (client.height() - mid) / 2 + 1 - i;
+    canvas.Line({cx - i, up}, {cx + i + 1, up});
+    canvas.Line({cx - i, down}, {cx + i + 1, down});
+  }
 }
 
 }  // namespace
@@ -139,6 +150,12 @@ LResult UpDownProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
     }
     case UDM_GETBUDDY:
       return HwndParam(data->buddy);
+    case WM_LBUTTONDOWN: {
+      // The upper button counts up, the lower one down.
+      const Point p = PointFromParam(lParam);
+      input::Spin(hwnd, p.y < GetClientRect(hwnd).height() / 2 ? +1 : -1);
+      return 0;
+    }
     case WM_PAINT:
       PaintUpDown(hwnd);
       return 0;

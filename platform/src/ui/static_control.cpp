@@ -75,12 +75,18 @@ LResult StaticProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
     case STM_SETIMAGE: {
       if (!data) return 0;
       LResult old = 0;
+      Window* w = Find(hwnd);
+      const std::uint32_t kind = w ? (w->style & SS_TYPEMASK) : 0;
       if (wParam == IMAGE_BITMAP) {
         old = data->bitmap.value;
         data->bitmap = BitmapHandle{static_cast<std::uint32_t>(lParam)};
+        // A picture takes the size of its bitmap, its top-left corner kept.
+        if (const Image* image = GetBitmapImage(data->bitmap); image && kind == SS_BITMAP)
+          SetWindowPos(hwnd, kHwndTop, 0, 0, image->width, image->height, SWP_NOMOVE | SWP_NOZORDER);
       } else if (wParam == IMAGE_ICON) {
         old = data->icon.value;
         data->icon = IconHandle{static_cast<std::uint32_t>(lParam)};
+        if (kind == SS_ICON) SetWindowPos(hwnd, kHwndTop, 0, 0, 32, 32, SWP_NOMOVE | SWP_NOZORDER);
       }
       Changed(hwnd);
       InvalidateRect(hwnd, nullptr, true);

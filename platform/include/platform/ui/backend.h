@@ -44,9 +44,8 @@ enum class WindowKind {
   OwnerDrawList,  // a drop-down list whose items the parent draws
   ListBox,
   Trackbar,
-  UpDown,
   ProgressBar,
-  Painted,        // any other window: it paints itself (tab controls, own classes)
+  Painted,        // any other window: it paints itself (tabs, up-down arrows, own classes)
 };
 
 struct WindowSnapshot {
@@ -111,6 +110,8 @@ class BackendHost {
   virtual std::optional<std::uint64_t> NextTimerDue() = 0;
   virtual std::uint64_t NowMs() = 0;
   virtual bool DialogEnded(Hwnd dialog) = 0;
+  // PostQuitMessage was dispatched (RunMessageLoop may end).
+  virtual bool QuitRequested() = 0;
   // The input source (a script playing on the screen).
   virtual bool HasInputSource() = 0;
   virtual bool RunInputStep() = 0;
