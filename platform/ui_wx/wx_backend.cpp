@@ -104,6 +104,13 @@ class WxBackend final : public Backend {
     host_.ProcessQueued();
   }
 
+  void ShowWaitCursor(bool shown) override {
+    if (shown)
+      wxBeginBusyCursor();
+    else if (wxIsBusy())
+      wxEndBusyCursor();
+  }
+
   std::unique_ptr<Canvas> WindowCanvas(Hwnd hwnd) override {
     if (wxWindow* window = mirror_.WindowOf(hwnd)) {
       const wxSize size = window->GetClientSize();

@@ -59,6 +59,7 @@ class HeadlessBackend final : public Backend {
   void Quit() override {}
   void Pump() override { ProcessAll(); }
 
+  void ShowWaitCursor(bool) override {}
   std::unique_ptr<Canvas> WindowCanvas(Hwnd hwnd) override {
     return std::make_unique<RecordingCanvas>(hwnd, GetClientRect(hwnd));
   }

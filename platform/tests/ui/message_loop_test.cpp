@@ -12,6 +12,7 @@
 #include "platform/ui/dialog_box.h"
 #include "platform/ui/painting.h"
 #include "platform/ui/user_input.h"
+#include "platform/ui/wait_cursor.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui {
@@ -131,6 +132,18 @@ TEST_F(MessageLoopTest, ALoopLeftWaitingAfterTheLastStepEndsAndSaysSo) {
   MakeRecorder();
   EXPECT_EQ(RunMessageLoop(), -1);
   EXPECT_EQ(script().TakeProblems().size(), 1u);
+}
+
+TEST_F(MessageLoopTest, TheWaitCursorShowsWhileAnyOfItsScopesLives) {
+  EXPECT_FALSE(WaitCursorShown());
+  {
+    WaitCursor outer;
+    {
+      WaitCursor inner;
+    }
+    EXPECT_TRUE(WaitCursorShown());
+  }
+  EXPECT_FALSE(WaitCursorShown());
 }
 
 }  // namespace

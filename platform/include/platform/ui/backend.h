@@ -147,6 +147,8 @@ class Backend {
   // Handles what is waiting without waiting.
   virtual void Pump() = 0;
 
+  // The wait cursor shown or taken away (wait_cursor.h).
+  virtual void ShowWaitCursor(bool shown) = 0;
   // A canvas for drawing on a window outside its paint (WindowCanvas).
   virtual std::unique_ptr<Canvas> WindowCanvas(Hwnd hwnd) = 0;
   virtual bool SaveScreenshot(Hwnd topLevel, const std::string& path) = 0;

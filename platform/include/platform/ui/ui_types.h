@@ -7,6 +7,7 @@
 // carries a handle or a point is packed with the helpers below.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 
 namespace platform::ui {
