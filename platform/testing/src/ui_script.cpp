@@ -38,7 +38,14 @@ UiScript& UiScript::Add(std::string what, std::function<bool()> action) {
   return *this;
 }
 
-UiScript& UiScript::AddAnswer(Step step) {
+UiScript& UiScript::AddAnswer(Kind kind, std::string what, std::u16string path, ui::ColorRef color,
+                              std::uint32_t error) {
+  Step step;
+  step.kind = kind;
+  step.what = std::move(what);
+  step.path = std::move(path);
+  step.color = color;
+  step.error = error;
   steps_.push_back(std::move(step));
   return *this;
 }
@@ -146,42 +153,21 @@ UiScript& UiScript::Answer(int buttonId) {
 }
 
 UiScript& UiScript::ChooseFile(std::u16string path) {
-  Step step;
-  step.kind = Kind::File;
-  step.what = "choose file \"" + Text(path) + "\"";
-  step.path = std::move(path);
-  return AddAnswer(std::move(step));
+  return AddAnswer(Kind::File, "choose file \"" + Text(path) + "\"", path);
 }
 
 UiScript& UiScript::ChooseFolder(std::u16string path) {
-  Step step;
-  step.kind = Kind::Folder;
-  step.what = "choose folder \"" + Text(path) + "\"";
-  step.path = std::move(path);
-  return AddAnswer(std::move(step));
+  return AddAnswer(Kind::Folder, "choose folder \"" + Text(path) + "\"", path);
 }
 
 UiScript& UiScript::ChooseColor(ui::ColorRef color) {
-  Step step;
-  step.kind = Kind::Color;
-  step.what = "choose colour " + std::to_string(color);
-  step.color = color;
-  return AddAnswer(std::move(step));
+  return AddAnswer(Kind::Color, "choose colour " + std::to_string(color), {}, color);
 }
 
-UiScript& UiScript::Cancel() {
-  Step step;
-  step.kind = Kind::Cancel;
-  step.what = "cancel the dialog";
-  return AddAnswer(std::move(step));
-}
+UiScript& UiScript::Cancel() { return AddAnswer(Kind::Cancel, "cancel the dialog"); }
 
 UiScript& UiScript::Fail(std::uint32_t error) {
-  Step step;
-  step.kind = Kind::Fail;
-  step.what = "fail the dialog with " + std::to_string(error);
-  step.error = error;
-  return AddAnswer(std::move(step));
+  return AddAnswer(Kind::Fail, "fail the dialog with " + std::to_string(error), {}, 0, error);
 }
 
 UiScript& UiScript::Then(std::function<void()> check) {

@@ -107,7 +107,8 @@ class UiScript final : public ui::InputSource {
     std::uint32_t error = 0;
   };
   UiScript& Add(std::string what, std::function<bool()> action);
-  UiScript& AddAnswer(Step step);
+  UiScript& AddAnswer(Kind kind, std::string what, std::u16string path = {}, ui::ColorRef color = 0,
+                      std::uint32_t error = 0);
   bool TakeAnswer(Kind wanted, const char* dialog, Step& out);
 
   std::deque<Step> steps_;
