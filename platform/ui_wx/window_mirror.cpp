@@ -207,8 +207,19 @@ wxWindow* Mirror::Make(Hwnd hwnd, const WindowSnapshot& s, wxWindow* parent) {
       const long style = (kind == BS_3STATE || kind == BS_AUTO3STATE) ? wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER : 0;
       return new wxCheckBox(parent, wxID_ANY, text, PosOf(s), SizeOf(s), style);
     }
-    case WindowKind::RadioButton:
-      return new wxRadioButton(parent, wxID_ANY, text, PosOf(s), SizeOf(s), wxRB_SINGLE);
+    case WindowKind::RadioButton: {
+      // The model's radio groups are GTK's: a group starts at WS_GROUP or
+      // after any control that is not a radio button.
+      Making& making = making_[s.parent.value];
+      const Entry* last = Find(making.lastChild);
+      const bool starts = (s.style & WS_GROUP) || !making.none || !last || last->kind != WindowKind::RadioButton;
+      auto* radio = new wxRadioButton(parent, wxID_ANY, text, PosOf(s), SizeOf(s), starts ? wxRB_GROUP : 0);
+      if (starts) {
+        making.none = new wxRadioButton(parent, wxID_ANY, wxEmptyString, PosOf(s), wxSize(0, 0));
+        making.none->Hide();
+      }
+      return radio;
+    }
     case WindowKind::GroupBox:
       return new wxStaticBox(parent, wxID_ANY, text, PosOf(s), SizeOf(s));
     case WindowKind::Label: {
@@ -287,10 +298,17 @@ void Mirror::BindInput(Hwnd hwnd, Entry& e) {
       });
       break;
     case WindowKind::RadioButton:
-      w->Bind(wxEVT_RADIOBUTTON, [this, hwnd, resync](wxCommandEvent&) {
+      w->Bind(wxEVT_RADIOBUTTON, [this, hwnd](wxCommandEvent&) {
         SyncModifiers();
         host_.Click(hwnd);
-        resync();
+        // GTK moved the check itself; the model says where it is.
+        const Entry* clicked = Find(hwnd);
+        if (!clicked) return;
+        wxRadioButton* group = clicked->none;
+        std::vector<Hwnd> members;
+        for (const auto& [value, entry] : entries_)
+          if (entry.kind == WindowKind::RadioButton && entry.none == group) members.push_back(Hwnd{value});
+        for (Hwnd member : members) Changed(member);
       });
       break;
     case WindowKind::Edit:
@@ -363,6 +381,11 @@ void Mirror::Created(Hwnd hwnd) {
   e.window = window;
   e.kind = s.kind;
   e.top = top;
+  if (s.kind != WindowKind::TopLevel) {
+    Making& making = making_[s.parent.value];
+    if (s.kind == WindowKind::RadioButton) e.none = making.none;
+    making.lastChild = hwnd;
+  }
   BindInput(hwnd, e);
   if (s.exStyle & WS_EX_ACCEPTFILES) window->SetDropTarget(new FileDrop(host_, hwnd));
   Sync(hwnd, e);
@@ -453,7 +476,11 @@ void Mirror::Sync(Hwnd hwnd, Entry& e) {
     case WindowKind::RadioButton: {
       auto* radio = static_cast<wxRadioButton*>(w);
       if (radio->GetLabel() != text) radio->SetLabel(text);
-      radio->SetValue(s.check == BST_CHECKED);
+      if (s.check == BST_CHECKED) {
+        if (!radio->GetValue()) radio->SetValue(true);
+      } else if (radio->GetValue() && e.none) {
+        e.none->SetValue(true);
+      }
       break;
     }
     case WindowKind::GroupBox:
@@ -525,6 +552,7 @@ void Mirror::Destroyed(Hwnd hwnd) {
   wxWindow* window = it->second.window;
   const bool top = it->second.kind == WindowKind::TopLevel;
   entries_.erase(it);
+  making_.erase(hwnd.value);
   // A control goes with its top-level window; until then it is only hidden,
   // so that no window dies inside its own event handler.
   window->Hide();

@@ -3,6 +3,7 @@
 // them handed back to the model.
 #pragma once
 
+#include <wx/radiobut.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -40,6 +41,9 @@ class Mirror {
     std::u16string text;
     Font font;
     bool fontSet = false;
+    // A radio button's group: its hidden member, checked when the model
+    // checks none of the group (GTK always keeps one member checked).
+    wxRadioButton* none = nullptr;
   };
 
   wxWindow* Make(Hwnd hwnd, const WindowSnapshot& s, wxWindow* parent);
@@ -51,6 +55,13 @@ class Mirror {
 
   BackendHost& host_;
   std::map<std::uint32_t, Entry> entries_;
+  // Per parent: the child made last, and the hidden member of the radio
+  // group being made.
+  struct Making {
+    Hwnd lastChild;
+    wxRadioButton* none = nullptr;
+  };
+  std::map<std::uint32_t, Making> making_;
 };
 
 }  // namespace platform::ui::wx
