@@ -1,8 +1,8 @@
 // px-make-halftone-tables: generates the engine's 600 dpi dither screens and
 // its diffusion threshold tables.
 //
-//   px-make-halftone-tables <engine/src/halftone>           writes both files
-//   px-make-halftone-tables --check <engine/src/halftone>   exits 1 when they differ
+//   px-make-halftone-tables FOLDER           writes both files into engine/src/halftone
+//   px-make-halftone-tables --check FOLDER   exits 1 when they differ
 //
 // Both outputs are committed under engine/src/halftone; this program is the record of
 // how they were made and is rerun only when the rules below change.
@@ -34,9 +34,9 @@
 #include <numeric>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "command_line.h"
 #include "dither_screens_coarse.inc"
 #include "platform/files.h"
 
@@ -243,34 +243,60 @@ std::string ThresholdTablesFile() {
   return out;
 }
 
-bool SameAsFile(const std::string& path, const std::string& text) {
-  const auto bytes = platform::ReadWholeFile(path);
-  return bytes && std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()) == text;
-}
+constexpr const char* kTool = "px-make-halftone-tables";
+constexpr const char* kHelp =
+    "usage: px-make-halftone-tables [--check] FOLDER\n"
+    "Generates the engine's 600 dpi dither screens (dither_screens_fine.inc) and\n"
+    "its diffusion threshold tables (threshold_tables.cpp) into FOLDER, the\n"
+    "engine's halftoning sources (engine/src/halftone). Each file is replaced\n"
+    "whole.\n"
+    "\n"
+    "  --check   write nothing; tell whether the files in FOLDER are what it makes\n"
+    "  --help    this text\n"
+    "\n"
+    "exit status: 0 written (with --check: both files are current); 1 a file\n"
+    "could not be written (with --check: a file differs or cannot be read); 2 the\n"
+    "command line is wrong\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool check = argc == 3 && std::string_view(argv[1]) == "--check";
-  if (argc != 2 && !check) {
-    std::fprintf(stderr, "usage: px-make-halftone-tables [--check] <engine/src/halftone folder>\n");
-    return 2;
+  if (cli::AsksForHelp(argc, argv)) return cli::PrintHelp(kHelp);
+  bool check = false;
+  std::vector<std::string> operands;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--check") check = true;
+    else if (arg.starts_with("-")) return cli::UsageError(kTool, "unknown option " + cli::Quoted(arg));
+    else operands.push_back(arg);
   }
-  const std::string folder = argv[argc - 1];
+  if (const std::string error = cli::OneOperandError("FOLDER", operands); !error.empty())
+    return cli::UsageError(kTool, error);
+  const std::string& folder = operands[0];
+  if (!platform::FolderExists(folder)) {
+    std::fprintf(stderr, "%s: no folder %s\n", kTool, folder.c_str());
+    return 1;
+  }
   const std::pair<std::string, std::string> outputs[] = {
       {folder + "/dither_screens_fine.inc", DitherScreensFile()},
       {folder + "/threshold_tables.cpp", ThresholdTablesFile()},
   };
   int status = 0;
   for (const auto& [path, text] : outputs) {
-    if (check) {
-      if (!SameAsFile(path, text)) {
-        std::fprintf(stderr, "%s is not what the generator makes\n", path.c_str());
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (!check) {
+      if (!platform::ReplaceWholeFile(path, bytes)) {
+        std::fprintf(stderr, "%s: cannot write %s\n", kTool, path.c_str());
         status = 1;
       }
-    } else if (!platform::WriteWholeFile(
-                   path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))) {
-      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      continue;
+    }
+    const auto current = platform::ReadWholeFile(path);
+    if (!current) {
+      std::fprintf(stderr, "%s: cannot read %s\n", kTool, path.c_str());
+      status = 1;
+    } else if (!std::equal(current->begin(), current->end(), bytes.begin(), bytes.end())) {
+      std::fprintf(stderr, "%s: %s is not what the generator makes\n", kTool, path.c_str());
       status = 1;
     }
   }

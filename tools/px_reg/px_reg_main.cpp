@@ -1,11 +1,15 @@
 // px-reg: reads and sets registry values of a system root, as an installer would.
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "command_line.h"
+#include "escaped_text.h"
 #include "platform/registry.h"
 #include "platform/system_root.h"
 #include "platform/text_encoding.h"
@@ -17,65 +21,96 @@ using platform::RegistryStatus;
 using platform::RegistryType;
 using platform::RegistryValue;
 
-void Usage() {
-  std::fputs(
-      "usage: px-reg [--root DIR] [--32] COMMAND ROOT KEY [NAME [TYPE DATA]]\n"
-      "  get ROOT KEY NAME              print a value (NAME \"\" is the default value)\n"
-      "  set ROOT KEY NAME TYPE DATA    TYPE: dword (decimal or 0x hex), text (UTF-8), binary (hex bytes)\n"
-      "  delete ROOT KEY [NAME]         delete a value, or the key with its subkeys\n"
-      "  list ROOT KEY                  list subkeys and values\n"
-      "  ROOT: HKLM, HKCU or HKCR; the root defaults to $PX315_SYSTEM_ROOT\n"
-      "example: px-reg set HKLM \"SOFTWARE\\Quorvex\\PX-315 Tools\" SetupLangID dword 1031\n",
-      stderr);
+constexpr int kUsageError = 64;
+
+constexpr const char* kHelp =
+    "usage: px-reg [--root DIR] [--32] COMMAND HIVE KEY [NAME [TYPE DATA]]\n"
+    "Reads and sets registry values of a system root, as an installer would.\n"
+    "\n"
+    "  get HIVE KEY NAME              print a value (NAME \"\" is the default value)\n"
+    "  set HIVE KEY NAME TYPE DATA    set a value; TYPE: dword (decimal or 0x hex),\n"
+    "                                 text (UTF-8), binary (hex bytes: \"01 ff\" or \"01,ff\")\n"
+    "  delete HIVE KEY [NAME]         delete a value, or the key with its subkeys\n"
+    "  list HIVE KEY                  list subkeys as [NAME] and values as NAME = VALUE\n"
+    "                                 (@ the default value); a name or text with a control\n"
+    "                                 character, quote, backslash, '=', '[', ']', '@' alone\n"
+    "                                 or blanks at its ends is quoted with C escapes (\\n)\n"
+    "  HIVE: HKLM, HKCU or HKCR (or HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER,\n"
+    "        HKEY_CLASSES_ROOT)\n"
+    "\n"
+    "  --root DIR   the system root (default: $PX315_SYSTEM_ROOT, else\n"
+    "               ~/.local/share/px315/root)\n"
+    "  --32         the 32-bit view of the registry\n"
+    "  --           ends the options, for a NAME or DATA that starts with '-'\n"
+    "  --help       this text\n"
+    "\n"
+    "example: px-reg set HKLM \"SOFTWARE\\Quorvex\\PX-315 Tools\" SetupLangID dword 1031\n"
+    "\n"
+    "exit status: 0 done; 1 the registry could not be read or written; 2 the key\n"
+    "or value does not exist; 64 the command line is wrong\n";
+
+int UsageError(const std::string& what) { return cli::UsageError("px-reg", what, kUsageError); }
+
+using cli::Quoted;
+
+std::optional<RegistryRoot> ParseHive(std::string_view s) {
+  if (s == "HKLM" || s == "HKEY_LOCAL_MACHINE") return RegistryRoot::LocalMachine;
+  if (s == "HKCU" || s == "HKEY_CURRENT_USER") return RegistryRoot::CurrentUser;
+  if (s == "HKCR" || s == "HKEY_CLASSES_ROOT") return RegistryRoot::ClassesRoot;
+  return std::nullopt;
 }
 
-bool ParseRoot(std::string_view s, RegistryRoot& out) {
-  if (s == "HKLM" || s == "HKEY_LOCAL_MACHINE") out = RegistryRoot::LocalMachine;
-  else if (s == "HKCU" || s == "HKEY_CURRENT_USER") out = RegistryRoot::CurrentUser;
-  else if (s == "HKCR" || s == "HKEY_CLASSES_ROOT") out = RegistryRoot::ClassesRoot;
-  else return false;
-  return true;
-}
-
-bool ParseValue(std::string_view type, const std::string& data, RegistryValue& out) {
+// The value of `data` as `type`, or a message that names what is wrong.
+std::optional<RegistryValue> ParseValue(std::string_view type, const std::string& data, std::string& error) {
   if (type == "dword") {
     char* end = nullptr;
     errno = 0;
     const unsigned long long n = std::strtoull(data.c_str(), &end, 0);
-    if (data.empty() || *end || errno || n > 0xFFFFFFFFull) return false;
-    out = RegistryValue::FromDword(static_cast<std::uint32_t>(n));
-    return true;
+    if (!data.empty() && data[0] != '-' && !*end && !errno && n <= 0xFFFFFFFFull)
+      return RegistryValue::FromDword(static_cast<std::uint32_t>(n));
+    error = "dword value " + Quoted(data) + " is not a number 0..4294967295 (decimal or 0x hex)";
+    return std::nullopt;
   }
   if (type == "text") {
-    auto wide = platform::Utf8ToUtf16(data);
-    if (!wide) return false;
-    out = RegistryValue::FromText(*wide);
-    return true;
+    if (auto wide = platform::Utf8ToUtf16(data)) return RegistryValue::FromText(*wide);
+    error = "text value is not valid UTF-8";
+    return std::nullopt;
   }
   if (type == "binary") {
-    std::vector<std::uint8_t> bytes;
     std::string hex;
     for (char c : data)
       if (c != ' ' && c != ',') hex += c;
-    if (hex.size() % 2) return false;
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-      char* end = nullptr;
-      const std::string pair = hex.substr(i, 2);
-      const unsigned long b = std::strtoul(pair.c_str(), &end, 16);
-      if (*end) return false;
-      bytes.push_back(static_cast<std::uint8_t>(b));
+    std::vector<std::uint8_t> bytes;
+    bool valid = hex.size() % 2 == 0;
+    for (std::size_t i = 0; valid && i < hex.size(); i += 2) {
+      valid = std::isxdigit(static_cast<unsigned char>(hex[i])) && std::isxdigit(static_cast<unsigned char>(hex[i + 1]));
+      if (valid) bytes.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
     }
-    out = RegistryValue::FromBinary(bytes);
-    return true;
+    if (valid) return RegistryValue::FromBinary(bytes);
+    error = "binary value " + Quoted(data) + " is not hex bytes such as \"01 ff\" or \"01,ff\"";
+    return std::nullopt;
   }
-  return false;
+  error = "unknown type " + Quoted(type) + " (dword, text or binary)";
+  return std::nullopt;
 }
 
-void PrintValue(const RegistryValue& v) {
+// `s` as it stands when it reads unmistakably in a listing, else quoted
+// with C escapes.
+std::string ListedText(std::string_view s) {
+  bool plain = !s.empty() && s != "@" && s.front() != ' ' && s.back() != ' ';
+  for (const char c : s) {
+    const auto byte = static_cast<unsigned char>(c);
+    plain = plain && byte >= 0x20 && byte != 0x7F && c != '"' && c != '\\' && c != '=' && c != '[' && c != ']';
+  }
+  return plain ? std::string(s) : Quoted(cli::EscapedText(s, true));
+}
+
+std::string ValueText(const RegistryValue& v, bool listed) {
   if (v.type == RegistryType::Dword && v.data.size() == 4) {
     const std::uint32_t n = v.data[0] | (v.data[1] << 8) | (v.data[2] << 16) | (static_cast<std::uint32_t>(v.data[3]) << 24);
-    std::printf("dword %u (0x%08x)\n", n, n);
-    return;
+    char text[40];
+    std::snprintf(text, sizeof text, "dword %u (0x%08x)", n, n);
+    return text;
   }
   if (v.type == RegistryType::Text || v.type == RegistryType::ExpandText) {
     std::u16string wide;
@@ -84,78 +119,105 @@ void PrintValue(const RegistryValue& v) {
       if (!c) break;
       wide.push_back(c);
     }
-    std::printf("text %s\n", platform::Utf16ToUtf8(wide).value_or("(not valid UTF-16)").c_str());
-    return;
+    const std::optional<std::string> text = platform::Utf16ToUtf8(wide);
+    if (!text) return "text (not valid UTF-16)";
+    return "text " + (listed ? ListedText(*text) : *text);
   }
-  std::printf("type %u:", static_cast<unsigned>(v.type));
-  for (std::uint8_t b : v.data) std::printf(" %02x", b);
-  std::printf("\n");
+  std::string text = "type " + std::to_string(static_cast<unsigned>(v.type)) + ":";
+  for (std::uint8_t b : v.data) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, " %02x", b);
+    text += hex;
+  }
+  return text;
 }
 
-int Fail(RegistryStatus s) {
-  std::fprintf(stderr, "px-reg: %s\n", platform::RegistryStatusName(s));
+int Fail(const std::string& subject, RegistryStatus s) {
+  std::fprintf(stderr, "px-reg: %s: %s\n", subject.c_str(), platform::RegistryStatusName(s));
   return s == RegistryStatus::KeyMissing || s == RegistryStatus::ValueMissing ? 2 : 1;
 }
+
+struct Command {
+  const char* name;
+  std::size_t fewest, most;  // arguments after the command
+  const char* operands;
+};
+constexpr Command kCommands[] = {
+    {"get", 3, 3, "HIVE KEY NAME"},
+    {"set", 5, 5, "HIVE KEY NAME TYPE DATA"},
+    {"delete", 2, 3, "HIVE KEY [NAME]"},
+    {"list", 2, 2, "HIVE KEY"},
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::optional<std::string> systemRoot;
   auto view = platform::RegistryView::Native;
-  while (!args.empty() && args[0].starts_with("--")) {
-    if (args[0] == "--root" && args.size() >= 2) {
-      platform::SetSystemRoot(args[1]);
-      args.erase(args.begin(), args.begin() + 2);
-    } else if (args[0] == "--32") {
+  std::vector<std::string> args;
+  if (cli::AsksForHelp(argc, argv)) return cli::PrintHelp(kHelp);
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool number = arg.size() >= 2 && std::isdigit(static_cast<unsigned char>(arg[1]));
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-' || number) {
+      args.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--32") {
       view = platform::RegistryView::Bits32;
-      args.erase(args.begin());
+    } else if (arg == "--root") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return UsageError("--root needs a folder");
+      systemRoot = argv[++i];
     } else {
-      Usage();
-      return 64;
+      return UsageError("unknown option " + Quoted(arg));
     }
   }
-  RegistryRoot root;
-  if (args.size() < 3 || !ParseRoot(args[1], root)) {
-    Usage();
-    return 64;
+  if (args.empty()) return UsageError("no command given (get, set, delete or list)");
+  const Command* command = nullptr;
+  for (const Command& c : kCommands)
+    if (args[0] == c.name) command = &c;
+  if (!command) return UsageError("unknown command " + Quoted(args[0]) + " (get, set, delete or list)");
+  const std::size_t operands = args.size() - 1;
+  if (operands < command->fewest || operands > command->most)
+    return UsageError(std::string(command->name) + " takes " + command->operands);
+  const std::optional<RegistryRoot> hive = ParseHive(args[1]);
+  if (!hive) return UsageError("unknown hive " + Quoted(args[1]) + " (HKLM, HKCU or HKCR)");
+  std::optional<RegistryValue> value;
+  if (args[0] == "set") {
+    std::string error;
+    value = ParseValue(args[4], args[5], error);
+    if (!value) return UsageError(error);
   }
-  const std::string& command = args[0];
+  if (systemRoot) platform::SetSystemRoot(*systemRoot);
+
   const std::string& key = args[2];
-  if (command == "get" && args.size() == 4) {
+  const std::string subject = args[1] + "\\" + key + (args.size() > 3 ? "\\" + args[3] : std::string());
+  if (args[0] == "get") {
     RegistryValue v;
-    const RegistryStatus s = platform::QueryRegistryValue(root, key, args[3], v, view);
-    if (s != RegistryStatus::Ok) return Fail(s);
-    PrintValue(v);
+    const RegistryStatus s = platform::QueryRegistryValue(*hive, key, args[3], v, view);
+    if (s != RegistryStatus::Ok) return Fail(subject, s);
+    std::printf("%s\n", ValueText(v, false).c_str());
     return 0;
   }
-  if (command == "set" && args.size() == 6) {
+  if (args[0] == "set") {
+    const RegistryStatus s = platform::SetRegistryValue(*hive, key, args[3], *value, view);
+    return s == RegistryStatus::Ok ? 0 : Fail(subject, s);
+  }
+  if (args[0] == "delete") {
+    const RegistryStatus s = args.size() == 4 ? platform::DeleteRegistryValue(*hive, key, args[3], view)
+                                              : platform::DeleteRegistryKey(*hive, key, view);
+    return s == RegistryStatus::Ok ? 0 : Fail(subject, s);
+  }
+  std::vector<std::string> subkeys, names;
+  RegistryStatus s = platform::ListRegistrySubkeys(*hive, key, subkeys, view);
+  if (s == RegistryStatus::Ok) s = platform::ListRegistryValues(*hive, key, names, view);
+  if (s != RegistryStatus::Ok) return Fail(subject, s);
+  for (const auto& k : subkeys) std::printf("[%s]\n", ListedText(k).c_str());
+  for (const auto& n : names) {
     RegistryValue v;
-    if (!ParseValue(args[4], args[5], v)) {
-      std::fprintf(stderr, "px-reg: cannot read %s value \"%s\"\n", args[4].c_str(), args[5].c_str());
-      return 64;
-    }
-    const RegistryStatus s = platform::SetRegistryValue(root, key, args[3], v, view);
-    return s == RegistryStatus::Ok ? 0 : Fail(s);
+    if (platform::QueryRegistryValue(*hive, key, n, v, view) != RegistryStatus::Ok) continue;
+    std::printf("%s = %s\n", n.empty() ? "@" : ListedText(n).c_str(), ValueText(v, true).c_str());
   }
-  if (command == "delete" && (args.size() == 3 || args.size() == 4)) {
-    const RegistryStatus s = args.size() == 4 ? platform::DeleteRegistryValue(root, key, args[3], view)
-                                              : platform::DeleteRegistryKey(root, key, view);
-    return s == RegistryStatus::Ok ? 0 : Fail(s);
-  }
-  if (command == "list" && args.size() == 3) {
-    std::vector<std::string> subkeys, values;
-    RegistryStatus s = platform::ListRegistrySubkeys(root, key, subkeys, view);
-    if (s == RegistryStatus::Ok) s = platform::ListRegistryValues(root, key, values, view);
-    if (s != RegistryStatus::Ok) return Fail(s);
-    for (const auto& k : subkeys) std::printf("[%s]\n", k.c_str());
-    for (const auto& n : values) {
-      RegistryValue v;
-      if (platform::QueryRegistryValue(root, key, n, v, view) != RegistryStatus::Ok) continue;
-      std::printf("%s = ", n.empty() ? "@" : n.c_str());
-      PrintValue(v);
-    }
-    return 0;
-  }
-  Usage();
-  return 64;
+  return 0;
 }

@@ -1,31 +1,32 @@
 // px-vlp-check: loads a print-data file as the viewer does and prints the
-// result code with its message, the job's settings texts, the dot totals and
-// the density sums, one "key: value" line each; on request it writes the
-// preview as the viewer draws it into a PNG file.
-//
-// Exit status: 0 when the file loads with code 0 (and the preview asked for
-// is written), 1 when it does not load, 2 for a usage error, 3 when the
-// preview cannot be written.
+// result with its message, the job's settings texts, the dot totals with
+// the dots the rows carry, and the density sums, one "key: value" line each;
+// on request it writes the preview as the viewer draws it into a PNG file.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "command_line.h"
+#include "dot_totals.h"
+#include "open_failure.h"
 #include "preview_png.h"
 #include "viewer/vlp_file.h"
 #include "vlp_report.h"
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: %s [--highlight] [--plane 0..3] [--preview OUT.png [--garment R,G,B] [--show-white]] FILE\n";
-
-constexpr char kHelp[] =
-    "Loads a print-data file as the viewer does and prints the result, the job's\n"
-    "settings, the dot totals and the density sums, one \"key: value\" line each.\n"
+constexpr const char* kHelp =
+    "usage: px-vlp-check [--highlight] [--plane N] [--strict]\n"
+    "                    [--preview OUT.png [--garment R,G,B] [--show-white]] FILE\n"
+    "Checks a print-data file as the viewer loads it and prints one \"key: value\"\n"
+    "line per item: the result and its message, the job's settings, the stored\n"
+    "dot totals, the dots the raster rows carry and the density sums.\n"
     "\n"
     "  --highlight        show the highlight layer instead of the first white layer\n"
     "  --plane N          bit-plane 0..3 of a multi-level white layer (default 0)\n"
+    "  --strict           fail when the stored dot totals disagree with the rows\n"
     "  --preview OUT.png  also write the preview as the viewer draws it (one pixel\n"
     "                     per 8 x 8 dots of the platen) into OUT.png\n"
     "  --garment R,G,B    garment colour behind a job with white, 0..255 each\n"
@@ -33,16 +34,26 @@ constexpr char kHelp[] =
     "                     jobs without white are drawn on white)\n"
     "  --show-white       draw the white under-base alone (\"Show White Image\")\n"
     "  --help             this text\n"
+    "  --                 ends the options, for a FILE whose name starts with '-'\n"
     "\n"
-    "Exit status: 0 the file loads (and the preview is written), 1 the file does\n"
-    "not load (the result line gives the code and message), 2 a usage error,\n"
-    "3 the preview cannot be written (nothing to draw, or the file cannot be\n"
-    "written; OUT.png is then left as it was).\n";
+    "exit status:\n"
+    "  0  the file is valid print data (and the preview asked for is written)\n"
+    "  1  the file cannot be opened or is not valid print data (see the\n"
+    "     \"message\" and \"detail\" lines)\n"
+    "  2  the command line is wrong\n"
+    "  3  the preview cannot be written (nothing to draw, or the file cannot be\n"
+    "     written; OUT.png is then left as it was)\n"
+    "  4  with --strict: the stored dot totals disagree with the dots of the\n"
+    "     rows (see the \"dot_totals\" line)\n";
+
+constexpr int kPreviewFailed = 3;
+constexpr int kDotTotalsDisagree = 4;
 
 struct Options {
   int showHighlight = 0;
   int plane = 0;
-  const char* path = nullptr;
+  bool strict = false;
+  std::string path;
   const char* previewPath = nullptr;
   bool garmentGiven = false;
   std::uint32_t garment = 0;  // COLORREF: red in the low byte
@@ -69,49 +80,53 @@ bool ParseColour(const char* text, std::uint32_t* colour) {
 
 // Fills `options`; on a usage error names the option in `problem`.
 bool ParseOptions(int argc, char** argv, Options* options, std::string* problem) {
+  std::vector<std::string> files;
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
+    const std::string arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (std::strcmp(arg, "--highlight") == 0) {
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      files.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--highlight") {
       options->showHighlight = 1;
-    } else if (std::strcmp(arg, "--plane") == 0) {
+    } else if (arg == "--strict") {
+      options->strict = true;
+    } else if (arg == "--plane") {
       const char* text = value();
-      char* end = nullptr;
-      const long plane = text ? std::strtol(text, &end, 10) : -1;
-      if (!text || *text == '\0' || *end != '\0' || plane < 0 || plane > 3) {
-        *problem = "--plane needs a bit-plane 0..3";
+      if (!text) {
+        *problem = "--plane needs a bit-plane number 0..3";
         return false;
       }
-      options->plane = static_cast<int>(plane);
-    } else if (std::strcmp(arg, "--preview") == 0) {
+      if (text[0] < '0' || text[0] > '3' || text[1] != '\0') {
+        *problem = "--plane takes 0..3, not " + cli::Quoted(text);
+        return false;
+      }
+      options->plane = text[0] - '0';
+    } else if (arg == "--preview") {
       options->previewPath = value();
       if (!options->previewPath || options->previewPath[0] == '\0') {
         *problem = "--preview needs an output file";
         return false;
       }
-    } else if (std::strcmp(arg, "--garment") == 0) {
+    } else if (arg == "--garment") {
       const char* text = value();
       if (!text || !ParseColour(text, &options->garment)) {
         *problem = "--garment needs a colour R,G,B with each part 0..255";
         return false;
       }
       options->garmentGiven = true;
-    } else if (std::strcmp(arg, "--show-white") == 0) {
+    } else if (arg == "--show-white") {
       options->showWhite = 1;
-    } else if (arg[0] == '-') {
-      *problem = std::string("unknown option ") + arg;
-      return false;
-    } else if (options->path) {
-      *problem = std::string("more than one file: ") + arg;
-      return false;
     } else {
-      options->path = arg;
+      *problem = "unknown option " + cli::Quoted(arg);
+      return false;
     }
   }
-  if (!options->path) {
-    *problem = "no print-data file given";
-    return false;
-  }
+  *problem = cli::OneOperandError("FILE", files);
+  if (!problem->empty()) return false;
+  options->path = files[0];
   if (!options->previewPath && (options->garmentGiven || options->showWhite)) {
     *problem = options->garmentGiven ? "--garment needs --preview" : "--show-white needs --preview";
     return false;
@@ -119,22 +134,43 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* problem)
   return true;
 }
 
+// Loads `file` once more, with or without the highlight layer shown.
+void Reload(viewer::CVlpFile& file, int showHighlight, int plane) {
+  file.SetShowHighlight(showHighlight);
+  std::string detail;
+  std::uint32_t background = viewer::kWhiteColorRef;
+  file.LoadFile(&detail, plane, &background, 0, 0);
+}
+
+// The stored dot totals of the job in `file` (loaded as the options ask)
+// against the dots of its rows. The first white layer and the highlight
+// layer are never read in one load: the one passed over is read in a
+// second. The load without the highlight reads the stored totals whatever
+// layers the job has.
+vlp_check::DotTotals CheckDotTotals(const viewer::CVlpFile& file, const Options& options) {
+  if (options.showHighlight) {
+    viewer::CVlpFile white(options.path);
+    Reload(white, 0, options.plane);
+    const bool twoLayers = white.rowDots().highlightStarts > 0;
+    return vlp_check::CompareDotTotals(white.fields(), white.rowDots(), twoLayers ? &file.rowDots() : nullptr);
+  }
+  if (file.rowDots().highlightStarts > 0) {
+    viewer::CVlpFile highlight(options.path);
+    Reload(highlight, 1, options.plane);
+    return vlp_check::CompareDotTotals(file.fields(), file.rowDots(), &highlight.rowDots());
+  }
+  return vlp_check::CompareDotTotals(file.fields(), file.rowDots(), nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::printf(kUsage, argv[0]);
-      std::fputs(kHelp, stdout);
-      return 0;
-    }
+  if (cli::AsksForHelp(argc, argv)) return cli::PrintHelp(kHelp);
   Options options;
   std::string problem;
-  if (!ParseOptions(argc, argv, &options, &problem)) {
-    std::fprintf(stderr, "%s: %s\n", argv[0], problem.c_str());
-    std::fprintf(stderr, kUsage, argv[0]);
-    return 2;
-  }
+  if (!ParseOptions(argc, argv, &options, &problem)) return cli::UsageError("px-vlp-check", problem);
+  const char* path = options.path.c_str();
+
   viewer::CVlpFile file(options.path);
   file.SetShowHighlight(options.showHighlight);
   std::string detail;
@@ -143,17 +179,26 @@ int main(int argc, char** argv) {
   std::uint32_t background = options.garmentGiven ? options.garment : 0;
   const int code = file.LoadFile(&detail, options.plane, &background, options.showWhite,
                                  options.garmentGiven ? 0 : 1);
-  std::fputs(vlp_check::FormatReport(file, code, detail).c_str(), stdout);
+  if (code == viewer::kVlpOpenFailed) detail = vlp_check::OpenFailureReason(options.path);
+  std::optional<vlp_check::DotTotals> totals;
+  if (code == 0) totals = CheckDotTotals(file, options);
+  std::fputs(vlp_check::FormatReport(file, code, detail, totals ? &*totals : nullptr).c_str(), stdout);
+
   if (code != 0) {
-    if (options.previewPath) std::fprintf(stderr, "%s: the file does not load; no preview written\n", argv[0]);
+    std::fprintf(stderr, "px-vlp-check: %s: %s (%s)\n", path, vlp_check::ResultMessage(code).c_str(), detail.c_str());
+    if (options.previewPath) std::fprintf(stderr, "px-vlp-check: the file does not load; no preview written\n");
     return 1;
   }
   if (options.previewPath) {
     std::string error;
     if (!vlp_check::WritePreviewPng(file, options.previewPath, &error)) {
-      std::fprintf(stderr, "%s: no preview written: %s\n", argv[0], error.c_str());
-      return 3;
+      std::fprintf(stderr, "px-vlp-check: no preview written: %s\n", error.c_str());
+      return kPreviewFailed;
     }
+  }
+  if (!totals->agree) {
+    std::fprintf(stderr, "px-vlp-check: %s: the stored dot totals disagree with the dots of the rows\n", path);
+    if (options.strict) return kDotTotalsDisagree;
   }
   return 0;
 }

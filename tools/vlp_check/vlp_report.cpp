@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "escaped_text.h"
 #include "viewer/viewer_strings.h"
 
 namespace vlp_check {
@@ -14,7 +15,7 @@ class Report {
   void Add(const char* key, const std::string& value) {
     out_ += key;
     out_ += ": ";
-    out_ += EscapeLine(value);
+    out_ += cli::EscapedText(value);
     out_ += '\n';
   }
   void Add(const char* key, std::int64_t value) { Add(key, std::to_string(value)); }
@@ -26,34 +27,38 @@ class Report {
   std::string out_;
 };
 
+// What a user of the command line reads for each of the parser's messages
+// (the dialog's texts ask to restart the PC and break into lines).
+struct CommandLineMessage {
+  int messageId;
+  const char* text;
+};
+constexpr CommandLineMessage kMessages[] = {
+    {viewer::kStrOpenFileError, "cannot open the file"},
+    {viewer::kStrVlpFileEmpty, "the file is empty"},
+    {viewer::kStrVlpDataError, "not valid print data"},
+    {viewer::kStrInternalError, "internal error: no file name"},
+};
+
 }  // namespace
 
-std::string EscapeLine(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\\') out += "\\\\";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (byte < 0x20 || byte == 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  return out;
+std::string ResultMessage(int code) {
+  const int messageId = viewer::GetErrorMessageId(code);
+  if (messageId == 0) return {};
+  for (const CommandLineMessage& m : kMessages)
+    if (m.messageId == messageId) return m.text;
+  return viewer::LangString(messageId);
 }
 
-std::string FormatReport(const viewer::CVlpFile& file, int code, const std::string& detail) {
+std::string FormatReport(const viewer::CVlpFile& file, int code, const std::string& detail,
+                         const DotTotals* totals) {
   const viewer::VlpJobFields& f = file.fields();
   const int messageId = viewer::GetErrorMessageId(code);
   Report r;
   r.Add("file", file.path());
   r.Add("result", code);
   r.Add("message_id", messageId);
-  r.Add("message", messageId ? viewer::LangString(messageId) : std::string());
+  r.Add("message", ResultMessage(code));
   r.Add("detail", detail);
   r.Add("job_kind", f.jobKind);
   r.Add("ink_set", f.inkSetText);
@@ -94,6 +99,9 @@ std::string FormatReport(const viewer::CVlpFile& file, int code, const std::stri
   r.Add("tolerance", f.tolerance);
   r.Add("color_dot_total", static_cast<std::uint64_t>(f.colorDotTotal));
   r.Add("white_dot_total", static_cast<std::uint64_t>(f.whiteDotTotal));
+  r.Add("row_color_dots", totals ? totals->colorRowDots : std::uint64_t{0});
+  r.Add("row_white_dots", totals ? totals->whiteRowDots : std::uint64_t{0});
+  r.Add("dot_totals", totals ? DotTotalsText(f, *totals) : std::string("not checked"));
   r.Add("density_c", DensitySum(file, viewer::kPlaneC));
   r.Add("density_m", DensitySum(file, viewer::kPlaneM));
   r.Add("density_y", DensitySum(file, viewer::kPlaneY));

@@ -4,15 +4,17 @@
 
 #include <string>
 
+#include "dot_totals.h"
 #include "viewer/vlp_file.h"
 
 namespace vlp_check {
 
-// A text as one line: backslash, line feed, carriage return and the other
-// control bytes are escaped ("\\", "\n", "\r", "\xHH").
-std::string EscapeLine(const std::string& text);
+// The command-line sentence of a parser result code; empty for 0.
+std::string ResultMessage(int code);
 
-// The report of `file` after LoadFile returned `code` with `detail`.
-std::string FormatReport(const viewer::CVlpFile& file, int code, const std::string& detail);
+// The report of `file` after LoadFile returned `code` with `detail`;
+// `totals` is the dot-total check of a job that loaded, else null.
+std::string FormatReport(const viewer::CVlpFile& file, int code, const std::string& detail,
+                         const DotTotals* totals);
 
 }  // namespace vlp_check

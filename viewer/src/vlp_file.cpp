@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/file_handle.h"
+#include "platform/files.h"
 #include "print_data_format.h"
 #include "viewer/viewer_strings.h"
 #include "vlp_parse_state.h"
@@ -39,6 +40,9 @@ int CVlpFile::LoadFile(std::string* errorText, int plane, std::uint32_t* backgro
                        int takeFileColor) {
   if (path_.empty()) return kVlpEmptyPath;
   fields_.selectedPlane = plane;
+  // Only a regular file is print data: a folder reads as nothing, a device
+  // or a pipe may never end (or never open).
+  if (!platform::FileExists(path_)) return kVlpOpenFailed;
   platform::FileHandle file(path_, platform::FileHandle::Mode::ReadExisting);
   if (!file.is_open()) return kVlpOpenFailed;
   fields_.skippingLayer = 0;
@@ -65,6 +69,7 @@ int CVlpFile::ResetSettings() {
   fresh.highlightText = LevelText(0);
   fresh.chokeText = LevelText(0);
   fields_ = std::move(fresh);
+  rowDots_ = VlpRowDots{};
   dibHeader_ = BitmapInfoHeader{};
   dibBits_.Reset();
   cmykDensity_.Reset();

@@ -1,5 +1,6 @@
 // CVlpFile: raster rows: order check, raw and run-length decoding into the
-// line buffer, and accumulation into the density buffers.
+// line buffer, the exact dot counts, and accumulation into the density
+// buffers.
 //
 // Preconditions of the decoders: the line buffer exists (a layer start was
 // read) and is `dibHeader_.width` bytes; every write is checked against
@@ -39,6 +40,7 @@ int CVlpFile::OnRasterRecord(VlpParseState& s, int plane, std::uint16_t length) 
   const int result = s.compression == 0 ? ReadRawRaster(s, length, left, right, &end)
                                         : ReadRunLengthRaster(s, length, left, &end);
   if (result < 0) return SetRasterErrorText(s, result, plane);
+  CountRowDots(s, plane, left, end);
   AccumulateRaster(s, plane, left, end);
   ++s.planePosition;
   if (plane == kPlaneM || plane == kPlaneWhite) {
@@ -90,6 +92,13 @@ int CVlpFile::ReadRunLengthRaster(VlpParseState& s, std::uint16_t length, std::s
   }
   *decodedEnd = pos;
   return 0;
+}
+
+void CVlpFile::CountRowDots(const VlpParseState& s, int plane, std::size_t begin, std::size_t end) {
+  std::uint64_t dots = 0;
+  for (std::size_t i = begin; i < end; ++i) dots += static_cast<std::uint64_t>(std::popcount(s.lineBuffer[i]));
+  if (s.whiteLayer || plane == kPlaneWhite) rowDots_.white[plane] += dots;
+  else rowDots_.color[plane] += dots;
 }
 
 void CVlpFile::AccumulateRaster(const VlpParseState& s, int plane, std::size_t begin, std::size_t end) {

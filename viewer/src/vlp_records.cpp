@@ -147,6 +147,7 @@ int CVlpFile::OnWhiteEnd(VlpParseState& s, std::uint16_t length) {
 }
 
 int CVlpFile::OnHighlightStart(VlpParseState& s, std::uint16_t length) {
+  ++rowDots_.highlightStarts;
   if (const int result = SkipCommand(s, length); result < 0) return result;
   fields_.skippingLayer = fields_.showHighlight ? 0 : 1;
   return 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/faults.h"
+#include "platform/files.h"
 #include "viewer/vlp_file.h"
 #include "vlp_test_support.h"
 
@@ -289,6 +290,11 @@ TEST_F(ParseTest, LoadFileOpenFailures) {
   std::uint32_t background = 0;
   EXPECT_EQ(CVlpFile("").LoadFile(&text, 0, &background, 0, 0), kVlpEmptyPath);
   EXPECT_EQ(CVlpFile("C:\\Jobs\\missing.vlp").LoadFile(&text, 0, &background, 0, 0), kVlpOpenFailed);
+  // Only a regular file is read: a folder is not an empty job, and a device
+  // is never read (it may not end).
+  ASSERT_TRUE(platform::CreateFolders("C:\\Jobs\\folder.vlp"));
+  EXPECT_EQ(CVlpFile("C:\\Jobs\\folder.vlp").LoadFile(&text, 0, &background, 0, 0), kVlpOpenFailed);
+  EXPECT_EQ(CVlpFile("/dev/zero").LoadFile(&text, 0, &background, 0, 0), kVlpOpenFailed);
   const std::string path = WriteJobFile(VlpBuilder().Start().ColorStart().End().bytes());
   platform::InjectFault(platform::Fault::FileOpen, "job.vlp");
   EXPECT_EQ(CVlpFile(path).LoadFile(&text, 0, &background, 0, 0), kVlpOpenFailed);

@@ -128,6 +128,36 @@ TEST_F(RasterTest, HighlightLayerReplacesTheFirstWhiteLayerOnRequest) {
   }
 }
 
+TEST_F(RasterTest, RowDotsCountEveryRowReadWhereverItLands) {
+  VlpBuilder b = Header();
+  b.WhiteStart(true).Compress(0).LineFeed(kTop);
+  b.Row(14, Bytes{0x01}, false).Row(15, Bytes{0x03}, false).Row(16, Bytes{0x07}, false).Row(17, Bytes{0x0F}, false);
+  b.HighlightStart().Compress(0).LineFeed(kTop).Row(60, Bytes{0xFF, 0x80}, false).WhiteEnd();
+  b.ColorStart().Compress(5).LineFeed(kTop).Row(14, Bytes{0x11}, true).Row(15, Bytes{0x11, 0x11}, true);
+  b.Row(16, Bytes{0x01}, true).Row(17, Bytes{0}, true);
+  // Far below the platen: outside the preview, but the file carries it.
+  b.LineFeed(60000).Row(14, Bytes{0xFF}, true).Row(15, Bytes{}, true).Row(16, Bytes{}, true).Row(17, Bytes{0x03}, true);
+  const std::string path = WriteJobFile(b.End().bytes());
+  for (int show : {0, 1}) {
+    SCOPED_TRACE(show);
+    CVlpFile file(path);
+    file.SetShowHighlight(show);
+    std::string text;
+    std::uint32_t background = 0;
+    ASSERT_EQ(file.LoadFile(&text, 0, &background, 0, 0), 0) << text;
+    const VlpRowDots& dots = file.rowDots();
+    EXPECT_EQ(dots.color[kPlaneK], 2u + 8u);
+    EXPECT_EQ(dots.color[kPlaneY], 4u);
+    EXPECT_EQ(dots.color[kPlaneC], 1u);
+    EXPECT_EQ(dots.color[kPlaneM], 2u);
+    // The white layer's bit-planes when it is read, the highlight's rows
+    // when that is.
+    const std::uint64_t planes[5] = {3, 4, 2, 1, 0}, highlight[5] = {0, 0, 0, 0, 9};
+    for (int plane = 0; plane < 5; ++plane) EXPECT_EQ(dots.white[plane], (show ? highlight : planes)[plane]) << plane;
+    EXPECT_EQ(dots.highlightStarts, 1);
+  }
+}
+
 TEST_F(RasterTest, EveryParseStartsWithoutSkippingALayer) {
   // The first job ends inside the white layer that it passes over to show
   // the highlight; the next job on the same object is read from its start.

@@ -37,7 +37,7 @@ TEST_F(ReportTest, AcceptedJobReportsSettingsTotalsAndDensities) {
   std::string detail;
   std::uint32_t background = 0;
   const int code = file.LoadFile(&detail, 0, &background, 0, 0);
-  const auto lines = Lines(FormatReport(file, code, detail));
+  const auto lines = Lines(FormatReport(file, code, detail, nullptr));
   EXPECT_EQ(lines.at("result"), "0");
   EXPECT_EQ(lines.at("message_id"), "0");
   EXPECT_EQ(lines.at("message"), "");
@@ -59,10 +59,10 @@ TEST_F(ReportTest, RefusedJobReportsCodeMessageAndDetail) {
   std::string detail;
   std::uint32_t background = 0;
   const int code = file.LoadFile(&detail, 0, &background, 0, 0);
-  const auto lines = Lines(FormatReport(file, code, detail));
+  const auto lines = Lines(FormatReport(file, code, detail, nullptr));
   EXPECT_EQ(lines.at("result"), "-21");
   EXPECT_EQ(lines.at("message_id"), "532");
-  EXPECT_EQ(lines.at("message"), "Vlp Data Error");
+  EXPECT_EQ(lines.at("message"), "not valid print data");
   EXPECT_EQ(lines.at("detail"), "illegal command 41");
 }
 

@@ -94,6 +94,17 @@ struct VlpJobFields {
 // A text field up to its first zero byte.
 std::string VisibleText(const std::string& field);
 
+// Dots the raster rows of one load carry, counted exactly whatever part of
+// them the preview shows. A skipped layer's rows are not read: the first
+// white layer when the highlight is shown, the highlight layer otherwise.
+struct VlpRowDots {
+  std::uint64_t color[4] = {};  // colour layer, by plane C, M, Y, K
+  // White layer: the bit-planes C, M, Y, K of a multi-level white, and
+  // single-level rows at kPlaneWhite.
+  std::uint64_t white[5] = {};
+  int highlightStarts = 0;  // highlight layer starts met, read or skipped
+};
+
 struct VlpParseState;
 
 class CVlpFile {
@@ -133,6 +144,7 @@ class CVlpFile {
   const std::string& path() const { return path_; }
   const VlpJobFields& fields() const { return fields_; }
   const BitmapInfoHeader& dibHeader() const { return dibHeader_; }
+  const VlpRowDots& rowDots() const { return rowDots_; }
 
   // Preview size in pixels (0 x 0 before the first layer start).
   int previewWidth() const { return dibHeader_.width; }
@@ -184,11 +196,13 @@ class CVlpFile {
                     std::size_t* decodedEnd);
   int ReadRunLengthRaster(VlpParseState& s, std::uint16_t length, std::size_t leftOffset,
                           std::size_t* decodedEnd);
+  void CountRowDots(const VlpParseState& s, int plane, std::size_t begin, std::size_t end);
   void AccumulateRaster(const VlpParseState& s, int plane, std::size_t begin, std::size_t end);
   int SetRasterErrorText(VlpParseState& s, int code, int plane);
 
   std::string path_;
   VlpJobFields fields_;
+  VlpRowDots rowDots_;
   BitmapInfoHeader dibHeader_;
   ZeroedBytes dibBits_;
   ZeroedBytes cmykDensity_;

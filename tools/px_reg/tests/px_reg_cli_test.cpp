@@ -1,0 +1,66 @@
+// px-reg as a user meets it: help, mistakes named, values set, read and listed.
+#include <gtest/gtest.h>
+
+#include "cli_case.h"
+#include "tool_run.h"
+
+namespace {
+
+using px::testing::CliCase;
+
+const std::string kKey = "SOFTWARE\\Quorvex\\PX-315 Tools";
+
+// A root holding a dword, and a value whose name spans two lines.
+void TwoValues(const std::filesystem::path&, const std::filesystem::path& root) {
+  const std::string r = root.string();
+  ASSERT_EQ(px::testing::RunTool("px-reg", {"--root", r, "set", "HKLM", kKey, "SetupLangID", "dword", "1031"}).exitCode, 0);
+  ASSERT_EQ(px::testing::RunTool("px-reg", {"--root", r, "set", "HKLM", kKey, "two\nlines", "text", "a \"b\""}).exitCode, 0);
+}
+
+class PxRegCli : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(PxRegCli, Runs) { px::testing::RunCliCase("px-reg", GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PxRegCli,
+    ::testing::Values(
+        CliCase{.name = "Help", .args = {"--help"}, .exitCode = 0, .out = "usage: px-reg"},
+        CliCase{.name = "HelpAfterCommand", .args = {"set", "--help"}, .exitCode = 0, .out = "exit status:"},
+        CliCase{.name = "NoCommand", .args = {}, .exitCode = 64, .out = "", .err = "no command given"},
+        CliCase{.name = "UnknownOption", .args = {"--root", "{root}", "-v", "list", "HKLM", "SOFTWARE"},
+                .exitCode = 64, .out = "", .err = "px-reg: unknown option \"-v\""},
+        CliCase{.name = "RootWithoutFolder", .args = {"--root"}, .exitCode = 64, .out = "",
+                .err = "--root needs a folder"},
+        CliCase{.name = "UnknownCommand", .args = {"gte", "HKLM", kKey, "SetupLangID"}, .exitCode = 64, .out = "",
+                .err = "unknown command \"gte\" (get, set, delete or list)"},
+        CliCase{.name = "UnknownHive", .args = {"get", "HKXX", kKey, "SetupLangID"}, .exitCode = 64, .out = "",
+                .err = "unknown hive \"HKXX\" (HKLM, HKCU or HKCR)"},
+        CliCase{.name = "MissingOperand", .args = {"get", "HKLM", kKey}, .exitCode = 64, .out = "",
+                .err = "get takes HIVE KEY NAME"},
+        CliCase{.name = "UnknownType", .args = {"set", "HKLM", kKey, "Size", "qword", "1"}, .exitCode = 64,
+                .out = "", .err = "unknown type \"qword\" (dword, text or binary)"},
+        CliCase{.name = "DwordTooLarge", .args = {"set", "HKLM", kKey, "Size", "dword", "0x100000000"},
+                .exitCode = 64, .out = "", .err = "dword value \"0x100000000\" is not a number 0..4294967295"},
+        CliCase{.name = "DwordNegative", .args = {"set", "HKLM", kKey, "Size", "dword", "-1"}, .exitCode = 64,
+                .out = "", .err = "dword value \"-1\" is not a number"},
+        CliCase{.name = "BinaryNotHex", .args = {"set", "HKLM", kKey, "Blob", "binary", "0g"}, .exitCode = 64,
+                .out = "", .err = "binary value \"0g\" is not hex bytes"},
+        CliCase{.name = "GetMissingValue", .args = {"get", "HKLM", kKey, "Nothing"}, .exitCode = 2, .out = "",
+                .err = "px-reg: HKLM\\SOFTWARE\\Quorvex\\PX-315 Tools\\Nothing: value missing",
+                .setup = TwoValues},
+        CliCase{.name = "GetIgnoresCase", .args = {"get", "HKEY_LOCAL_MACHINE", "software\\quorvex\\px-315 tools",
+                                                   "setuplangid"},
+                .exitCode = 0, .out = "dword 1031 (0x00000407)\n", .setup = TwoValues},
+        CliCase{.name = "ListQuotesNamesAndTexts", .args = {"list", "HKLM", kKey}, .exitCode = 0,
+                .out = "\"two\\nlines\" = text \"a \\\"b\\\"\"\n", .setup = TwoValues},
+        CliCase{.name = "ListMissingKey", .args = {"list", "HKCU", "Software\\Nobody"}, .exitCode = 2, .out = "",
+                .err = "key missing"},
+        CliCase{.name = "OptionEndForADashName", .args = {"--", "set", "HKCU", "Software\\X", "-name", "text", "-x"},
+                .exitCode = 0, .out = ""},
+        CliCase{.name = "RootOptionWritesOnlyThere", .args = {"--root", "{dir}/other", "set", "HKCU", "Software\\X",
+                                                              "V", "dword", "7"},
+                .exitCode = 0, .out = "", .files = {"other/", "other/registry/", "other/registry/HKCU-User.hive",
+                          "other/registry/HKCU-User.hive.lock"}}),
+    px::testing::CliCaseName);
+
+}  // namespace
