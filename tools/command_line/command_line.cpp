@@ -30,6 +30,7 @@ std::string OneOperandError(const char* operand, const std::vector<std::string>&
   if (operands.empty()) return std::string("no ") + operand + " given";
   if (operands.size() > 1)
     return std::string("one ") + operand + " only (got " + Quoted(operands[0]) + " and " + Quoted(operands[1]) + ")";
+  if (operands[0].empty()) return std::string("the ") + operand + " name is empty";
   return {};
 }
 

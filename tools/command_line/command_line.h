@@ -24,7 +24,7 @@ int UsageError(const char* tool, const std::string& what, int code = kUsageError
 std::string Quoted(std::string_view text);
 
 // The usage error of a command line that takes one `operand` but got
-// `operands`; empty when there is exactly one.
+// `operands`; empty when there is exactly one, not empty.
 std::string OneOperandError(const char* operand, const std::vector<std::string>& operands);
 
 }  // namespace cli

@@ -28,6 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{.name = "HelpMakesNoFolder", .args = {"--help"}, .exitCode = 0, .out = "usage: px-make-data-files"},
         CliCase{.name = "HelpBesideAFolder", .args = {"out", "-h"}, .exitCode = 0, .out = "exit status:"},
         CliCase{.name = "NoFolder", .args = {}, .exitCode = 2, .out = "", .err = "no FOLDER given"},
+        CliCase{.name = "EmptyFolderName", .args = {""}, .exitCode = 2, .out = "", .err = "the FOLDER name is empty"},
         CliCase{.name = "TwoFolders", .args = {"a", "b"}, .exitCode = 2, .out = "",
                 .err = "one FOLDER only (got \"a\" and \"b\")"},
         CliCase{.name = "UnknownOption", .args = {"--force", "out"}, .exitCode = 2, .out = "",
