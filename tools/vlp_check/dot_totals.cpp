@@ -15,18 +15,20 @@ DotTotals CompareDotTotals(const viewer::VlpJobFields& fields, const viewer::Vlp
   t.whiteRowDots = singleLevel + bitPlanes;
   t.colorExpected = static_cast<std::uint32_t>(t.colorRowDots);
   t.whiteExpected = static_cast<std::uint32_t>(4 * singleLevel + bitPlanes);
-  t.agree = t.colorExpected == fields.colorDotTotal && t.whiteExpected == fields.whiteDotTotal;
+  t.colorStored = fields.colorDotTotal;
+  t.whiteStored = fields.whiteDotTotal;
+  t.agree = t.colorExpected == t.colorStored && t.whiteExpected == t.whiteStored;
   return t;
 }
 
-std::string DotTotalsText(const viewer::VlpJobFields& fields, const DotTotals& totals) {
+std::string DotTotalsText(const DotTotals& totals) {
   if (totals.agree) return "agree";
   std::string text = "disagree:";
-  if (totals.colorExpected != fields.colorDotTotal)
-    text += " colour total " + std::to_string(fields.colorDotTotal) + ", its rows call for " +
+  if (totals.colorExpected != totals.colorStored)
+    text += " colour total " + std::to_string(totals.colorStored) + ", its rows call for " +
             std::to_string(totals.colorExpected) + ";";
-  if (totals.whiteExpected != fields.whiteDotTotal)
-    text += " white total " + std::to_string(fields.whiteDotTotal) + ", its rows call for " +
+  if (totals.whiteExpected != totals.whiteStored)
+    text += " white total " + std::to_string(totals.whiteStored) + ", its rows call for " +
             std::to_string(totals.whiteExpected) + ";";
   text.pop_back();
   return text;

@@ -16,6 +16,9 @@ struct DotTotals {
   // fields, wrapping as the stored ones do).
   std::uint32_t colorExpected = 0;
   std::uint32_t whiteExpected = 0;
+  // The totals the job stores.
+  std::uint32_t colorStored = 0;
+  std::uint32_t whiteStored = 0;
   bool agree = true;
 };
 
@@ -29,6 +32,6 @@ DotTotals CompareDotTotals(const viewer::VlpJobFields& fields, const viewer::Vlp
                            const viewer::VlpRowDots* highlightLoad);
 
 // The "dot_totals" line's value: "agree", or what disagrees.
-std::string DotTotalsText(const viewer::VlpJobFields& fields, const DotTotals& totals);
+std::string DotTotalsText(const DotTotals& totals);
 
 }  // namespace vlp_check

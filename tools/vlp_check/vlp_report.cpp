@@ -101,7 +101,7 @@ std::string FormatReport(const viewer::CVlpFile& file, int code, const std::stri
   r.Add("white_dot_total", static_cast<std::uint64_t>(f.whiteDotTotal));
   r.Add("row_color_dots", totals ? totals->colorRowDots : std::uint64_t{0});
   r.Add("row_white_dots", totals ? totals->whiteRowDots : std::uint64_t{0});
-  r.Add("dot_totals", totals ? DotTotalsText(f, *totals) : std::string("not checked"));
+  r.Add("dot_totals", totals ? DotTotalsText(*totals) : std::string("not checked"));
   r.Add("density_c", DensitySum(file, viewer::kPlaneC));
   r.Add("density_m", DensitySum(file, viewer::kPlaneM));
   r.Add("density_y", DensitySum(file, viewer::kPlaneY));

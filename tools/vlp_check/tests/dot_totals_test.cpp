@@ -55,7 +55,7 @@ TEST_F(DotTotalsTest, WhiteAndHighlightDotsCountFourTimes) {
         CompareDotTotals(white.fields(), white.rowDots(), c.withHighlightLoad ? &highlight.rowDots() : nullptr);
     EXPECT_EQ(t.colorRowDots, 8u);
     EXPECT_EQ(t.whiteRowDots, c.withHighlightLoad ? 11u : 3u);
-    EXPECT_EQ(DotTotalsText(white.fields(), t), c.text);
+    EXPECT_EQ(DotTotalsText(t), c.text);
     EXPECT_EQ(t.agree, std::string(c.text) == "agree");
   }
 }
@@ -70,7 +70,7 @@ TEST_F(DotTotalsTest, MultiLevelWhiteStoresEachBitPlaneOnce) {
   Load(file, 0);
   const DotTotals t = CompareDotTotals(file.fields(), file.rowDots(), nullptr);
   EXPECT_EQ(t.whiteRowDots, 10u);
-  EXPECT_TRUE(t.agree) << DotTotalsText(file.fields(), t);
+  EXPECT_TRUE(t.agree) << DotTotalsText(t);
 }
 
 }  // namespace
