@@ -54,7 +54,7 @@ const std::vector<std::string> kJob = {"job.vlp"};
 INSTANTIATE_TEST_SUITE_P(
     Table, VlpCheckCli,
     ::testing::Values(
-        CliCase{.name = "Help", .args = {"--help"}, .exitCode = 0, .out = "  3  with --strict: the stored dot totals"},
+        CliCase{.name = "Help", .args = {"--help"}, .exitCode = 0, .out = "  4  with --strict: the stored dot totals"},
         CliCase{.name = "HelpBesideAFile", .args = {"job.vlp", "-h"}, .exitCode = 0, .out = "exit status:"},
         CliCase{.name = "NoFile", .args = {}, .exitCode = 2, .out = "", .err = "px-vlp-check: no FILE given"},
         CliCase{.name = "EmptyFileName", .args = {""}, .exitCode = 2, .out = "", .err = "the FILE name is empty"},
@@ -89,11 +89,17 @@ INSTANTIATE_TEST_SUITE_P(
                 .setup = HighlightJob},
         CliCase{.name = "HighlightAskedOfAJobWithout", .args = {"--highlight", "--strict", "job.vlp"},
                 .exitCode = 0, .out = "row_white_dots: 9\ndot_totals: agree\n", .files = kJob, .setup = SoundJob},
+        CliCase{.name = "PreviewWritten", .args = {"--preview", "job.png", "job.vlp"}, .exitCode = 0,
+                .out = "dot_totals: agree\n", .files = {"job.png", "job.vlp"}, .setup = SoundJob},
+        CliCase{.name = "PreviewIntoAMissingFolderLeavesNothing", .args = {"--preview", "no/job.png", "job.vlp"},
+                .exitCode = 3, .out = "result: 0\n", .err = "no preview written", .files = kJob, .setup = SoundJob},
+        CliCase{.name = "GarmentWithoutPreview", .args = {"--garment", "0,0,0", "job.vlp"}, .exitCode = 2, .out = "",
+                .err = "--garment needs --preview"},
         CliCase{.name = "WrongTotalReported", .args = {"job.vlp"}, .exitCode = 0,
                 .out = "dot_totals: disagree: colour total 15, its rows call for 14\n",
                 .err = "px-vlp-check: job.vlp: the stored dot totals disagree with the dots of the rows",
                 .files = kJob, .setup = WrongTotalJob},
-        CliCase{.name = "WrongTotalFailsWhenStrict", .args = {"job.vlp", "--strict"}, .exitCode = 3,
+        CliCase{.name = "WrongTotalFailsWhenStrict", .args = {"job.vlp", "--strict"}, .exitCode = 4,
                 .out = "dot_totals: disagree", .err = "disagree", .files = kJob, .setup = WrongTotalJob}),
     px::testing::CliCaseName);
 
