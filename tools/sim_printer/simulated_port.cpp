@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -176,7 +177,9 @@ void SimulatedPort::CheckPrintJob(JobRecord& record, std::uint64_t tickMs) {
   std::string detail;
   std::uint32_t background = viewer::kWhiteColorRef;
   record.result = file.LoadFile(&detail, 0, &background, 0, 0);
-  record.check = ReportPairs(vlp_check::FormatReport(file, record.result, detail));
+  std::optional<vlp_check::DotTotals> totals;
+  if (record.result == 0) totals = vlp_check::CheckDotTotals(file, 0, 0);
+  record.check = ReportPairs(vlp_check::FormatReport(file, record.result, detail, totals ? &*totals : nullptr));
   record.message = record.result == 0 ? "print data checked" : "print data refused: " + detail;
   model_.Log(tickMs, "print job " + std::to_string(record.job.id) + ", " + std::to_string(record.job.size) +
                          " bytes: result " + std::to_string(record.result) + ", colour dots " +

@@ -2,6 +2,17 @@
 #include "dot_totals.h"
 
 namespace vlp_check {
+namespace {
+
+// Loads `file` once more, with or without the highlight layer shown.
+void Reload(viewer::CVlpFile& file, int showHighlight, int plane) {
+  file.SetShowHighlight(showHighlight);
+  std::string detail;
+  std::uint32_t background = viewer::kWhiteColorRef;
+  file.LoadFile(&detail, plane, &background, 0, 0);
+}
+
+}  // namespace
 
 DotTotals CompareDotTotals(const viewer::VlpJobFields& fields, const viewer::VlpRowDots& whiteLoad,
                            const viewer::VlpRowDots* highlightLoad) {
@@ -19,6 +30,24 @@ DotTotals CompareDotTotals(const viewer::VlpJobFields& fields, const viewer::Vlp
   t.whiteStored = fields.whiteDotTotal;
   t.agree = t.colorExpected == t.colorStored && t.whiteExpected == t.whiteStored;
   return t;
+}
+
+// The first white layer and the highlight layer are never read in one load.
+// The load without the highlight reads the stored totals whatever layers
+// the job has.
+DotTotals CheckDotTotals(const viewer::CVlpFile& file, int showHighlight, int plane) {
+  if (showHighlight) {
+    viewer::CVlpFile white(file.path());
+    Reload(white, 0, plane);
+    const bool twoLayers = white.rowDots().highlightStarts > 0;
+    return CompareDotTotals(white.fields(), white.rowDots(), twoLayers ? &file.rowDots() : nullptr);
+  }
+  if (file.rowDots().highlightStarts > 0) {
+    viewer::CVlpFile highlight(file.path());
+    Reload(highlight, 1, plane);
+    return CompareDotTotals(file.fields(), file.rowDots(), &highlight.rowDots());
+  }
+  return CompareDotTotals(file.fields(), file.rowDots(), nullptr);
 }
 
 std::string DotTotalsText(const DotTotals& totals) {

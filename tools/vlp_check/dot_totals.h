@@ -31,6 +31,11 @@ struct DotTotals {
 DotTotals CompareDotTotals(const viewer::VlpJobFields& fields, const viewer::VlpRowDots& whiteLoad,
                            const viewer::VlpRowDots* highlightLoad);
 
+// The check of a job that `file` loaded with code 0, the highlight layer
+// shown or not as `showHighlight` says: the layer it passed over is read in
+// a second load of the same file.
+DotTotals CheckDotTotals(const viewer::CVlpFile& file, int showHighlight, int plane);
+
 // The "dot_totals" line's value: "agree", or what disagrees.
 std::string DotTotalsText(const DotTotals& totals);
 

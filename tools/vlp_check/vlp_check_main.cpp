@@ -134,34 +134,6 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* problem)
   return true;
 }
 
-// Loads `file` once more, with or without the highlight layer shown.
-void Reload(viewer::CVlpFile& file, int showHighlight, int plane) {
-  file.SetShowHighlight(showHighlight);
-  std::string detail;
-  std::uint32_t background = viewer::kWhiteColorRef;
-  file.LoadFile(&detail, plane, &background, 0, 0);
-}
-
-// The stored dot totals of the job in `file` (loaded as the options ask)
-// against the dots of its rows. The first white layer and the highlight
-// layer are never read in one load: the one passed over is read in a
-// second. The load without the highlight reads the stored totals whatever
-// layers the job has.
-vlp_check::DotTotals CheckDotTotals(const viewer::CVlpFile& file, const Options& options) {
-  if (options.showHighlight) {
-    viewer::CVlpFile white(options.path);
-    Reload(white, 0, options.plane);
-    const bool twoLayers = white.rowDots().highlightStarts > 0;
-    return vlp_check::CompareDotTotals(white.fields(), white.rowDots(), twoLayers ? &file.rowDots() : nullptr);
-  }
-  if (file.rowDots().highlightStarts > 0) {
-    viewer::CVlpFile highlight(options.path);
-    Reload(highlight, 1, options.plane);
-    return vlp_check::CompareDotTotals(file.fields(), file.rowDots(), &highlight.rowDots());
-  }
-  return vlp_check::CompareDotTotals(file.fields(), file.rowDots(), nullptr);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,7 +153,7 @@ int main(int argc, char** argv) {
                                  options.garmentGiven ? 0 : 1);
   if (code == viewer::kVlpOpenFailed) detail = vlp_check::OpenFailureReason(options.path);
   std::optional<vlp_check::DotTotals> totals;
-  if (code == 0) totals = CheckDotTotals(file, options);
+  if (code == 0) totals = vlp_check::CheckDotTotals(file, options.showHighlight, options.plane);
   std::fputs(vlp_check::FormatReport(file, code, detail, totals ? &*totals : nullptr).c_str(), stdout);
 
   if (code != 0) {

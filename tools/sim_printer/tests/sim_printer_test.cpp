@@ -162,7 +162,7 @@ TEST_F(SimPrinterTest, APrintFileIsCheckedWithTheCheckersDotTotals) {
   EXPECT_EQ(job.at("datatype"), "RAW");
   EXPECT_EQ(job.at("result"), 0);
   for (const char* key : {"result", "color_dot_total", "white_dot_total", "density_c", "density_m", "density_y",
-                          "density_k", "density_white", "job_name"})
+                          "density_k", "density_white", "job_name", "dot_totals"})
     EXPECT_EQ(job.at("check").at(key).get<std::string>(), expected.at(key)) << key;
   EXPECT_NE(expected.at("color_dot_total"), "0");
   EXPECT_EQ(ReadFile(job.at("file").get<std::string>()), ReadFile(vlp)) << "the job's exact bytes are kept";
