@@ -8,12 +8,14 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/last_error.h"
 #include "platform/spool_device.h"
 #include "platform/spooler.h"
@@ -131,18 +133,7 @@ int Fault(const std::string& port, const std::vector<std::string>& switches) {
   int revision = 0;
   if (text.starts_with("revision=")) revision = std::atoi(text.c_str() + 9);
   const std::string next = "revision=" + std::to_string(revision + 1) + "\n" + sim::FormatFaults(faults);
-  const auto temp = file.string() + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << next;
-    if (!out.flush()) {
-      std::fprintf(stderr, "px-sim-printer: cannot write %s\n", temp.c_str());
-      return 1;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
+  if (!platform::ReplaceWholeFile(file.string(), std::span(reinterpret_cast<const std::uint8_t*>(next.data()), next.size()))) {
     std::fprintf(stderr, "px-sim-printer: cannot replace %s\n", file.c_str());
     return 1;
   }

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <system_error>
 
+#include "platform/files.h"
 #include "platform/printer_data.h"
 #include "sim_status.h"
 #include "viewer/vlp_file.h"
@@ -26,16 +28,9 @@ std::string ReadSmall(const std::filesystem::path& path, std::size_t limit) {
   return text;
 }
 
-// Replaces `path` whole: a new file beside it, renamed over it.
+// Replaces `path` whole: readers see the old text or the new one, never a part.
 void WriteWhole(const std::filesystem::path& path, const std::string& text) {
-  const std::filesystem::path temp = path.string() + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) return;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
+  platform::ReplaceWholeFile(path.string(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 // The checker's report, "key: value" per line, as pairs.
