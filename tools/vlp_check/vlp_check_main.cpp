@@ -23,6 +23,8 @@ constexpr const char* kHelp =
     "Checks a print-data file as the viewer loads it and prints one \"key: value\"\n"
     "line per item: the result and its message, the job's settings, the stored\n"
     "dot totals, the dots the raster rows carry and the density sums.\n"
+    "The stored white total counts each dot of a single-level white or highlight\n"
+    "row four times and each dot of a multi-level white once.\n"
     "\n"
     "  --highlight        show the highlight layer instead of the first white layer\n"
     "  --plane N          bit-plane 0..3 of a multi-level white layer (default 0)\n"
