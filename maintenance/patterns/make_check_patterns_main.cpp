@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "patterns/pattern_job_writer.h"
 #include "patterns/pattern_preview.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -32,21 +32,6 @@ class PatternClock final : public platform::Clock {
   std::uint64_t TickMs() override { return 0; }
   void SleepMs(std::uint32_t) override {}
 };
-
-// Writes beside the target and renames, so that no half-written file is
-// ever left under the target's name.
-bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  const std::filesystem::path temp = path.string() + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) std::filesystem::remove(temp, ec);
-  return !ec;
-}
 
 maint::PreviewMedium MediumOf(const maint::CheckPatternSpec& spec) {
   switch (spec.id) {
@@ -111,7 +96,7 @@ int main(int argc, char** argv) {
       continue;
     }
     const std::filesystem::path path = std::filesystem::path(folder) / (std::string(spec.file) + ".vlp");
-    if (!WriteFile(path, job)) {
+    if (!platform::ReplaceWholeFile(path.string(), job)) {
       std::fprintf(stderr, "px-make-check-patterns: cannot write %s\n", path.c_str());
       result = 1;
       continue;
