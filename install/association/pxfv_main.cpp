@@ -1,0 +1,41 @@
+// pxfv: run by a tool set's uninstaller, hands the ".vlp" association to the
+// other tool set's viewer, or removes it when that viewer is not installed.
+#include <cstdio>
+#include <string>
+
+#include "vlp_association.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: pxfv -315uninst | -208uninst\n"
+    "  -315uninst   the PX-315 tool set is being removed: \".vlp\" files open with the\n"
+    "               generic set's viewer (Program Files\\Quorvex\\PX-Tools\\PXQuick.exe)\n"
+    "  -208uninst   the generic tool set is being removed: \".vlp\" files open with the\n"
+    "               PX-315 set's viewer (Program Files\\Quorvex\\PX-315 Tools\\PXQuick.exe)\n"
+    "When that viewer is not installed, the association is removed, but only if it\n"
+    "is the one the tool sets made. The switch is the whole command line, exactly.\n"
+    "The machine is the system root in $PX315_SYSTEM_ROOT.\n";
+
+}  // namespace
+
+// The uninstaller gives the switch as the whole command line.
+int main(int argc, char** argv) {
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += argv[i];
+  }
+  if (commandLine == "--help" || commandLine == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  install::UninstalledToolSet removed{};
+  if (!install::ParseUninstallSwitch(commandLine, removed)) {
+    std::fprintf(stderr, "pxfv: \"%s\" is not a switch of this tool; nothing was changed.\n%s", commandLine.c_str(),
+                 kUsage);
+    return 2;
+  }
+  install::HandOverAssociation(removed);
+  return 0;
+}
