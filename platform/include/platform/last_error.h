@@ -27,6 +27,7 @@ inline constexpr std::uint32_t ERROR_BUSY = 170;
 inline constexpr std::uint32_t ERROR_ALREADY_EXISTS = 183;
 inline constexpr std::uint32_t ERROR_MORE_DATA = 234;
 inline constexpr std::uint32_t WAIT_TIMEOUT = 258;
+inline constexpr std::uint32_t ERROR_DIRECTORY = 267;
 inline constexpr std::uint32_t ERROR_REGISTRY_CORRUPT = 1015;
 inline constexpr std::uint32_t ERROR_REGISTRY_IO_FAILED = 1016;
 inline constexpr std::uint32_t ERROR_FILE_CORRUPT = 1392;
