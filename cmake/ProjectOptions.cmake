@@ -34,7 +34,8 @@ endfunction()
 
 # px_add_string_tables(<target> <files...>): places a module's string tables
 # ("<Module>.<language>.strings", string_tables.h) beside the built
-# libraries, where the module finds them by its shipped name.
+# libraries, where the module finds them by its shipped name; the target's
+# property PX_STRING_TABLE_FILES lists them for the package.
 function(px_add_string_tables target)
   set(outputs)
   foreach(file ${ARGN})
@@ -44,6 +45,7 @@ function(px_add_string_tables target)
       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/${file} ${out}
       DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${file} VERBATIM)
     list(APPEND outputs ${out})
+    set_property(TARGET ${target} APPEND PROPERTY PX_STRING_TABLE_FILES ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()
   add_custom_target(${target}_string_tables DEPENDS ${outputs})
   add_dependencies(${target} ${target}_string_tables)
