@@ -8,30 +8,37 @@
 namespace platform {
 namespace {
 
+struct Switch {
+  std::optional<std::string> part;
+  unsigned remaining = 0;  // calls left to fail; 0: no limit
+};
+
 std::mutex gFaultMutex;
-std::array<std::optional<std::string>, static_cast<std::size_t>(Fault::kCount)> gFaults;
+std::array<Switch, static_cast<std::size_t>(Fault::kCount)> gFaults;
 
 }  // namespace
 
-void InjectFault(Fault fault, std::string subjectPart) {
+void InjectFault(Fault fault, std::string subjectPart, unsigned times) {
   std::lock_guard lock(gFaultMutex);
-  gFaults[static_cast<std::size_t>(fault)] = std::move(subjectPart);
+  gFaults[static_cast<std::size_t>(fault)] = Switch{std::move(subjectPart), times};
 }
 
 void ClearFault(Fault fault) {
   std::lock_guard lock(gFaultMutex);
-  gFaults[static_cast<std::size_t>(fault)].reset();
+  gFaults[static_cast<std::size_t>(fault)] = Switch{};
 }
 
 void ClearFaults() {
   std::lock_guard lock(gFaultMutex);
-  for (auto& f : gFaults) f.reset();
+  for (auto& f : gFaults) f = Switch{};
 }
 
 bool FaultActive(Fault fault, std::string_view subject) {
   std::lock_guard lock(gFaultMutex);
-  const auto& part = gFaults[static_cast<std::size_t>(fault)];
-  return part && subject.find(*part) != std::string_view::npos;
+  Switch& s = gFaults[static_cast<std::size_t>(fault)];
+  if (!s.part || subject.find(*s.part) == std::string_view::npos) return false;
+  if (s.remaining > 0 && --s.remaining == 0) s.part.reset();
+  return true;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/faults.h"
 #include "platform/identity.h"
 #include "platform/last_error.h"
 #include "platform/printer_data.h"
@@ -312,6 +313,37 @@ TEST_F(SpoolerTest, ACorruptStateFileFailsEveryCallAndIsKept) {
     EXPECT_EQ(GetLastError(), ERROR_FILE_CORRUPT);
     EXPECT_EQ(StateText(), text) << "a state that cannot be read is never overwritten";
   }
+}
+
+// The fault SpoolerCall refuses one call for one name, for good or for a
+// number of calls, and changes nothing.
+TEST_F(SpoolerTest, AnInjectedRefusalFailsOnlyTheNamedCallAndChangesNothing) {
+  Add("P", "LPT1:");
+  const std::string before = StateText();
+  InjectFault(Fault::SpoolerCall, "AddMonitor PXFPort");
+  const MonitorInfo2 monitor{"PXFPort", kSpoolEnvironment, "PXFportmon.dll"};
+  EXPECT_FALSE(AddMonitor({}, 2, &monitor));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(AddMonitor({}, 2, &monitor));
+  EXPECT_EQ(StateText(), before);
+  const MonitorInfo2 other{"Other", kSpoolEnvironment, "other.dll"};
+  EXPECT_TRUE(AddMonitor({}, 2, &other));
+
+  // Twice, then the call goes through.
+  InjectFault(Fault::SpoolerCall, "SetPrinter P", 2);
+  PrinterHandle h = nullptr;
+  const PrinterDefaults admin{nullptr, nullptr, PRINTER_ACCESS_ADMINISTER};
+  ASSERT_TRUE(OpenPrinter("P", &h, &admin));
+  const PrinterInfo2 info = Printer("P", "LPT1:");
+  EXPECT_FALSE(SetPrinter(h, 2, &info, 0));
+  EXPECT_FALSE(SetPrinter(h, 2, &info, 0));
+  EXPECT_TRUE(SetPrinter(h, 2, &info, 0));
+  ClosePrinter(h);
+
+  InjectFault(Fault::SpoolerCall, "EnumPrinters ");
+  std::uint32_t needed = 0, returned = 0;
+  EXPECT_FALSE(EnumPrinters(PRINTER_ENUM_LOCAL, {}, 2, {}, &needed, &returned));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 }
 
 }  // namespace

@@ -29,10 +29,15 @@ enum class Fault {
   SpoolWriterHang, // a spooler writer stops halfway through writing its new
                    // state ("spooler.state") and never returns
   SpoolWrite,      // a write into a print job stops short (subject: the printer name)
+  SpoolerCall,     // a call of spooler.h is refused with ERROR_ACCESS_DENIED
+                   // (subject: "<call> <name>", e.g. "AddMonitor PXFPort",
+                   // "SetPrinter <printer>", "EnumPrinters ")
   kCount
 };
 
-void InjectFault(Fault fault, std::string subjectPart = {});
+// `times` > 0: the fault clears itself after failing that many calls (a
+// passing failure); 0: it stays until cleared.
+void InjectFault(Fault fault, std::string subjectPart = {}, unsigned times = 0);
 void ClearFault(Fault fault);
 void ClearFaults();
 

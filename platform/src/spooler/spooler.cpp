@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "platform/faults.h"
 #include "platform/identity.h"
 #include "platform/last_error.h"
 #include "platform/spool_jobs.h"
@@ -21,6 +22,16 @@ constexpr std::string_view kPrintProcessor = "WinPrint";
 constexpr std::string_view kRawDatatype = "RAW";
 
 const char* OrEmpty(const char* text) { return text ? text : ""; }
+
+// The fault SpoolerCall refuses the call as access denied.
+bool Refused(std::string_view call, std::string_view name) {
+  std::string subject(call);
+  subject += ' ';
+  subject += name;
+  if (!FaultActive(Fault::SpoolerCall, subject)) return false;
+  SetLastError(ERROR_ACCESS_DENIED);
+  return true;
+}
 
 bool LocalServer(std::string_view server) {
   if (server.empty()) return true;
@@ -130,6 +141,7 @@ bool OpenPrinter(std::string_view printerName, PrinterHandle* handle, const Prin
     return false;
   }
   *handle = nullptr;
+  if (Refused("OpenPrinter", printerName)) return false;
   SpoolState state;
   if (!spool::ReadState(state)) return false;
   const spool::PrinterRecord* p = state.FindPrinter(printerName);
@@ -162,7 +174,7 @@ bool ClosePrinter(PrinterHandle handle) {
 bool EnumPrinters(std::uint32_t flags, std::string_view name, std::uint32_t level, std::span<std::uint8_t> buffer,
                   std::uint32_t* needed, std::uint32_t* returned) {
   SpoolState state;
-  if (!BeginEnum(name, level, needed, returned, state)) return false;
+  if (!BeginEnum(name, level, needed, returned, state) || Refused("EnumPrinters", name)) return false;
   const bool local = (flags & PRINTER_ENUM_LOCAL) != 0;
   const std::size_t count = local ? state.printers.size() : 0;
   std::vector<std::uint32_t> jobs(count);
@@ -175,7 +187,7 @@ bool EnumPrinters(std::uint32_t flags, std::string_view name, std::uint32_t leve
 bool GetPrinter(PrinterHandle handle, std::uint32_t level, std::span<std::uint8_t> buffer, std::uint32_t* needed) {
   if (needed) *needed = 0;
   SpoolPrinterHandle* h = spool::CheckHandle(handle);
-  if (!h || !LevelIs(level, 2)) return false;
+  if (!h || !LevelIs(level, 2) || Refused("GetPrinter", h->printer)) return false;
   SpoolState state;
   if (!spool::ReadState(state)) return false;
   const spool::PrinterRecord* p = spool::HandlePrinter(state, *h);
@@ -188,7 +200,7 @@ bool GetPrinter(PrinterHandle handle, std::uint32_t level, std::span<std::uint8_
 
 bool SetPrinter(PrinterHandle handle, std::uint32_t level, const void* info, std::uint32_t command) {
   SpoolPrinterHandle* h = spool::CheckHandle(handle);
-  if (!h || !LevelIs(level, 2)) return false;
+  if (!h || !LevelIs(level, 2) || Refused("SetPrinter", h->printer)) return false;
   if (!info || command != 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
@@ -216,6 +228,7 @@ PrinterHandle AddPrinter(std::string_view serverName, std::uint32_t level, const
   }
   const auto& in = *static_cast<const PrinterInfo2*>(info);
   const std::string name = OrEmpty(in.printerName);
+  if (Refused("AddPrinter", name)) return nullptr;
   if (!spool::ValidObjectName(name, true)) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return nullptr;
@@ -238,7 +251,7 @@ PrinterHandle AddPrinter(std::string_view serverName, std::uint32_t level, const
 
 bool DeletePrinter(PrinterHandle handle) {
   SpoolPrinterHandle* h = spool::CheckHandle(handle);
-  if (!h) return false;
+  if (!h || Refused("DeletePrinter", h->printer)) return false;
   if (!(h->access & PRINTER_ACCESS_ADMINISTER)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
@@ -268,7 +281,8 @@ bool SetPrinterUserAccess(PrinterHandle handle, std::uint32_t access) {
 bool EnumPrinterDrivers(std::string_view serverName, std::string_view environment, std::uint32_t level,
                         std::span<std::uint8_t> buffer, std::uint32_t* needed, std::uint32_t* returned) {
   SpoolState state;
-  if (!BeginEnum(serverName, level, needed, returned, state)) return false;
+  if (!BeginEnum(serverName, level, needed, returned, state) || Refused("EnumPrinterDrivers", environment))
+    return false;
   const std::string_view env = environment.empty() ? std::string_view(kSpoolEnvironment) : environment;
   std::vector<const spool::DriverRecord*> drivers;
   for (const auto& d : state.drivers)
@@ -299,6 +313,7 @@ bool AddPrinterDriver(std::string_view serverName, std::uint32_t level, const vo
   d.driverPath = OrEmpty(in.driverPath);
   d.dataFile = OrEmpty(in.dataFile);
   d.configFile = OrEmpty(in.configFile);
+  if (Refused("AddPrinterDriver", d.name)) return false;
   if (!spool::ValidObjectName(d.name, false) || !spool::ValidObjectName(d.environment, false)) {
     SetLastError(ERROR_INVALID_NAME);
     return false;
@@ -316,7 +331,7 @@ bool AddPrinterDriver(std::string_view serverName, std::uint32_t level, const vo
 }
 
 bool DeletePrinterDriver(std::string_view serverName, std::string_view environment, std::string_view driverName) {
-  if (!LocalServer(serverName)) return false;
+  if (!LocalServer(serverName) || Refused("DeletePrinterDriver", driverName)) return false;
   const std::string_view env = environment.empty() ? std::string_view(kSpoolEnvironment) : environment;
   return spool::UpdateState([&](SpoolState& state) {
     return EraseOne(
@@ -352,6 +367,7 @@ bool AddMonitor(std::string_view serverName, std::uint32_t level, const void* in
   const auto& in = *static_cast<const MonitorInfo2*>(info);
   spool::MonitorRecord m{OrEmpty(in.name), in.environment && *in.environment ? in.environment : kSpoolEnvironment,
                          OrEmpty(in.dllName)};
+  if (Refused("AddMonitor", m.name)) return false;
   if (!spool::ValidObjectName(m.name, false) || !spool::ValidObjectName(m.environment, false) ||
       !spool::ValidObjectName(m.library, false)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -370,7 +386,7 @@ bool AddMonitor(std::string_view serverName, std::uint32_t level, const void* in
 }
 
 bool DeleteMonitor(std::string_view serverName, std::string_view environment, std::string_view monitorName) {
-  if (!LocalServer(serverName)) return false;
+  if (!LocalServer(serverName) || Refused("DeleteMonitor", monitorName)) return false;
   return spool::UpdateState([&](SpoolState& state) {
     return EraseOne(
         state.monitors,
