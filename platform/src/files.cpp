@@ -87,6 +87,11 @@ bool AppendToFile(std::string_view path, std::span<const std::uint8_t> bytes) {
   return WriteAll(f.get(), path, bytes);
 }
 
+bool CopyWholeFile(std::string_view from, std::string_view to) {
+  const auto bytes = ReadWholeFile(from);
+  return bytes && ReplaceWholeFile(to, *bytes);
+}
+
 bool DeleteFile(std::string_view path) {
   if (FaultActive(Fault::FileDelete, path)) return false;
   std::error_code ec;

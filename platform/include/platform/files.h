@@ -32,6 +32,10 @@ bool ReplaceWholeFile(std::string_view path, std::span<const std::uint8_t> bytes
 // Appends to the file, creating it when missing (not its folder).
 bool AppendToFile(std::string_view path, std::span<const std::uint8_t> bytes);
 
+// Copies the file whole: `to` holds what it held before or all of `from`'s
+// bytes (ReplaceWholeFile), never a part.
+bool CopyWholeFile(std::string_view from, std::string_view to);
+
 bool DeleteFile(std::string_view path);
 bool FileExists(std::string_view path);
 bool FolderExists(std::string_view path);
