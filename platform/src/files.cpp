@@ -10,6 +10,7 @@
 
 #include "file_creator.h"
 #include "platform/faults.h"
+#include "platform/last_error.h"
 #include "platform/windows_path.h"
 
 namespace platform {
@@ -89,7 +90,15 @@ bool AppendToFile(std::string_view path, std::span<const std::uint8_t> bytes) {
 
 bool CopyWholeFile(std::string_view from, std::string_view to) {
   const auto bytes = ReadWholeFile(from);
-  return bytes && ReplaceWholeFile(to, *bytes);
+  if (!bytes) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return false;
+  }
+  if (!ReplaceWholeFile(to, *bytes)) {
+    SetLastError(ERROR_WRITE_FAULT);
+    return false;
+  }
+  return true;
 }
 
 bool DeleteFile(std::string_view path) {

@@ -5,6 +5,7 @@
 
 #include "platform/faults.h"
 #include "platform/files.h"
+#include "platform/last_error.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace platform {
@@ -53,9 +54,11 @@ TEST_F(FolderListingTest, CopiesAreWholeOrLeaveTheTargetAsItWas) {
   ASSERT_TRUE(WriteWholeFile("C:\\Windows\\System32\\a.dll", old));
   InjectFault(Fault::FileWrite, "System32");
   EXPECT_FALSE(CopyWholeFile("C:\\Windows\\a.dll", "C:\\Windows\\System32\\a.dll"));
+  EXPECT_EQ(GetLastError(), ERROR_WRITE_FAULT);
   EXPECT_EQ(ReadWholeFile("C:\\Windows\\System32\\a.dll"), (std::vector<std::uint8_t>{9}));
   ClearFaults();
   EXPECT_FALSE(CopyWholeFile("C:\\Windows\\missing.dll", "C:\\Windows\\System32\\a.dll"));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
   EXPECT_TRUE(CopyWholeFile("C:\\Windows\\a.dll", "C:\\Windows\\System32\\a.dll"));
   EXPECT_EQ(ReadWholeFile("C:\\Windows\\System32\\a.dll"), (std::vector<std::uint8_t>{1, 2, 3}));
 }

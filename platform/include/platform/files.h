@@ -33,7 +33,9 @@ bool ReplaceWholeFile(std::string_view path, std::span<const std::uint8_t> bytes
 bool AppendToFile(std::string_view path, std::span<const std::uint8_t> bytes);
 
 // Copies the file whole: `to` holds what it held before or all of `from`'s
-// bytes (ReplaceWholeFile), never a part.
+// bytes (ReplaceWholeFile), never a part. On failure the thread's last error
+// (last_error.h) is ERROR_FILE_NOT_FOUND when `from` cannot be read, else
+// ERROR_WRITE_FAULT.
 bool CopyWholeFile(std::string_view from, std::string_view to);
 
 bool DeleteFile(std::string_view path);
