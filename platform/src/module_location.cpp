@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/faults.h"
+#include "platform/process.h"
 #include "platform/windows_path.h"
 
 namespace platform {
@@ -38,6 +39,10 @@ int VisitObject(dl_phdr_info* info, std::size_t, void* data) {
   return 1;
 }
 
+bool IsProgramName(std::string_view shippedName) {
+  return shippedName.size() > 4 && EqualsIgnoreCase(shippedName.substr(shippedName.size() - 4), ".exe");
+}
+
 }  // namespace
 
 std::string HostModuleFileName(std::string_view shippedName) {
@@ -57,10 +62,16 @@ std::optional<std::string> LoadedModulePath(std::string_view shippedName) {
       return folder + std::string(shippedName);
     }
   }
+  std::error_code ec;
+  if (IsProgramName(shippedName)) {
+    // The running program itself.
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || !EqualsIgnoreCase(program.filename().string(), HostProgramFileName(shippedName))) return std::nullopt;
+    return program.parent_path().string() + "/" + std::string(shippedName);
+  }
   Search search{HostModuleFileName(shippedName), {}};
   dl_iterate_phdr(VisitObject, &search);
   if (search.foundPath.empty()) return std::nullopt;
-  std::error_code ec;
   std::filesystem::path resolved = std::filesystem::weakly_canonical(search.foundPath, ec);
   if (ec) resolved = search.foundPath;
   return resolved.parent_path().string() + "/" + std::string(shippedName);

@@ -108,6 +108,11 @@ TEST_F(PlatformCoreTest, LoadedModuleIsFoundByItsShippedName) {
   EXPECT_FALSE(LoadedModulePath("NotLoaded.dll").has_value());
   InjectFault(Fault::ModuleMissing, "PxProbe");
   EXPECT_FALSE(LoadedModulePath("PxProbe.dll").has_value());
+  // The running program by its shipped name: this test program.
+  const auto program = LoadedModulePath("Platform_Tests.exe");
+  ASSERT_TRUE(program.has_value());
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(*program).parent_path() / "platform_tests"));
+  EXPECT_FALSE(LoadedModulePath("OtherProgram.exe").has_value());
 }
 
 TEST_F(PlatformCoreTest, ModuleFolderOverride) {

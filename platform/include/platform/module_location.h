@@ -19,7 +19,9 @@ std::string HostModuleFileName(std::string_view shippedName);
 // The full path of a loaded module as the system reports it: the folder of
 // the loaded file, a separator, then the shipped name (so cutting the
 // shipped name off leaves the folder with its trailing separator).
-// Empty when no module of that name is loaded in the process.
+// Empty when no module of that name is loaded in the process. A program's
+// name ("DrvInstl315.exe", process.h) finds the running program when its
+// file has that name.
 std::optional<std::string> LoadedModulePath(std::string_view shippedName);
 
 // Makes LoadedModulePath report `folder` for `shippedName` whether or not
