@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "command_line.h"
+#include "platform/process.h"
 #include "vlp_association.h"
 
 namespace {
@@ -21,21 +23,11 @@ constexpr const char* kUsage =
 
 // The uninstaller gives the switch as the whole command line.
 int main(int argc, char** argv) {
-  std::string commandLine;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) commandLine += ' ';
-    commandLine += argv[i];
-  }
-  if (commandLine == "--help" || commandLine == "-h") {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  const std::string commandLine = platform::ProgramCommandLine(argc, argv);
+  if (commandLine == "--help" || commandLine == "-h") return cli::PrintHelp(kUsage);
   install::UninstalledToolSet removed{};
-  if (!install::ParseUninstallSwitch(commandLine, removed)) {
-    std::fprintf(stderr, "pxfv: \"%s\" is not a switch of this tool; nothing was changed.\n%s", commandLine.c_str(),
-                 kUsage);
-    return 2;
-  }
+  if (!install::ParseUninstallSwitch(commandLine, removed))
+    return cli::UsageError("pxfv", cli::Quoted(commandLine) + " is not a switch of this tool; nothing was changed");
   install::HandOverAssociation(removed);
   return 0;
 }

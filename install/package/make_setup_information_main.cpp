@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   for (const datafiles::DataFile& data : datafiles::DefaultDataSet()) files.push_back(data.name);
 
   std::string text =
-      "; Set-up PX315.inf: the Quorvex PX-315 printer driver (written by px-make-setup-information)\r\n"
+      "; Set-up PX315.inf of the Quorvex PX-315 printer driver, written by px-make-setup-information\r\n"
       "[Version]\r\n"
       "Signature=\"$Windows NT$\"\r\n"
       "Class=Printer\r\n"

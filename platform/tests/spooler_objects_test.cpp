@@ -316,7 +316,7 @@ TEST_F(SpoolerTest, ACorruptStateFileFailsEveryCallAndIsKept) {
 }
 
 // The fault SpoolerCall refuses one call for one name, for good or for a
-// number of calls, and changes nothing.
+// number of calls after a number of passing ones, and changes nothing.
 TEST_F(SpoolerTest, AnInjectedRefusalFailsOnlyTheNamedCallAndChangesNothing) {
   Add("P", "LPT1:");
   const std::string before = StateText();
@@ -336,6 +336,14 @@ TEST_F(SpoolerTest, AnInjectedRefusalFailsOnlyTheNamedCallAndChangesNothing) {
   ASSERT_TRUE(OpenPrinter("P", &h, &admin));
   const PrinterInfo2 info = Printer("P", "LPT1:");
   EXPECT_FALSE(SetPrinter(h, 2, &info, 0));
+  EXPECT_FALSE(SetPrinter(h, 2, &info, 0));
+  EXPECT_TRUE(SetPrinter(h, 2, &info, 0));
+  ClosePrinter(h);
+
+  // The second call fails, the others pass.
+  InjectFault(Fault::SpoolerCall, "SetPrinter P", 1, 1);
+  ASSERT_TRUE(OpenPrinter("P", &h, &admin));
+  EXPECT_TRUE(SetPrinter(h, 2, &info, 0));
   EXPECT_FALSE(SetPrinter(h, 2, &info, 0));
   EXPECT_TRUE(SetPrinter(h, 2, &info, 0));
   ClosePrinter(h);

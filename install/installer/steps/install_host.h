@@ -49,6 +49,8 @@ struct InstallJournal {
   std::string removedMonitor;
   std::string removedMonitorEnvironment;
   std::string removedMonitorLibrary;
+  // The monitor "PXFPort" was added by this run (there was none before).
+  bool monitorAddedByThisRun = false;
   // The driver was installed by this run (it was not there before).
   bool driverAddedByThisRun = false;
 };

@@ -21,7 +21,7 @@ constexpr std::string_view kStatusInstalling = "Now Installing...";
 
 // Puts back what the failed run changed in the spooler: the monitor first,
 // so that "PXFPort" takes the parked printers again, then the printers, then
-// a driver this run added.
+// a driver and a monitor that this run added where there were none.
 void RollBack(InstallContext& context) {
   (void)RestoreRemovedMonitor(context);
   (void)MoveParkedPrintersBack(context, "SetPrinterPort");
@@ -29,6 +29,7 @@ void RollBack(InstallContext& context) {
     const std::string driver(kDriverName);
     (void)platform::DeletePrinterDriver({}, {}, driver);
   }
+  RemoveAddedMonitor(context);
 }
 
 }  // namespace

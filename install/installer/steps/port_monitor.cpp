@@ -55,12 +55,14 @@ bool IsSourceNotOlder(std::string_view sourcePath, std::string_view destinationP
 bool InstallPort(InstallContext& context) {
   InstallJournal& journal = context.journal;
   NoteMonitor(context);
+  bool monitorExisted = !journal.removedMonitor.empty();
   const std::string port(kFileOutputPort);
   if (!platform::DeleteMonitor({}, kMonitorEnvironment, port)) {
     const std::uint32_t error = platform::GetLastError();
     journal.removedMonitor.clear();  // still there (or never was)
     if (error != platform::ERROR_UNKNOWN_PRINT_MONITOR) context.host.ShowApiError("InstallPort:DeleteMonitor", error);
   } else if (journal.removedMonitor.empty()) {
+    monitorExisted = true;
     journal.removedMonitor = port;  // deleted, though the listing missed it
     journal.removedMonitorEnvironment = std::string(kMonitorEnvironment);
     journal.removedMonitorLibrary = std::string(kMonitorLibrary);
@@ -75,6 +77,7 @@ bool InstallPort(InstallContext& context) {
     return false;
   }
   journal.removedMonitor.clear();
+  journal.monitorAddedByThisRun = !monitorExisted;
   return true;
 }
 
@@ -90,6 +93,12 @@ bool RestoreRemovedMonitor(InstallContext& context) {
   }
   journal.removedMonitor.clear();
   return true;
+}
+
+void RemoveAddedMonitor(InstallContext& context) {
+  if (!context.journal.monitorAddedByThisRun) return;
+  const std::string port(kFileOutputPort);
+  if (platform::DeleteMonitor({}, kMonitorEnvironment, port)) context.journal.monitorAddedByThisRun = false;
 }
 
 }  // namespace install

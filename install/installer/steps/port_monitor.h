@@ -28,4 +28,7 @@ bool InstallPort(InstallContext& context);
 // False when that fails (shown).
 bool RestoreRemovedMonitor(InstallContext& context);
 
+// Deletes the monitor "PXFPort" when this run added it where there was none.
+void RemoveAddedMonitor(InstallContext& context);
+
 }  // namespace install

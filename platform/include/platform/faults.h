@@ -35,9 +35,10 @@ enum class Fault {
   kCount
 };
 
-// `times` > 0: the fault clears itself after failing that many calls (a
-// passing failure); 0: it stays until cleared.
-void InjectFault(Fault fault, std::string subjectPart = {}, unsigned times = 0);
+// `after`: that many matching calls pass before the fault strikes. `times` >
+// 0: the fault then clears itself after failing that many calls (a passing
+// failure); 0: it stays until cleared.
+void InjectFault(Fault fault, std::string subjectPart = {}, unsigned times = 0, unsigned after = 0);
 void ClearFault(Fault fault);
 void ClearFaults();
 

@@ -11,7 +11,7 @@ namespace platform::printui {
 namespace {
 
 const std::string kInf =
-    "; Set-up PX315.inf: the Quorvex PX-315 printer driver\r\n"
+    "; Set-up PX315.inf of the Quorvex PX-315 printer driver\r\n"
     "[Version]\r\n"
     "Signature=\"$Windows NT$\"  ; the system's kind\r\n"
     "\r\n"
