@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "command_line.h"
+#include "install_codes.h"
 #include "install_dialog.h"
 #include "installer_strings.h"
 #include "platform/current_folder.h"
@@ -49,5 +50,11 @@ int main(int argc, char** argv) {
   const unsigned languageId = LanguageFromCommandLine(commandLine);
   install::CZuvapDlg dialog(languageId, platform::CurrentFolder());
   dialog.DoModal();
-  return dialog.installFailed() ? 1 : 0;
+  if (!dialog.installFailed()) return 0;
+  // The error box is gone when the program ends (and never seen headless):
+  // the code is said once more on standard error.
+  const install::InstallErrorInfo info = install::DescribeInstallError(dialog.result());
+  std::fprintf(stderr, "DrvInstl315: the installation failed (%d, %s): %s\n", dialog.result(), info.name,
+               info.meaning);
+  return 1;
 }
