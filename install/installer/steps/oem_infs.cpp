@@ -17,37 +17,41 @@ bool IsSpace(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c ==
 
 }  // namespace
 
+bool InfMarkerScan::Feed(std::span<const std::uint8_t> bytes) {
+  for (const std::uint8_t c : bytes) {
+    if (tooLong_ || words_ == 3) return false;
+    if (IsSpace(c)) {
+      if (!word_.empty()) {
+        lastWord_ = std::move(word_);
+        word_.clear();
+        ++words_;
+      }
+    } else if (word_.size() == kMaxInfWordLength) {
+      tooLong_ = true;
+    } else {
+      word_ += static_cast<char>(c);
+    }
+  }
+  return !tooLong_ && words_ < 3;
+}
+
+bool InfMarkerScan::Matches() const {
+  if (tooLong_) return false;
+  // A last word the file ends in counts when fewer than three came before.
+  const std::string& last = (words_ < 3 && !word_.empty()) ? word_ : lastWord_;
+  return last == kOwnInfMarker;
+}
+
 bool IsOwnOemInf(std::string_view path) {
   platform::FileHandle file(path, platform::FileHandle::Mode::ReadExisting);
   if (!file.is_open()) return false;
-  std::string word;      // the word being read
-  std::string lastWord;  // the last complete word
-  int words = 0;
-  bool inWord = false;
+  InfMarkerScan scan;
   std::array<std::uint8_t, 4096> chunk{};
   for (;;) {
     const std::size_t n = file.Read(chunk);
-    for (std::size_t i = 0; i < n && words < 3; ++i) {
-      if (IsSpace(chunk[i])) {
-        if (inWord) {
-          lastWord = std::move(word);
-          word.clear();
-          ++words;
-        }
-        inWord = false;
-      } else {
-        if (word.size() == kMaxInfWordLength) return false;
-        word += static_cast<char>(chunk[i]);
-        inWord = true;
-      }
-    }
-    if (words == 3 || n < chunk.size()) break;
+    if (!scan.Feed(std::span(chunk).first(n)) || n < chunk.size()) break;
   }
-  if (inWord && words < 3) {
-    lastWord = std::move(word);
-    ++words;
-  }
-  return words > 0 && lastWord == kOwnInfMarker;
+  return scan.Matches();
 }
 
 void CleanOemInfs() {

@@ -3,12 +3,31 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace install {
 
 // Longest word the check reads; a longer word is no match.
 inline constexpr std::size_t kMaxInfWordLength = 207;
+
+// Reads the first words of a set-up information file piece by piece.
+class InfMarkerScan {
+ public:
+  // Takes the next bytes of the file; false once the answer is settled and
+  // no more bytes are needed.
+  bool Feed(std::span<const std::uint8_t> bytes);
+  // Whether the file, ending after the bytes fed, is our own (below).
+  bool Matches() const;
+
+ private:
+  std::string word_;      // the word being read
+  std::string lastWord_;  // the last complete word
+  int words_ = 0;
+  bool tooLong_ = false;
+};
 
 // True when the third whitespace-separated word of the file (or its last
 // word, when it has fewer) is exactly "PX315.inf". An empty file, a file
