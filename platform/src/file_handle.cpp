@@ -22,6 +22,8 @@ std::size_t FileHandle::Read(std::span<std::uint8_t> out) {
   return std::fread(out.data(), 1, out.size(), file_.get());
 }
 
+bool FileHandle::AtEnd() const { return file_ && std::feof(file_.get()) != 0; }
+
 std::size_t FileHandle::Write(std::span<const std::uint8_t> bytes) {
   if (!file_ || bytes.empty() || FaultActive(Fault::FileWrite, path_)) return 0;
   return std::fwrite(bytes.data(), 1, bytes.size(), file_.get());

@@ -144,8 +144,18 @@ TEST_F(PlatformCoreTest, FileHandleReadsAndWritesPieces) {
   std::uint8_t buf[3];
   EXPECT_EQ(in.Read(buf), 3u);
   EXPECT_EQ(buf[2], 3);
+  EXPECT_FALSE(in.AtEnd());
   EXPECT_EQ(in.Read(buf), 1u);
   EXPECT_EQ(in.Read(buf), 0u);
+  EXPECT_TRUE(in.AtEnd());
+  {
+    // A read that fails is no end of the file.
+    FileHandle failing("C:\\piece.bin", FileHandle::Mode::ReadExisting);
+    InjectFault(Fault::FileRead, "piece");
+    EXPECT_EQ(failing.Read(buf), 0u);
+    EXPECT_FALSE(failing.AtEnd());
+    ClearFault(Fault::FileRead);
+  }
   EXPECT_FALSE(FileHandle("C:\\missing.bin", FileHandle::Mode::ReadExisting).is_open());
   InjectFault(Fault::FileWrite, "piece");
   FileHandle again("C:\\piece.bin", FileHandle::Mode::AppendOrCreate);

@@ -22,6 +22,7 @@
 #include "platform/system_root.h"
 #include "sim_faults.h"
 #include "simulated_port.h"
+#include "viewer/viewer_strings.h"
 
 namespace {
 
@@ -147,6 +148,8 @@ int Fault(const std::string& port, const std::vector<std::string>& switches) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The checker reports the viewer's texts, from its tables beside the program.
+  viewer::UseStringTablesBesideProgram();
   std::vector<std::string> args(argv + 1, argv + argc);
   for (const auto& a : args)
     if (a == "--help" || a == "-h") {

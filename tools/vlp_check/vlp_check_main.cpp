@@ -14,6 +14,7 @@
 #include "preview_png.h"
 #include "viewer/vlp_file.h"
 #include "vlp_report.h"
+#include "viewer/viewer_strings.h"
 
 namespace {
 
@@ -140,6 +141,8 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* problem)
 
 int main(int argc, char** argv) {
   if (cli::AsksForHelp(argc, argv)) return cli::PrintHelp(kHelp);
+  // The checker reports the viewer's texts, from its tables beside the program.
+  viewer::UseStringTablesBesideProgram();
   Options options;
   std::string problem;
   if (!ParseOptions(argc, argv, &options, &problem)) return cli::UsageError("px-vlp-check", problem);

@@ -1,6 +1,8 @@
 // Test support for the parser.
 #include "vlp_test_support.h"
 
+#include "viewer/viewer_strings.h"
+
 #include <cstdlib>
 #include <ctime>
 
@@ -23,16 +25,18 @@ std::string WriteJobFile(std::span<const std::uint8_t> bytes, const std::string&
   return path;
 }
 
-VlpTest::VlpTest() {
+UtcTimeZone::UtcTimeZone() {
   if (const char* zone = std::getenv("TZ")) oldZone_ = zone, hadZone_ = true;
   setenv("TZ", "UTC0", 1);
   tzset();
 }
 
-VlpTest::~VlpTest() {
+UtcTimeZone::~UtcTimeZone() {
   if (hadZone_) setenv("TZ", oldZone_.c_str(), 1);
   else unsetenv("TZ");
   tzset();
 }
+
+VlpTest::VlpTest() { UseStringTablesBesideProgram(); }
 
 }  // namespace viewer::testing

@@ -23,14 +23,26 @@ ParseResult ParseBytes(CVlpFile& file, std::span<const std::uint8_t> bytes, std:
 // returns its path.
 std::string WriteJobFile(std::span<const std::uint8_t> bytes, const std::string& name = "job.vlp");
 
-class VlpTest : public platform::testing::PlatformTest {
- protected:
-  VlpTest();
-  ~VlpTest() override;
+// Holds the process's time zone at UTC while it lives, so that dates read
+// alike on every machine.
+class UtcTimeZone {
+ public:
+  UtcTimeZone();
+  ~UtcTimeZone();
+  UtcTimeZone(const UtcTimeZone&) = delete;
+  UtcTimeZone& operator=(const UtcTimeZone&) = delete;
 
  private:
   std::string oldZone_;
   bool hadZone_ = false;
+};
+
+class VlpTest : public platform::testing::PlatformTest {
+ protected:
+  VlpTest();
+
+ private:
+  UtcTimeZone zone_;
 };
 
 }  // namespace viewer::testing

@@ -32,6 +32,9 @@ class FileHandle {
 
   // Reads up to out.size() bytes; the number read (0 at the end or on error).
   std::size_t Read(std::span<std::uint8_t> out);
+  // True once a read has met the end of the file (a read that returned 0
+  // without it failed).
+  bool AtEnd() const;
   // Writes the bytes; the number written (fewer on error).
   std::size_t Write(std::span<const std::uint8_t> bytes);
   bool Flush();

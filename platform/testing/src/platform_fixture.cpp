@@ -10,6 +10,7 @@
 #include "platform/faults.h"
 #include "platform/identity.h"
 #include "platform/module_location.h"
+#include "platform/process_arguments.h"
 #include "platform/registry.h"
 #include "platform/spooler.h"
 #include "platform/system_root.h"
@@ -47,6 +48,7 @@ namespace {
 void ResetProcessState() {
   ClearFaults();
   ClearModuleOverrides();
+  ClearProcessArguments();
   SetProcessIdentity(Identity::LoggedOnUser);
   RevertToProcessIdentity();
   SetRegistryLockTimeoutMs(5000);
