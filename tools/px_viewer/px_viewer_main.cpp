@@ -1,0 +1,74 @@
+// px-viewer: the viewer program. Opens a print-data file in the viewer's
+// window through the viewer library's entry, as a program of the tool set
+// does.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "command_line.h"
+#include "platform/module_loader.h"
+#include "viewer/viewer_request.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: px-viewer [FILE]\n"
+    "\n"
+    "Shows the print-data file FILE (a .vlp job) in the viewer's window: the\n"
+    "job's settings, the preview of the platen with rulers, Send to a printer\n"
+    "of the model, Browse for another file and Close. Without FILE the open\n"
+    "dialog comes first. FILE is a host path or a drive path of the system\n"
+    "root (\"C:\\Jobs\\shirt.vlp\").\n"
+    "\n"
+    "The viewer library (libPXQDlg.so, \"PXQDlg.dll\") is loaded from this\n"
+    "program's folder and its entry \"_PXQuick@4\" is called in viewer mode; it\n"
+    "takes FILE from this command line. Its language is the generic tool\n"
+    "set's: HKLM \"SOFTWARE\\Quorvex\\PX-Tools\" value SetupLangID.\n"
+    "\n"
+    "PX315_SYSTEM_ROOT chooses the system root; PX315_UI=window shows a real\n"
+    "window (a display is needed), PX315_UI=headless none, where the dialog\n"
+    "closes at once. Without PX315_UI a real window is used when a display is\n"
+    "present.\n"
+    "\n"
+    "Exit codes: 0 the viewer was closed, 1 the viewer library or its entry\n"
+    "could not be loaded or the viewer could not be shown, 2 a bad option.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (cli::AsksForHelp(argc, argv)) return cli::PrintHelp(kHelp);
+  std::vector<std::string> operands;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.size() > 1 && arg[0] == '-') return cli::UsageError("px-viewer", "unknown option " + cli::Quoted(arg));
+    if (arg.empty()) return cli::UsageError("px-viewer", "the file name is empty");
+    operands.push_back(arg);
+  }
+  if (operands.size() > 1) return cli::UsageError("px-viewer", "one file at a time (got " + std::to_string(operands.size()) + ")");
+
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    std::fprintf(stderr, "px-viewer: cannot tell this program's folder: %s\n", ec.message().c_str());
+    return 1;
+  }
+  const platform::LoadedLibrary library = platform::LoadLibraryFrom(program.parent_path().string(), "PXQDlg.dll");
+  if (!library.loaded()) {
+    std::fprintf(stderr, "px-viewer: the viewer library libPXQDlg.so is not in %s or cannot be loaded\n",
+                 program.parent_path().c_str());
+    return 1;
+  }
+  const auto entry = library.FindExportAs<PXQuickEntry>("_PXQuick@4");
+  if (!entry) {
+    std::fputs("px-viewer: the viewer library has no entry \"_PXQuick@4\"\n", stderr);
+    return 1;
+  }
+  ViewerRequest request{};  // viewer mode: the file comes from this command line
+  if (entry(&request) < 0) {
+    std::fputs("px-viewer: the viewer could not be shown\n", stderr);
+    return 1;
+  }
+  return 0;
+}
