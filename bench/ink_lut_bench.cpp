@@ -84,7 +84,10 @@ void RunInkLut(benchmark::State& state, bool white, const std::vector<std::vecto
   for (auto& p : planes) pointers.push_back(p.data());
   std::size_t next = 0;
   for (auto _ : state) {
-    engine::ApplyInkLutLine(lut.get(), rows[next].data(), pointers, kRowWidth, 0);
+    if (engine::ApplyInkLutLine(lut.get(), rows[next].data(), pointers, kRowWidth, 0) != 0) {
+      state.SkipWithError("the look-up failed");
+      break;
+    }
     benchmark::DoNotOptimize(planes[0].data());
     benchmark::ClobberMemory();
     next = (next + 1) % rows.size();
@@ -124,7 +127,10 @@ void BM_ColorRowWhitePhoto(benchmark::State& state) {
   auto buffer = engine::CreatePlaneBuffer(1, kRowWidth, 5, true);
   std::size_t next = 0;
   for (auto _ : state) {
-    engine::ApplyInkFront(&front, rows[next].data(), kRowWidth, buffer->row(0), 0, 0, &stage);
+    if (engine::ApplyInkFront(&front, rows[next].data(), kRowWidth, buffer->row(0), 0, 0, &stage) != 0) {
+      state.SkipWithError("the ink front failed");
+      break;
+    }
     benchmark::ClobberMemory();
     next = (next + 1) % rows.size();
   }

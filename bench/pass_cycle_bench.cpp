@@ -39,7 +39,7 @@ void BM_PassCycle(benchmark::State& state) {
   engine::PrintDataWriterConfig writerConfig;
   writerConfig.write = &DropRecord;
   writerConfig.multiPass = static_cast<std::int32_t>(state.range(1));
-  auto writer = engine::CreatePrintDataWriter(writerConfig, nullptr);
+  auto writer = engine::CreatePrintDataWriter(writerConfig);
   engine::PassBufferConfig config;
   config.rowBytes = kRowBytes;
   config.compression = static_cast<std::int32_t>(state.range(0));
@@ -52,9 +52,11 @@ void BM_PassCycle(benchmark::State& state) {
     state.PauseTiming();
     auto buffer = engine::CreatePassBuffer(config, nullptr);
     state.ResumeTiming();
-    for (std::int32_t r = 0; r < kPageRows; ++r)
-      engine::PushRows(buffer.get(), &rows->row(r % kDistinctRows));
-    engine::FlushPasses(buffer.get());
+    std::int32_t code = 0;
+    for (std::int32_t r = 0; r < kPageRows && code == 0; ++r)
+      code = engine::PushRows(buffer.get(), &rows->row(r % kDistinctRows));
+    if (code == 0) code = engine::FlushPasses(buffer.get());
+    if (code != 0) state.SkipWithError("the pass buffer failed");
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kPageRows);
   state.counters["rows/s"] =

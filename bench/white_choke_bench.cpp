@@ -59,10 +59,14 @@ void ChokeRows(benchmark::State& state, Page page) {
     // would, outside the timing.
     state.PauseTiming();
     engine::PlaneRow& row = window->row(y % (2 * radius + 1));
-    engine::CopyPlaneRow(row, &rows->row(y % kPatternRows));
+    std::int32_t code = engine::CopyPlaneRow(row, &rows->row(y % kPatternRows));
     state.ResumeTiming();
-    engine::PushChokeRow(choke.get(), &row);
-    engine::ApplyWhiteChoke(choke.get(), &window->row((y + radius + 1) % (2 * radius + 1)));
+    if (code == 0) code = engine::PushChokeRow(choke.get(), &row);
+    if (code == 0) code = engine::ApplyWhiteChoke(choke.get(), &window->row((y + radius + 1) % (2 * radius + 1)));
+    if (code != 0) {
+      state.SkipWithError("the choke failed");
+      break;
+    }
     ++y;
   }
   state.SetItemsProcessed(state.iterations() * kWidth);

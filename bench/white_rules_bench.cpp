@@ -32,13 +32,16 @@ void BM_KeyColorRule(benchmark::State& state) {
   auto buffer = engine::CreatePlaneBuffer(1, kWidth, 5, true);
   std::vector<std::uint16_t> curve(4081);
   for (std::size_t v = 0; v < curve.size(); ++v) curve[v] = static_cast<std::uint16_t>(16 * v);
-  std::int32_t err = 0;
-  auto rule = engine::CreateKeyColorRule(true, 0x00508060, 40, 0, kWidth, false, 2, err);
-  engine::SetKeyWhiteCurve(rule.get(), curve);
+  auto rule = engine::CreateKeyColorRule(
+      {.keyOn = true, .keyRgb = 0x00508060, .radius = 40, .start = 0, .width = kWidth, .whiteInkMode = 2});
+  engine::SetKeyWhiteCurve(*rule, curve);
   const engine::InkPlanes planes = engine::InkPlanesOf(buffer->row(0), true);
   for (auto _ : state) {
     for (std::int32_t p = 0; p < 5; ++p) std::fill_n(buffer->row(0).widePlane(p), kWidth, std::uint16_t{2000});
-    engine::SetKeyColorLine(rule.get(), rgb);
+    if (engine::SetKeyColorLine(rule.get(), rgb) != 0) {
+      state.SkipWithError("the row was refused");
+      break;
+    }
     benchmark::DoNotOptimize(engine::ApplyKeyColorRule(rule.get(), planes, kWidth));
   }
   state.SetItemsProcessed(state.iterations() * kWidth);

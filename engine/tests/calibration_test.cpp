@@ -36,7 +36,7 @@ TEST_F(CalibrationTest, InkCurvesAreExpandedByPlane) {
   // File order C, M, Y, K; distinct offsets tell the planes apart.
   const std::string path = Write(6, {Ramp(200, 1), Ramp(200, 2), Ramp(200, 3), Ramp(200, 4)});
   std::int32_t error = 1;
-  auto table = CreateCalibrationTable(path, false, 400, 0, false, &error);
+  auto table = CreateCalibrationTable(path, std::nullopt, &error);
   ASSERT_TRUE(table);
   EXPECT_EQ(error, 0);
   EXPECT_EQ(table->curve[kPlaneC][0], 1);
@@ -60,19 +60,17 @@ TEST_F(CalibrationTest, InkCurvesAreExpandedByPlane) {
   EXPECT_EQ(CalibrateLine4(nullptr, planes, 1, 0, kCalibrationBadLine4), kCalibrationBadLine4);
   EXPECT_EQ(CalibrateLine5(table.get(), planes, 1, 0), kCalibrationBadLine5) << "no white curve";
   EXPECT_EQ(GetWhiteCurve(table.get()), nullptr);
-  EXPECT_EQ(FreeCalibrationTable(nullptr), kCalibrationBadFree);
-  EXPECT_EQ(FreeCalibrationTable(std::move(table)), 0);
 }
 
 TEST_F(CalibrationTest, WhiteNeedsATypeTenFileAndOnlyWhiteDoes) {
   std::int32_t error = 0;
   const std::string six = Write(6, {});
   const std::string ten = Write(10, {});
-  EXPECT_FALSE(CreateCalibrationTable(six, true, 400, 0, false, &error));
+  EXPECT_FALSE(CreateCalibrationTable(six, CalibrationWhite{400, 0, false}, &error));
   EXPECT_EQ(error, kCalibrationBadHeader);
-  EXPECT_FALSE(CreateCalibrationTable(ten, false, 400, 0, false, &error));
+  EXPECT_FALSE(CreateCalibrationTable(ten, std::nullopt, &error));
   EXPECT_EQ(error, kCalibrationBadHeader);
-  EXPECT_FALSE(CreateCalibrationTable((root() / "none.vlc").string(), false, 400, 0, false, &error));
+  EXPECT_FALSE(CreateCalibrationTable((root() / "none.vlc").string(), std::nullopt, &error));
   EXPECT_EQ(error, kCalibrationNotOpened);
 }
 
@@ -97,14 +95,14 @@ TEST_F(CalibrationTest, WhiteCurveFloorAndNormalisation) {
   std::int32_t error = 0;
 
   // Amount 200 with the floor: half ink at least, and the top at 32640.
-  auto floored = CreateCalibrationTable(path, true, 200, 0, false, &error);
+  auto floored = CreateCalibrationTable(path, CalibrationWhite{200, 0, false}, &error);
   ASSERT_TRUE(floored);
   const CalibrationCurve& w = *GetWhiteCurve(floored.get());
   for (std::size_t i = 4064; i <= 4080; ++i) EXPECT_EQ(w[i], 32640);
   for (std::size_t i = 0; i < 4064; ++i) ASSERT_EQ(w[i], 32640) << i << ": every entry floored, then normalised to the top";
 
   // Amount 400 without the floor: scaled so that 4064 reaches full ink.
-  auto plain = CreateCalibrationTable(path, true, 400, 0, true, &error);
+  auto plain = CreateCalibrationTable(path, CalibrationWhite{400, 0, true}, &error);
   const CalibrationCurve& p = *GetWhiteCurve(plain.get());
   const std::uint64_t r = 254 * 256;  // entry 4064 before normalising
   EXPECT_EQ(p[0], 0);
@@ -113,13 +111,13 @@ TEST_F(CalibrationTest, WhiteCurveFloorAndNormalisation) {
   EXPECT_EQ(p[4080], 65280);
 
   // Amount 300: the target is 48960.
-  auto three = CreateCalibrationTable(path, true, 300, 0, true, &error);
+  auto three = CreateCalibrationTable(path, CalibrationWhite{300, 0, true}, &error);
   EXPECT_EQ((*GetWhiteCurve(three.get()))[4080], 48960);
 
   // A white curve whose entry 4064 is 0 is not normalised.
   const Curve lateRise = testing::MakeCurve([](int k) { return k == 255 ? 60000 : 0; });
   const std::string late = Write(10, {}, {lateRise, lateRise, lateRise, lateRise, lateRise});
-  auto unnormalised = CreateCalibrationTable(late, true, 400, 0, true, &error);
+  auto unnormalised = CreateCalibrationTable(late, CalibrationWhite{400, 0, true}, &error);
   const CalibrationCurve& u = *GetWhiteCurve(unnormalised.get());
   EXPECT_EQ(u[4064], 0);
   EXPECT_EQ(u[4080], 60000);

@@ -348,8 +348,6 @@ TEST_F(ColorLutTest, BadHandles) {
   EXPECT_EQ(ResampleRgbLutThroughCurve(nullptr, curve, 10), kLutBadRebuild);
   EXPECT_EQ(ResampleInkLutThroughCurve(nullptr, curve), kLutBadRebuild);
   EXPECT_EQ(ResampleInkLutThroughCurve(rgb.get(), curve), kLutBadRebuild);
-  EXPECT_EQ(FreeColorLut(nullptr), kLutBadFree);
-  EXPECT_EQ(FreeColorLut(std::move(ink2)), 0);
 }
 
 TEST_F(ColorLutTest, RebuildThroughTheIdentityCurveKeepsTheTable) {

@@ -67,9 +67,9 @@ class ColorStageSideFilesTest : public platform::testing::PlatformTest {
   // row one after the other. Rows listed in `blank` go through without pixels.
   std::vector<std::uint16_t> convert(const ImgProcessSettings& s, std::vector<int> blank = {}) {
     std::int32_t error = 0;
-    auto stage = CreateColorStage(s, kWidth, false, kStart, &error);
+    auto stage = CreateColorStage(s, LayersOf(s), kWidth, kStart, &error);
     EXPECT_TRUE(stage) << error;
-    auto front = CreateInkFront(s, &error);
+    auto front = CreateInkFront(s, s.white.whiteOn != 0, &error);
     EXPECT_TRUE(front) << error;
     const int planes = s.white.whiteOn ? 5 : 4;
     auto rows = CreatePlaneBuffer(1, kRowLength, planes, true);
@@ -133,7 +133,7 @@ TEST_F(ColorStageSideFilesTest, TransparencyRecordsScaleTheCalibratedInks) {
   config.write = testing::SpoolCapture::callback();
   config.stream = 1;
   std::int32_t error = 0;
-  auto colour = CreatePrintDataWriter(config, &error);
+  auto colour = CreatePrintDataWriter(config);
   auto trans = OpenTransWriter(colour.get(), kWidth, 0, 0, &error);
   ASSERT_TRUE(trans) << error;
   BandInfo band{};
@@ -174,12 +174,12 @@ TEST_F(ColorStageSideFilesTest, MissingSideFilesFailTheStage) {
   ImgProcessSettings s = Settings(true);
   setPath(s.layerMaskPath, (root() / "missing.layer").string());
   std::int32_t error = 0;
-  EXPECT_FALSE(CreateColorStage(s, kWidth, false, kStart, &error));
+  EXPECT_FALSE(CreateColorStage(s, LayersOf(s), kWidth, kStart, &error));
   EXPECT_EQ(error, kLayerReaderNotOpened);
   s = Settings(false);
   s.sideFileMode = 2;
   setPath(s.transparencyPath, (root() / "missing.trans").string());
-  EXPECT_FALSE(CreateColorStage(s, kWidth, false, kStart, &error));
+  EXPECT_FALSE(CreateColorStage(s, LayersOf(s), kWidth, kStart, &error));
   EXPECT_EQ(error, kLayerReaderNotOpened);
 }
 

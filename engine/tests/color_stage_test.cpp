@@ -51,9 +51,9 @@ class ColorStageTest : public platform::testing::PlatformTest {
   static Session Open(const ImgProcessSettings& s) {
     Session session;
     std::int32_t error = 0;
-    session.stage = CreateColorStage(s, kWidth, false, kStart, &error);
+    session.stage = CreateColorStage(s, LayersOf(s), kWidth, kStart, &error);
     EXPECT_EQ(error, 0);
-    session.front = CreateInkFront(s, &error);
+    session.front = CreateInkFront(s, s.white.whiteOn != 0, &error);
     EXPECT_EQ(error, 0);
     session.rows = CreatePlaneBuffer(1, kRowLength, s.white.whiteOn ? 5 : 4, true);
     return session;
@@ -81,11 +81,9 @@ TEST_F(ColorStageTest, DefaultDataSetServesEverySessionKind) {
     ASSERT_TRUE(session.stage && session.front);
     EXPECT_EQ(session.front->lut->kind, c.white ? 3 : 2);
     const std::vector<std::uint8_t> rgb = RandomRow(1);
-    EXPECT_EQ(ApplyInkFront(session.front.get(), rgb.data(), kWidth, session.rows->row(0), kStart, 0,
-                            session.stage.get()),
-              0);
-    EXPECT_EQ(FreeColorStage(std::move(session.stage)), 0);
-    EXPECT_EQ(FreeInkFront(std::move(session.front)), 0);
+    EXPECT_EQ(
+        ApplyInkFront(session.front.get(), rgb.data(), kWidth, session.rows->row(0), kStart, 0, session.stage.get()),
+        0);
   }
 }
 
@@ -148,7 +146,7 @@ TEST_F(ColorStageTest, PartsAreBuiltOrRefusedNeverSkipped) {
     ImgProcessSettings s = Applied(Settings(true, 2));
     c.set(s);
     std::int32_t error = 0;
-    auto stage = CreateColorStage(s, kWidth, false, kStart, &error);
+    auto stage = CreateColorStage(s, LayersOf(s), kWidth, kStart, &error);
     if (stage) {
       EXPECT_TRUE(stage.get()->*c.slot) << c.what;
     } else {
@@ -161,7 +159,7 @@ TEST_F(ColorStageTest, PartsAreBuiltOrRefusedNeverSkipped) {
   off.white.highlightLevel = 400;
   std::strcpy(off.layerMaskPath, "C:\\mask.vlk");
   std::int32_t error = 0;
-  auto stage = CreateColorStage(off, kWidth, false, kStart, &error);
+  auto stage = CreateColorStage(off, LayersOf(off), kWidth, kStart, &error);
   ASSERT_TRUE(stage) << error;
   EXPECT_FALSE(stage->keyColor || stage->whiteAdjust || stage->layerMask || stage->keyColorLine);
 }
@@ -169,12 +167,12 @@ TEST_F(ColorStageTest, PartsAreBuiltOrRefusedNeverSkipped) {
 TEST_F(ColorStageTest, TableRebuildsAreAppliedOrRefused) {
   const ImgProcessSettings plain = Applied(Settings(false));
   std::int32_t error = 0;
-  auto reference = CreateInkFront(plain, &error);
+  auto reference = CreateInkFront(plain, plain.white.whiteOn != 0, &error);
   ASSERT_TRUE(reference);
   for (auto level : {&ImgProcessSettings::improveLevel, &ImgProcessSettings::chromaLevel}) {
     ImgProcessSettings s = plain;
     s.*level = 40;
-    auto front = CreateInkFront(s, &error);
+    auto front = CreateInkFront(s, s.white.whiteOn != 0, &error);
     if (front) {
       EXPECT_NE(front->lut->grid16, reference->lut->grid16) << "a rebuilt table differs";
     } else {
@@ -184,9 +182,9 @@ TEST_F(ColorStageTest, TableRebuildsAreAppliedOrRefused) {
   // Level 0 does not open the Improve file at all.
   ImgProcessSettings s = plain;
   std::strcpy(s.improvePath, "C:\\missing.vlia");
-  EXPECT_TRUE(CreateInkFront(s, &error));
+  EXPECT_TRUE(CreateInkFront(s, s.white.whiteOn != 0, &error));
   std::strcpy(s.lutPath, "C:\\missing.vll");
-  EXPECT_FALSE(CreateInkFront(s, &error));
+  EXPECT_FALSE(CreateInkFront(s, s.white.whiteOn != 0, &error));
   EXPECT_EQ(error, kLutNotOpened);
 }
 
@@ -194,15 +192,15 @@ TEST_F(ColorStageTest, FailuresOfTheStagesOwnParts) {
   ImgProcessSettings s = Applied(Settings(false));
   std::int32_t error = 0;
   s.inkLimitPercent = 401;
-  EXPECT_FALSE(CreateColorStage(s, kWidth, false, kStart, &error));
+  EXPECT_FALSE(CreateColorStage(s, LayersOf(s), kWidth, kStart, &error));
   EXPECT_EQ(error, kInkLimitBadParameter);
   s = Applied(Settings(false));
   std::strcpy(s.calibrationPath, "C:\\missing.vlc");
-  EXPECT_FALSE(CreateColorStage(s, kWidth, false, kStart, &error));
+  EXPECT_FALSE(CreateColorStage(s, LayersOf(s), kWidth, kStart, &error));
   EXPECT_EQ(error, kCalibrationNotOpened);
   ImgProcessSettings white = Applied(Settings(true));
   std::strcpy(white.calibrationPath, Applied(Settings(false)).calibrationPath);  // a type-6 file
-  EXPECT_FALSE(CreateColorStage(white, kWidth, false, kStart, &error));
+  EXPECT_FALSE(CreateColorStage(white, LayersOf(white), kWidth, kStart, &error));
   EXPECT_EQ(error, kCalibrationBadHeader);
 }
 
@@ -210,13 +208,11 @@ TEST_F(ColorStageTest, BadHandlesAndRows) {
   Session session = Open(Applied(Settings(false)));
   const std::vector<std::uint8_t> rgb = RandomRow(3);
   PlaneRow& row = session.rows->row(0);
-  EXPECT_EQ(FreeColorStage(nullptr), kColourStageBadFree);
   EXPECT_EQ(SetKeyColorLine(nullptr, rgb.data()), kColourStageBadKeyLine);
   EXPECT_EQ(SetKeyColorLine(session.stage.get(), rgb.data()), 0);
   EXPECT_EQ(ConvertLineInk(nullptr, rgb.data(), kWidth, row, kStart, 0), kColourStageBadRow);
   EXPECT_EQ(ConvertLineWhite(session.stage.get(), rgb.data(), kWidth, row, kStart, 0), kColourStageBadRow)
       << "a four-plane row cannot take white";
-  EXPECT_EQ(FreeInkFront(nullptr), kInkFrontBadFree);
   EXPECT_EQ(ApplyInkFront(nullptr, rgb.data(), kWidth, row, kStart, 0, session.stage.get()), kInkFrontBadRow);
   EXPECT_EQ(ApplyInkFront(session.front.get(), rgb.data(), kWidth, row, kStart + 9, 0, session.stage.get()),
             kInkFrontBadRow)
@@ -233,8 +229,7 @@ TEST_F(ColorStageTest, DirectSeparationRowsAreRefused) {
   EXPECT_EQ(ConvertLineDirect(off.stage.get(), nullptr, kWidth, row, kStart, 0), 0) << "a blank row passes";
   EXPECT_EQ(row.widePlane(0)[3], 0) << "and is cleared";
   EXPECT_EQ(ConvertLineDirect(off.stage.get(), rgb.data(), kWidth, row, kStart, 0), kSeparationBadLine);
-  EXPECT_EQ(ConvertLineDirect(white.stage.get(), rgb.data(), kWidth, white.rows->row(0), kStart, 0),
-            kLutBadRgbLine);
+  EXPECT_EQ(ConvertLineDirect(white.stage.get(), rgb.data(), kWidth, white.rows->row(0), kStart, 0), kLutBadRgbLine);
   EXPECT_EQ(ConvertLineDirect(nullptr, rgb.data(), kWidth, row, kStart, 0), kColourStageBadDirect);
 }
 

@@ -48,9 +48,11 @@ class WhiteRulesTest : public platform::testing::PlatformTest {
   static Planes Convert(const ImgProcessSettings& s, const std::vector<std::uint8_t>& drawn,
                         const std::vector<std::uint8_t>& converted, bool whiteOnlyGrey = false) {
     std::int32_t error = 0;
-    auto stage = CreateColorStage(s, kWidth, whiteOnlyGrey, kStart, &error);
+    JobLayers layers = LayersOf(s);
+    layers.whiteOnly = whiteOnlyGrey;  // the line pipeline has already set White Only's ink mode to 1
+    auto stage = CreateColorStage(s, layers, kWidth, kStart, &error);
     EXPECT_TRUE(stage) << error;
-    auto front = CreateInkFront(s, &error);
+    auto front = CreateInkFront(s, s.white.whiteOn != 0, &error);
     EXPECT_TRUE(front) << error;
     auto rows = CreatePlaneBuffer(1, kRowLength, 5, true);
     Planes out;
@@ -80,7 +82,7 @@ class WhiteRulesTest : public platform::testing::PlatformTest {
 
   static CalibrationCurve WhiteCurve(const ImgProcessSettings& s) {
     std::int32_t error = 0;
-    auto stage = CreateColorStage(s, kWidth, false, kStart, &error);
+    auto stage = CreateColorStage(s, LayersOf(s), kWidth, kStart, &error);
     return *GetWhiteCurve(stage->calibration.get());
   }
 };
@@ -164,17 +166,17 @@ TEST_F(WhiteRulesTest, HighlightLevelsScaleTheWhiteAfterCalibration) {
   s.white.highlightLevel = 300;
   platform::OverrideModuleFolder("K315ImgPrcs.dll", root().string());  // no "K315.vlw" there
   std::int32_t error = 0;
-  EXPECT_FALSE(CreateColorStage(s, kWidth, false, kStart, &error));
+  EXPECT_FALSE(CreateColorStage(s, LayersOf(s), kWidth, kStart, &error));
   EXPECT_EQ(error, kWhiteAdjustNoFile);
 }
 
 TEST_F(WhiteRulesTest, InkFrontRebuildsThroughTheImproveCurve) {
   ImgProcessSettings s = WhiteSettings(2);
   std::int32_t error = 0;
-  auto plain = CreateInkFront(s, &error);
+  auto plain = CreateInkFront(s, s.white.whiteOn != 0, &error);
   ASSERT_TRUE(plain);
   s.improveLevel = 25;
-  auto improved = CreateInkFront(s, &error);
+  auto improved = CreateInkFront(s, s.white.whiteOn != 0, &error);
   ASSERT_TRUE(improved) << error;
   auto table = CreateImproveTable(s.improvePath, 25, error);
   ASSERT_TRUE(table);
@@ -186,12 +188,12 @@ TEST_F(WhiteRulesTest, InkFrontRebuildsThroughTheImproveCurve) {
   testing::WriteCurveFile(path,
                           {"Ostrel Improve File", 7, 12, std::vector<Curve256>(5, testing::LinearCurve(4, 0)), 0});
   std::strcpy(s.improvePath, path.c_str());
-  EXPECT_FALSE(CreateInkFront(s, &error));
+  EXPECT_FALSE(CreateInkFront(s, s.white.whiteOn != 0, &error));
   EXPECT_EQ(error, kImproveBadHeader);
   // Chroma level 41 fails it with kChromaBadCall.
   s = WhiteSettings(2);
   s.chromaLevel = 41;
-  EXPECT_FALSE(CreateInkFront(s, &error));
+  EXPECT_FALSE(CreateInkFront(s, s.white.whiteOn != 0, &error));
   EXPECT_EQ(error, kChromaBadCall);
 }
 

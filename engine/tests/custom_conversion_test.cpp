@@ -225,7 +225,8 @@ TEST_F(CustomConversionTest, RecordChecks) {
          p.inkLimitPercent = 100;
        },
        kCustomLutWithoutSeparation},
-      {"improve level 41", [](CustomImgPrcsParam& p, const std::string&) {
+      {"improve level 41",
+       [](CustomImgPrcsParam& p, const std::string&) {
          SetPath(p.improvePath, "x");
          p.improveLevel = 41;
        },
@@ -238,9 +239,7 @@ TEST_F(CustomConversionTest, RecordChecks) {
          p.chromaLevel = 41;
        },
        kCustomBadChromaLevel},
-      {"table of depth 8", [](CustomImgPrcsParam& p, const std::string&) {
-         SetPath(p.lutPath, "depth8");
-       },
+      {"table of depth 8", [](CustomImgPrcsParam& p, const std::string&) { SetPath(p.lutPath, "depth8"); },
        kLutDepthDiffers},
   };
   file("depth8", IdentityLut(8));

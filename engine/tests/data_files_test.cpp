@@ -121,7 +121,7 @@ TEST_F(DataFilesTest, AutomaticChoiceOfFileNames) {
     s.inkVolumeIndex = c.inkVolumeIndex;
     s.halftoneType = 0;
     s.lutBypass = 1;
-    ApplyAutoSetting(&s);  // the AutoSetting file is missing here: the names stay
+    EXPECT_EQ(ApplyAutoSetting(&s), kAutoSettingNotOpened) << "the AutoSetting file is missing here: the names stay";
     SCOPED_TRACE(::testing::Message() << "white " << c.whiteOn << " mode " << c.whiteInkMode << " print "
                                     << c.printMode << " volume " << c.inkVolumeIndex);
     EXPECT_EQ(std::string(s.lutPath), folder_ + c.lut);
@@ -225,15 +225,15 @@ TEST_F(DataFilesTest, HeaderCheckFailures) {
   std::vector<std::uint8_t> calibration = DataFileHeaderBytes("Ostrel Calibration File", 6, 12);
   calibration.resize(116 + 4 * 512, 0);
   Write("t.vlc", calibration);
-  EXPECT_FALSE(CreateCalibrationTable(folder_ + "t.vlc", false, 400, 0, false, &error));
+  EXPECT_FALSE(CreateCalibrationTable(folder_ + "t.vlc", std::nullopt, &error));
   EXPECT_EQ(error, kCalibrationBadHeader);
   calibration[36] = 16;
   calibration.resize(116 + 3 * 512 + 511);
   Write("t.vlc", calibration);
-  EXPECT_FALSE(CreateCalibrationTable(folder_ + "t.vlc", false, 400, 0, false, &error));
+  EXPECT_FALSE(CreateCalibrationTable(folder_ + "t.vlc", std::nullopt, &error));
   EXPECT_EQ(error, kCalibrationShortCurve);
   platform::InjectFault(platform::Fault::FileRead, "t.vlc");
-  EXPECT_FALSE(CreateCalibrationTable(folder_ + "t.vlc", false, 400, 0, false, &error));
+  EXPECT_FALSE(CreateCalibrationTable(folder_ + "t.vlc", std::nullopt, &error));
   EXPECT_EQ(error, kCalibrationNotOpened);
 }
 

@@ -27,11 +27,11 @@ std::vector<bool> DitheredRow(const DitherMatrixSet& set, int plane, std::uint16
 
 TEST(DitherMatrixTest, RowResolutionChoosesTheSet) {
   struct Case {
-    int x, y;
+    int y;
     int kHeight;  // 0: no set
   };
-  for (const Case c : {Case{0, 0, 12}, Case{3, 0, 12}, Case{0, 1, 6}, Case{2, 2, 6}, Case{0, 3, 0}, Case{0, -1, 0}}) {
-    auto set = CreateDitherMatrixSet(c.x, c.y);
+  for (const Case c : {Case{0, 12}, Case{1, 6}, Case{2, 6}, Case{3, 0}, Case{-1, 0}}) {
+    auto set = CreateDitherMatrixSet(c.y);
     if (c.kHeight == 0) {
       EXPECT_FALSE(set) << c.y;
       continue;
@@ -39,8 +39,8 @@ TEST(DitherMatrixTest, RowResolutionChoosesTheSet) {
     ASSERT_TRUE(set);
     EXPECT_EQ(set->tileHeight[0], c.kHeight);
   }
-  auto fine = CreateDitherMatrixSet(0, 0);
-  auto coarse = CreateDitherMatrixSet(0, 1);
+  auto fine = CreateDitherMatrixSet(0);
+  auto coarse = CreateDitherMatrixSet(1);
   for (int p = 0; p < 4; ++p) {
     EXPECT_EQ(fine->tileHeight[p], 2 * coarse->tileHeight[p]);
     EXPECT_EQ(fine->tileWidth[p], 2 * coarse->tileWidth[p]);
@@ -51,7 +51,7 @@ TEST(DitherMatrixTest, RowResolutionChoosesTheSet) {
 
 TEST(DitherMatrixTest, EveryScreenCoversTheThresholdRange) {
   for (const int y : {0, 1}) {
-    auto set = CreateDitherMatrixSet(0, y);
+    auto set = CreateDitherMatrixSet(y);
     for (int p = 0; p < 4; ++p) {
       const int cells = set->tileHeight[p] * set->tileWidth[p];
       const std::set<int> values(set->matrix[p], set->matrix[p] + cells);
@@ -60,13 +60,13 @@ TEST(DitherMatrixTest, EveryScreenCoversTheThresholdRange) {
       EXPECT_GT(static_cast<int>(values.size()), cells * 3 / 4) << "thresholds spread over the range";
     }
   }
-  auto fine = CreateDitherMatrixSet(0, 0);
+  auto fine = CreateDitherMatrixSet(0);
   EXPECT_EQ(fine->matrix[0][0], 248);
   EXPECT_EQ(fine->matrix[3][67], 210);
 }
 
 TEST(DitherMatrixTest, FullAndNoInk) {
-  auto set = CreateDitherMatrixSet(0, 0);
+  auto set = CreateDitherMatrixSet(0);
   for (int p = 0; p < 4; ++p)
     for (int row = 0; row < 20; ++row) {
       EXPECT_EQ(DitheredRow(*set, p, 65280, row), std::vector<bool>(kWidth, true));
@@ -76,7 +76,7 @@ TEST(DitherMatrixTest, FullAndNoInk) {
 
 TEST(DitherMatrixTest, TilesRepeatAndShift) {
   for (const int y : {0, 1}) {
-    auto set = CreateDitherMatrixSet(0, y);
+    auto set = CreateDitherMatrixSet(y);
     for (int p = 0; p < 4; ++p) {
       SCOPED_TRACE(testing::Message() << "set " << y << " plane " << p);
       const int h = set->tileHeight[p], w = set->tileWidth[p], s = set->shift[p];
@@ -91,14 +91,14 @@ TEST(DitherMatrixTest, TilesRepeatAndShift) {
     }
   }
   // Y is unshifted: it repeats every 16 rows (fine) or 8 (coarse).
-  auto fine = CreateDitherMatrixSet(0, 0);
-  auto coarse = CreateDitherMatrixSet(0, 2);
+  auto fine = CreateDitherMatrixSet(0);
+  auto coarse = CreateDitherMatrixSet(2);
   EXPECT_EQ(DitheredRow(*fine, 1, 30000, 5), DitheredRow(*fine, 1, 30000, 21));
   EXPECT_EQ(DitheredRow(*coarse, 1, 30000, 5), DitheredRow(*coarse, 1, 30000, 13));
 }
 
 TEST(DitherMatrixTest, PartialLastByteAndMissingSet) {
-  auto set = CreateDitherMatrixSet(0, 0);
+  auto set = CreateDitherMatrixSet(0);
   auto input = CreatePlaneBuffer(1, 13, 4, true);
   auto output = CreatePlaneBuffer(1, 2, 4, false);
   for (int p = 0; p < 4; ++p) std::fill_n(input->row(0).widePlane(p), 13, 65280);
@@ -108,8 +108,6 @@ TEST(DitherMatrixTest, PartialLastByteAndMissingSet) {
     EXPECT_EQ(output->row(0).bytePlane(p)[1], 0xF8);
   }
   EXPECT_EQ(DitherRow(nullptr, input->row(0), output->row(0), 13, 0), kDitherNoSet);
-  EXPECT_EQ(FreeDitherMatrixSet(nullptr), kDitherBadFree);
-  EXPECT_EQ(FreeDitherMatrixSet(std::move(set)), 0);
 }
 
 }  // namespace

@@ -15,9 +15,13 @@ namespace {
 constexpr int kWidth = 45;  // not a multiple of 8
 constexpr int kBytes = (kWidth + 7) / 8;
 
+WhiteHalftone WhiteOf(int white, int multiLevel, int highlight) {
+  return WhiteHalftoneOf({.white = white != 0, .highlight = white && highlight, .multiLevelWhite = white && multiLevel});
+}
+
 std::unique_ptr<Halftoner> Make(int type, int white, int multiLevel, int highlight, int y = 0) {
   std::int32_t error = 1;
-  auto halftoner = CreateHalftoner(type, 0, y, kWidth, white, multiLevel, highlight, &error);
+  auto halftoner = CreateHalftoner({HalftoneMethodOf(type), y, kWidth, WhiteOf(white, multiLevel, highlight)}, &error);
   EXPECT_EQ(error, 0);
   return halftoner;
 }
@@ -31,15 +35,16 @@ TEST(HalftonerTest, CreationCodes) {
     int type, yResolution, white, width;
     std::int32_t code;
   };
-  for (const Case c : {Case{0, 0, 1, kWidth, kHalftoneDitherWithWhite}, Case{2, 0, 0, kWidth, kHalftoneCannotBuild}, Case{0, 3, 0, kWidth, kHalftoneCannotBuild},
-                       Case{1, 0, 1, -5, kHalftoneCannotBuild}, Case{0, 1, 0, kWidth, 0}, Case{1, 7, 1, kWidth, 0}}) {
+  for (const Case c : {Case{0, 0, 1, kWidth, kHalftoneDitherWithWhite}, Case{2, 0, 0, kWidth, kHalftoneCannotBuild},
+                       Case{0, 3, 0, kWidth, kHalftoneCannotBuild}, Case{1, 0, 1, -5, kHalftoneCannotBuild},
+                       Case{0, 1, 0, kWidth, 0}, Case{1, 7, 1, kWidth, 0}}) {
     std::int32_t error = 1;
-    auto halftoner = CreateHalftoner(c.type, 0, c.yResolution, c.width, c.white, 0, 0, &error);
+    auto halftoner =
+        CreateHalftoner({HalftoneMethodOf(c.type), c.yResolution, c.width, WhiteOf(c.white, 0, 0)}, &error);
     EXPECT_EQ(error, c.code) << c.type << " " << c.yResolution << " " << c.white;
     EXPECT_EQ(halftoner != nullptr, c.code == 0);
   }
   EXPECT_EQ(ResetHalftoner(nullptr), kHalftoneBadReset);
-  EXPECT_EQ(FreeHalftoner(nullptr), kHalftoneBadFree);
 }
 
 // Full white fills exactly the bit-planes of the white layout; the last
@@ -65,7 +70,6 @@ TEST(HalftonerTest, OutputPlanesByConfiguration) {
     full.back() = 0xF8;
     for (int p = 0; p < 8; ++p)
       EXPECT_EQ(Bytes(output->row(0), p), p < c.outputPlanes ? full : std::vector<std::uint8_t>(kBytes, 0)) << p;
-    EXPECT_EQ(FreeHalftoner(std::move(halftoner)), 0);
   }
 }
 

@@ -94,8 +94,19 @@ TEST_F(SessionTest, PageEndWithoutBandsAddsTheLayerEndAndZeroTotals) {
   EXPECT_TRUE(EndsOfStream().empty());
 }
 
-TEST_F(SessionTest, WhiteWithHighlightEndsStreamTwoThenOne) {
-  WhiteOn(2, 2, 300);
+// Any highlight level but 0 makes the highlight layer. A negative level
+// (which the white adjustment turns into less white, so the highlight
+// bit-plane stays empty here) still ends its stream, so the layer's header
+// never waits on stream 2 without an end.
+struct HighlightCase {
+  std::int32_t level;
+  std::uint8_t layerBits;  // of the job end: 1 colour, 2 white, 4 highlight printed
+};
+
+class HighlightLevelTest : public SessionTest, public ::testing::WithParamInterface<HighlightCase> {};
+
+TEST_P(HighlightLevelTest, WhiteWithHighlightEndsStreamTwoThenOne) {
+  WhiteOn(2, 2, GetParam().level);
   std::int32_t error = 0;
   const intptr_t h = Open(40, &error);
   ASSERT_NE(h, -1) << error;
@@ -108,14 +119,17 @@ TEST_F(SessionTest, WhiteWithHighlightEndsStreamTwoThenOne) {
   const auto items = SplitIntoItems(spool.job());
   ASSERT_TRUE(items.complete);
   const auto codes = ItemCodes(items);
+  EXPECT_EQ(codes.back(), kJobEnd);
+  EXPECT_EQ(items.items.back().payload[5], GetParam().layerBits);
+  if (GetParam().layerBits != 7) return;
   // White layer first, then the highlight layer, then the colour layer.
   const auto at = [&](int code) { return std::find(codes.begin(), codes.end(), code) - codes.begin(); };
   EXPECT_LT(at(58), at(64));
   EXPECT_LT(at(64), at(39));
   EXPECT_LT(at(39), at(18));
-  EXPECT_EQ(codes.back(), kJobEnd);
-  EXPECT_EQ(items.items.back().payload[5], 7) << "all three layers printed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, HighlightLevelTest, ::testing::Values(HighlightCase{300, 7}, HighlightCase{-300, 3}));
 
 TEST_F(SessionTest, SideFileModeOneWritesNoHeader) {
   settings.sideFileMode = 1;
@@ -134,7 +148,16 @@ TEST_F(SessionTest, FailingBandMarksTheSessionFailed) {
   const BandInfo info = Info(64, 300);
   spool.failWhen([](std::size_t, const testing::CallbackCall&) { return true; });
   EXPECT_EQ(VLImgProcess2(h, band.data(), &info, 0), kWriterCRScanFailed) << "the first pass's scan record is refused";
+  spool.failWhen(nullptr);
   const std::size_t calls = spool.calls().size();
+  // Later bands, good ones and bad ones, repeat the first failure and send
+  // nothing: no half page reaches the spool.
+  EXPECT_EQ(VLImgProcess2(h, band.data(), &info, 300), kWriterCRScanFailed);
+  const BandInfo narrow = Info(63, 1);
+  EXPECT_EQ(VLImgProcess2(h, band.data(), &narrow, 600), kWriterCRScanFailed);
+  const BandInfo empty = Info(64, 0);
+  EXPECT_EQ(VLImgProcess2(h, nullptr, &empty, 601), kWriterCRScanFailed);
+  EXPECT_EQ(spool.calls().size(), calls) << "a failed session sends no more rows";
   EXPECT_EQ(VLEndPage2(h), 0);
   EXPECT_EQ(spool.calls().size(), calls) << "a failed page writes no page end";
   EXPECT_EQ(CloseVLImgProcessParam2(h), 0);
@@ -177,11 +200,13 @@ TEST_F(SessionTest, BadHandlesAndNarrowBands) {
   std::int32_t error = 0;
   const intptr_t h = Open(64, &error);
   const auto band = Band(63, 1, 0, 0, 0);
-  const BandInfo narrow = Info(63, 1);
-  EXPECT_EQ(VLImgProcess2(h, band.data(), &narrow, 0), kSessionNarrowBand);
   const BandInfo empty = Info(64, 0);
   EXPECT_EQ(VLImgProcess2(h, band.data(), &empty, 0), 0);
-  CloseVLImgProcessParam2(h);
+  EXPECT_EQ(VLImgProcess2(h, band.data(), nullptr, 0), kSessionNarrowBand) << "no band record";
+  EXPECT_EQ(VLImgProcess2(h, band.data(), &empty, 0), 0) << "a band without its record is refused before anything";
+  const BandInfo narrow = Info(63, 1);
+  EXPECT_EQ(VLImgProcess2(h, band.data(), &narrow, 0), kSessionNarrowBand);
+  EXPECT_EQ(CloseVLImgProcessParam2(h), 0);
 }
 
 // A caller's block whose path fields and everything after them hold no zero
@@ -210,7 +235,7 @@ TEST_P(LineWindowTest, DelaysByTheChokeRadius) {
   ImgProcessSettings s = settings;
   ASSERT_EQ(ApplyAutoSetting(&s), 0);
   std::int32_t error = 0;
-  auto context = CreateLineContext(s, 16, 80, 32, 12, &error);
+  auto context = CreateLineContext(s, LayersOf(s), {16, 80, 32, 12}, &error);
   ASSERT_TRUE(context) << error;
   const auto band = Band(16, 1, 90, 90, 90);
   std::int32_t pushes = 0, firstReady = 0;
@@ -232,7 +257,6 @@ TEST_P(LineWindowTest, DelaysByTheChokeRadius) {
   EXPECT_EQ(drained, c.drained);
   bool ready = false;
   EXPECT_EQ(DrainStep(context.get(), &done, &ready), kLineNothingToDrain);
-  EXPECT_EQ(FreeLineContext(std::move(context)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Radii, LineWindowTest,
@@ -245,7 +269,7 @@ TEST_F(SessionTest, PageShorterThanTheChokeRadiusComesOutWhole) {
   ImgProcessSettings s = settings;
   ASSERT_EQ(ApplyAutoSetting(&s), 0);
   std::int32_t error = 0;
-  auto context = CreateLineContext(s, 16, 80, 32, 12, &error);
+  auto context = CreateLineContext(s, LayersOf(s), {16, 80, 32, 12}, &error);
   ASSERT_TRUE(context);
   const auto band = Band(16, 1, 90, 90, 90);
   bool ready = true, done = false;

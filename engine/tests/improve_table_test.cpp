@@ -51,7 +51,6 @@ TEST_F(ImproveTableTest, LevelsMixNeighbouringCurvesTruncating) {
       const std::uint32_t want = (tc.upperShare * c[tc.upper][k] + (10 - tc.upperShare) * c[tc.lower][k]) / 10;
       ASSERT_EQ((*curve)[k], want) << "level " << tc.level << " entry " << k;
     }
-    EXPECT_EQ(FreeImproveTable(std::move(table)), 0);
   }
   // Level 25 is half of each, truncated: entry 7 holds (5 x 232 + 5 x 135) / 10.
   std::int32_t err = 0;
@@ -90,7 +89,6 @@ TEST_F(ImproveTableTest, BadHandlesAndLevelsAreRefused) {
   std::int32_t err = 0;
   EXPECT_EQ(GetImproveCurve(nullptr, err), nullptr);
   EXPECT_EQ(err, kImproveBadCurve);
-  EXPECT_EQ(FreeImproveTable(nullptr), kImproveBadFree);
   // A level with no mix is refused before the file is read: the file here
   // is missing, so reading it would have said kImproveNotOpened.
   EXPECT_FALSE(CreateImproveTable(path_, 41, err));

@@ -66,8 +66,6 @@ TEST(InkLimiterTest, ParametersAndHandles) {
   EXPECT_EQ(eight->blackFactor, 1.0f);
   InkPlanes none{};
   EXPECT_EQ(LimitInkLine(nullptr, none, 1), kInkLimitBadLine);
-  EXPECT_EQ(FreeInkLimiter(nullptr), kInkLimitBadFree);
-  EXPECT_EQ(FreeInkLimiter(std::move(eight)), 0);
 }
 
 }  // namespace

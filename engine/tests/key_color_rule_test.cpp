@@ -48,12 +48,13 @@ RowResult RunRule(bool keyOn, std::int32_t radius, std::int32_t whiteInkMode, co
   std::vector<std::uint8_t> rgb;
   for (const Pixel& p : pixels) rgb.insert(rgb.end(), {p.r, p.g, p.b});
 
-  std::int32_t err = 1;
-  auto rule = CreateKeyColorRule(keyOn, kKey, radius, kStart, width, false, whiteInkMode, err);
-  EXPECT_EQ(err, 0);
-  if (curve) {
-    EXPECT_EQ(SetKeyWhiteCurve(rule.get(), *curve), 0);
-  }
+  auto rule = CreateKeyColorRule({.keyOn = keyOn,
+                                  .keyRgb = kKey,
+                                  .radius = radius,
+                                  .start = kStart,
+                                  .width = width,
+                                  .whiteInkMode = whiteInkMode});
+  if (curve) SetKeyWhiteCurve(*rule, *curve);
   EXPECT_EQ(SetKeyColorLine(rule.get(), rgb), 0);
   EXPECT_EQ(ApplyKeyColorRule(rule.get(), Planes(row), Length(row)), 0);
   RowResult out;
@@ -64,7 +65,6 @@ RowResult RunRule(bool keyOn, std::int32_t radius, std::int32_t whiteInkMode, co
   }
   EXPECT_EQ(row.widePlane(4)[kStart - 1], 0) << "samples before the pixels stay untouched";
   EXPECT_EQ(row.widePlane(4)[kStart + width], 0) << "samples after the pixels stay untouched";
-  EXPECT_EQ(FreeKeyColorRule(std::move(rule)), 0);
   return out;
 }
 
@@ -139,8 +139,8 @@ TEST(KeyColorRuleTest, RowCopyKeepsTheColoursAsDrawn) {
   std::vector<std::uint8_t> rgb = {100, 150, 200, 255, 255, 255};
   for (bool copy : {true, false}) {
     std::vector<std::uint8_t> row = rgb;
-    std::int32_t err = 0;
-    auto rule = CreateKeyColorRule(true, kKey, 10, 0, 2, copy, 1, err);
+    auto rule = CreateKeyColorRule(
+        {.keyOn = true, .keyRgb = kKey, .radius = 10, .width = 2, .rowCopy = copy, .whiteInkMode = 1});
     ASSERT_EQ(SetKeyColorLine(rule.get(), row), 0);
     for (std::size_t i = 0; i < row.size(); i += 3) {  // grey as the line pipeline makes it
       const auto grey = static_cast<std::uint8_t>((3 * row[i] + 6 * row[i + 1] + row[i + 2]) / 10);
@@ -161,8 +161,7 @@ TEST(KeyColorRuleTest, ClearPureWhiteAndBadCalls) {
   PlaneRow& planes = buffer->row(0);
   for (std::int32_t i = 0; i < 3; ++i) planes.widePlane(4)[i] = 40000;
   const std::vector<std::uint8_t> rgb = {255, 255, 255, 255, 255, 254, 255, 255, 255};
-  std::int32_t err = 0;
-  auto rule = CreateKeyColorRule(false, 0, 0, 0, 3, false, 2, err);
+  auto rule = CreateKeyColorRule({.width = 3, .whiteInkMode = 2});
   EXPECT_EQ(ClearPureWhite(rule.get(), Planes(planes), Length(planes)), 0) << "no row yet: nothing changes";
   EXPECT_EQ(planes.widePlane(4)[0], 40000);
   ASSERT_EQ(SetKeyColorLine(rule.get(), rgb), 0);
@@ -176,12 +175,11 @@ TEST(KeyColorRuleTest, ClearPureWhiteAndBadCalls) {
   EXPECT_EQ(ApplyKeyColorRule(rule.get(), Planes(narrow->row(0)), Length(narrow->row(0))), kKeyColourBadApply)
       << "planes narrower than the pixels";
   auto four = CreatePlaneBuffer(1, 3, 4, true);
-  EXPECT_EQ(ClearPureWhite(rule.get(), Planes(four->row(0)), Length(four->row(0))), kKeyColourBadPureWhite) << "no white plane";
+  EXPECT_EQ(ClearPureWhite(rule.get(), Planes(four->row(0)), Length(four->row(0))), kKeyColourBadPureWhite)
+      << "no white plane";
   EXPECT_EQ(SetKeyColorLine(nullptr, rgb), kKeyColourBadLine);
   EXPECT_EQ(ApplyKeyColorRule(nullptr, Planes(planes), Length(planes)), kKeyColourBadApply);
   EXPECT_EQ(ClearPureWhite(nullptr, Planes(planes), Length(planes)), kKeyColourBadPureWhite);
-  EXPECT_EQ(SetKeyWhiteCurve(nullptr, {}), kKeyColourBadWhiteCurve);
-  EXPECT_EQ(FreeKeyColorRule(nullptr), kKeyColourBadFree);
   // An empty row (a blank band row) leaves the rule without a row.
   ASSERT_EQ(SetKeyColorLine(rule.get(), {}), 0);
   planes.widePlane(4)[0] = 123;
@@ -197,10 +195,9 @@ TEST(KeyColorRuleTest, WhiteAboveTheCurveIsReadAtItsLastEntry) {
   PlaneRow& planes = buffer->row(0);
   planes.widePlane(4)[0] = 65535;
   const std::vector<std::uint8_t> rgb = {0, 0, 0};
-  std::int32_t err = 0;
-  auto rule = CreateKeyColorRule(true, 0x00FFFFFF, 1, 0, 1, false, 2, err);
-  SetKeyWhiteCurve(rule.get(), curve);
-  SetKeyColorLine(rule.get(), rgb);
+  auto rule = CreateKeyColorRule({.keyOn = true, .keyRgb = 0x00FFFFFF, .radius = 1, .width = 1, .whiteInkMode = 2});
+  SetKeyWhiteCurve(*rule, curve);
+  ASSERT_EQ(SetKeyColorLine(rule.get(), rgb), 0);
   ASSERT_EQ(ApplyKeyColorRule(rule.get(), Planes(planes), Length(planes)), 0);
   EXPECT_EQ(planes.widePlane(4)[0], curve[4080]);
 }

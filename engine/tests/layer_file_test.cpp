@@ -115,7 +115,6 @@ TEST_F(LayerFileTest, RoundTripGivesTheKeyColourMaskOfTheImage) {
   // The file holds exactly one record per page row.
   auto buffer = InkedRow(kStart + kWidth);
   EXPECT_EQ(ApplyMaskLine(reader.get(), buffer->row(0), kWidth, kStart), kLayerReaderPastEnd);
-  EXPECT_EQ(FreeLayerMask(std::move(reader)), 0);
 }
 
 TEST_F(LayerFileTest, PureWhiteKeyMarksOnlyPureWhitePixels) {
@@ -135,7 +134,8 @@ TEST_F(LayerFileTest, BandOfAnotherMaskWidthIsRefusedAndNothingWritten) {
     std::int32_t bandWidth;
     std::int32_t code;
   };
-  for (const Case c : {Case{25, kLayerWriterBandWidth}, Case{8, kLayerWriterBandWidth}, Case{17, 0}, Case{23, 0}, Case{24, 0}}) {
+  for (const Case c :
+       {Case{25, kLayerWriterBandWidth}, Case{8, kLayerWriterBandWidth}, Case{17, 0}, Case{23, 0}, Case{24, 0}}) {
     auto w = open(17);  // rowBytes 3
     Band band(c.bandWidth, 2);
     EXPECT_EQ(WriteLayerFileBand(w.get(), band.pixels.data(), &band.info), c.code) << c.bandWidth;
@@ -221,7 +221,6 @@ TEST_F(LayerFileTest, ReaderCodesOnShortLongAndCorruptFiles) {
   EXPECT_EQ(error, kLayerReaderNotOpened);
   auto buffer = InkedRow(16);
   EXPECT_EQ(ApplyMaskLine(nullptr, buffer->row(0), 16, 0), kLayerReaderMissing);
-  EXPECT_EQ(FreeLayerMask(nullptr), 0);
 }
 
 TEST_F(LayerFileTest, LineBeyondItsPlaneRowIsRefusedBeforeReading) {

@@ -74,7 +74,8 @@ TEST_F(LayerMaskSessionTest, PrintsOnlyInsideTheMask) {
 TEST_F(LayerMaskSessionTest, LayerFileShorterThanThePageFailsTheBand) {
   Bytes job;
   // Blank bands take their mask rows too: 20 rows run out inside the page.
-  EXPECT_EQ(print(layerFile(SolidPage(kWidth, 20, kKey[0], kKey[1], kKey[2]), "short.layer"), &job).band, kLayerReaderPastEnd);
+  EXPECT_EQ(print(layerFile(SolidPage(kWidth, 20, kKey[0], kKey[1], kKey[2]), "short.layer"), &job).band,
+            kLayerReaderPastEnd);
 }
 
 }  // namespace

@@ -33,9 +33,8 @@ struct Layer {
   std::int32_t error = 1;
 
   explicit Layer(PassBufferConfig config) {
-    writer = CreatePrintDataWriter({spool.user(), SpoolCapture::callback(), 0, 0, 0, 0,
-                                    static_cast<std::int32_t>(config.kind), config.multiPass},
-                                   nullptr);
+    writer = CreatePrintDataWriter(
+        {spool.user(), SpoolCapture::callback(), 0, 0, 0, 0, static_cast<std::int32_t>(config.kind), config.multiPass});
     config.writer = writer.get();
     buffer = CreatePassBuffer(config, &error);
   }
@@ -117,11 +116,9 @@ TEST(PassBufferTest, CreationAndCallsCheckTheirArguments) {
   EXPECT_EQ(Layer(Config(0, 0)).error, kPassBufferNoRingMemory);
   EXPECT_EQ(PushRows(nullptr, nullptr), kPassBufferBadPush);
   EXPECT_EQ(FlushPasses(nullptr), kPassBufferBadFlush);
-  EXPECT_EQ(FreePassBuffer(nullptr), kPassBufferBadFree);
   EXPECT_TRUE(PassDots(nullptr).empty());
   Layer layer(Config(0, 8));
   EXPECT_EQ(PushRows(layer.buffer.get(), nullptr), kPlaneRangeNoSource);
-  EXPECT_EQ(FreePassBuffer(std::move(layer.buffer)), 0);
 }
 
 TEST(PassBufferTest, OneRowAt600DpiIsPrintedByExactlyOnePass) {
@@ -353,10 +350,10 @@ TEST(SessionPassBuffersTest, OneBufferPerPresentLayerWithItsPlanes) {
   job.multiPass = 1;
   ImgProcessSettings settings{};
   SpoolCapture spool;
-  auto writer = CreatePrintDataWriter({spool.user(), SpoolCapture::callback()}, nullptr);
+  auto writer = CreatePrintDataWriter({spool.user(), SpoolCapture::callback()});
 
   SessionPassBuffers colourOnly;
-  ASSERT_EQ(CreateSessionPassBuffers(job, settings, 100, writer.get(), nullptr, nullptr, &colourOnly), 0);
+  ASSERT_EQ(CreateSessionPassBuffers(job, settings, LayersOf(settings), 100, {writer.get()}, &colourOnly), 0);
   ASSERT_TRUE(colourOnly.color);
   EXPECT_EQ(colourOnly.color->ring().row(0).rowWidth(), 24);
   EXPECT_EQ(colourOnly.color->ringSize(), 1094) << "the colour layer takes the multi-pass cycle";
@@ -365,7 +362,9 @@ TEST(SessionPassBuffersTest, OneBufferPerPresentLayerWithItsPlanes) {
   settings.white.whiteOn = 1;
   settings.white.whiteMultiLevel = 1;
   SessionPassBuffers white;
-  ASSERT_EQ(CreateSessionPassBuffers(job, settings, 100, writer.get(), writer.get(), writer.get(), &white), 0);
+  ASSERT_EQ(CreateSessionPassBuffers(job, settings, LayersOf(settings), 100, {writer.get(), writer.get(), writer.get()},
+                                     &white),
+            0);
   ASSERT_TRUE(white.white);
   EXPECT_EQ(white.white->planeCount(), 4);
   EXPECT_EQ(white.white->ringSize(), 646) << "only the colour layer prints in multi-pass";
@@ -374,14 +373,18 @@ TEST(SessionPassBuffersTest, OneBufferPerPresentLayerWithItsPlanes) {
   settings.white.whiteMultiLevel = 0;
   settings.white.highlightLevel = 300;
   SessionPassBuffers all;
-  ASSERT_EQ(CreateSessionPassBuffers(job, settings, 100, writer.get(), writer.get(), writer.get(), &all), 0);
+  ASSERT_EQ(CreateSessionPassBuffers(job, settings, LayersOf(settings), 100, {writer.get(), writer.get(), writer.get()},
+                                     &all),
+            0);
   ASSERT_TRUE(all.highlight);
   EXPECT_EQ(all.white->planeCount(), 1);
   EXPECT_EQ(all.highlight->planeCount(), 1);
 
   settings.yResolutionIndex = 5;
   SessionPassBuffers refused;
-  EXPECT_EQ(CreateSessionPassBuffers(job, settings, 100, writer.get(), writer.get(), writer.get(), &refused), kPassBufferNoFeedPlan)
+  EXPECT_EQ(CreateSessionPassBuffers(job, settings, LayersOf(settings), 100, {writer.get(), writer.get(), writer.get()},
+                                     &refused),
+            kPassBufferNoFeedPlan)
       << "the white layer has no feed table for the index";
   EXPECT_TRUE(refused.color);
 }

@@ -23,8 +23,7 @@ constexpr int kCompress = 11, kCR = 12, kLF = 9, kDir = 10, kZero = 13, kRasterK
 class EmitterTest : public ::testing::Test {
  protected:
   void Make(PassEmitterConfig config) {
-    writer = CreatePrintDataWriter({spool.user(), SpoolCapture::callback(), 0, 0, 0, 0, 0, config.multiPass},
-                                   nullptr);
+    writer = CreatePrintDataWriter({spool.user(), SpoolCapture::callback(), 0, 0, 0, 0, 0, config.multiPass});
     config.writer = writer.get();
     std::int32_t error = 1;
     emitter = CreatePassEmitter(config, &error);
@@ -146,7 +145,6 @@ TEST_F(EmitterTest, CreationChecksThresholdAndSizes) {
   EXPECT_EQ(error, kEmitterBadThreshold);
   EXPECT_FALSE(CreatePassEmitter({1, 0, 0, 1, 50}, &error));
   EXPECT_EQ(error, kEmitterNoMemory);
-  EXPECT_EQ(FreePassEmitter(nullptr), kEmitterBadFree);
   EXPECT_EQ(WriteFirstCRScan(nullptr, {}), kEmitterBadFirstScan);
   std::int32_t direction = 1;
   auto ring = CreatePlaneBuffer(128, 4, 1, false);
@@ -231,7 +229,8 @@ TEST_F(EmitterTest, AFailedRecordStopsThePass) {
     return call.data.size() >= 4 && call.data[1] == kRasterK;
   });
   std::int32_t direction = 1;
-  EXPECT_EQ(EmitPassRecords(emitter.get(), *ring, 0, 1, &direction, {0, 0, false}, {0, 0, false}, 3), kWriterRasterFailed);
+  EXPECT_EQ(EmitPassRecords(emitter.get(), *ring, 0, 1, &direction, {0, 0, false}, {0, 0, false}, 3),
+            kWriterRasterFailed);
   EXPECT_EQ(PassCodes(), (std::vector<int>{kCR, kDir})) << "no row after the failed one";
   EXPECT_EQ(emitter->pendingFeed, 3) << "the feed still counts";
 }

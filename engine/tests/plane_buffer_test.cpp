@@ -21,8 +21,6 @@ TEST(PlaneBufferTest, RowsStartZeroedAndNotBlank) {
   }
   EXPECT_FALSE(CreatePlaneBuffer(0, 5, 1, false));
   EXPECT_FALSE(CreatePlaneBuffer(1 << 30, 1 << 30, 8, false)) << "sizes beyond memory are refused";
-  EXPECT_EQ(FreePlaneBuffer(std::move(buffer)), 0);
-  EXPECT_EQ(FreePlaneBuffer(nullptr), kPlaneBufferBadFree);
 }
 
 TEST(PlaneBufferTest, BlankSourceMarksTheDestinationAndLeavesItsData) {

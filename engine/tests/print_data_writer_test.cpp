@@ -57,9 +57,7 @@ class WriterTest : public platform::testing::PlatformTest {
   std::unique_ptr<PrintDataWriter> Make(std::int32_t stream, std::int32_t kind) {
     PrintDataWriterConfig config{spool.user(), SpoolCapture::callback(), job.debugCopy, job.doublePrintVariant,
                                  job.rowCountVariant, stream, kind, kind == 0 ? job.multiPass : 0};
-    std::int32_t error = 1;
-    auto w = CreatePrintDataWriter(config, &error);
-    EXPECT_EQ(error, 0);
+    auto w = CreatePrintDataWriter(config);
     return w;
   }
 
@@ -148,7 +146,7 @@ TEST_F(WriterTest, LineFeedsAndTheRowCountVariant) {
     job.rowCountVariant = variant;
     SpoolCapture capture;
     PrintDataWriterConfig config{capture.user(), SpoolCapture::callback(), 0, 0, variant, 0, 0, 0};
-    auto w = CreatePrintDataWriter(config, nullptr);
+    auto w = CreatePrintDataWriter(config);
     ASSERT_EQ(WriteLayerStart(w.get(), 0), 0);
     ASSERT_EQ(WriteLineFeed(w.get(), 5), 0);
     ASSERT_EQ(WriteLineFeed(w.get(), 0), 0);
@@ -157,7 +155,7 @@ TEST_F(WriterTest, LineFeedsAndTheRowCountVariant) {
     ASSERT_EQ(WriteRasterRecord(w.get(), row, 0, 0), 0);
     ASSERT_EQ(WriteLineFeed(w.get(), 7), 0);
     std::int32_t feed = 0;
-    GetWriterTotals(w.get(), nullptr, &feed, nullptr);
+    ASSERT_EQ(GetWriterTotals(w.get(), nullptr, &feed, nullptr), 0);
     EXPECT_EQ(feed, 6) << "feeds before the first raster row";
     const auto items = testing::SplitIntoItems(capture.job());
     std::vector<std::uint16_t> sent;
@@ -171,7 +169,7 @@ TEST_F(WriterTest, PrintCountIsCappedAt999) {
   for (auto [copies, sent] : {std::pair{0, 0}, {999, 999}, {1000, 999}, {1500, 999}}) {
     SpoolCapture capture;
     PrintDataWriterConfig config{capture.user(), SpoolCapture::callback()};
-    auto w = CreatePrintDataWriter(config, nullptr);
+    auto w = CreatePrintDataWriter(config);
     ASSERT_EQ(WritePrintCountRecord(*w, copies), 0);
     EXPECT_EQ(capture.job(), Rec(5, {static_cast<std::uint8_t>(sent >> 8), static_cast<std::uint8_t>(sent)})) << copies;
   }
@@ -254,8 +252,8 @@ TEST_F(WriterTest, SummedWhiteEndCountsTheHighlightStart) {
   ASSERT_EQ(WriteRasterRecord(highlight.get(), row, 0, 0), 0);
   std::uint32_t wt, ws, ht, hs;
   std::int32_t wf, hf;
-  GetWriterTotals(white.get(), &wt, &wf, &ws);
-  GetWriterTotals(highlight.get(), &ht, &hf, &hs);
+  ASSERT_EQ(GetWriterTotals(white.get(), &wt, &wf, &ws), 0);
+  ASSERT_EQ(GetWriterTotals(highlight.get(), &ht, &hf, &hs), 0);
   ASSERT_EQ(EndLayers(color.get(), white.get(), highlight.get(), true, true), 0);
 
   const auto items = Items();
@@ -297,13 +295,12 @@ TEST_F(WriterTest, ByteLimitIsReportedAtFreeOnly) {
   w->byteTotal = kLayerByteLimit - 15;  // the end record brings it to the limit + 1
   EXPECT_EQ(WriteLayerEnd(w.get()), 0);
   EXPECT_EQ(print_data::GetBE32(Items().items.back().payload.data()), kLayerByteLimit + 1);
-  EXPECT_EQ(FreePrintDataWriter(std::move(w)), kWriterLayerTooLarge);
+  EXPECT_EQ(ClosePrintDataWriter(*w), kWriterLayerTooLarge);
 
   auto exact = Make(0, 0);
   exact->byteTotal = kLayerByteLimit - 16;
   EXPECT_EQ(WriteLayerEnd(exact.get()), 0);
-  EXPECT_EQ(FreePrintDataWriter(std::move(exact)), 0);
-  EXPECT_EQ(FreePrintDataWriter(nullptr), kWriterBadFree);
+  EXPECT_EQ(ClosePrintDataWriter(*exact), 0);
 }
 
 TEST_F(WriterTest, DotCountRecords) {
@@ -353,19 +350,29 @@ TEST_F(WriterTest, FailedWritesAndMissingWritersGiveTheWritersCodes) {
     std::int32_t failed, bad;
     std::function<std::int32_t(PrintDataWriter*)> op;
   } cases[] = {
-      {"layer start", kWriterLayerStartFailed, kWriterBadLayerStart, [](PrintDataWriter* x) { return WriteLayerStart(x, 0); }},
-      {"compress none", kWriterNoCompressFailed, kWriterBadCompress, [](PrintDataWriter* x) { return WriteCompressRecord(x, 0); }},
-      {"compress rle", kWriterCompressFailed, kWriterBadCompress, [](PrintDataWriter* x) { return WriteCompressRecord(x, 1); }},
+      {"layer start", kWriterLayerStartFailed, kWriterBadLayerStart,
+       [](PrintDataWriter* x) { return WriteLayerStart(x, 0); }},
+      {"compress none", kWriterNoCompressFailed, kWriterBadCompress,
+       [](PrintDataWriter* x) { return WriteCompressRecord(x, 0); }},
+      {"compress rle", kWriterCompressFailed, kWriterBadCompress,
+       [](PrintDataWriter* x) { return WriteCompressRecord(x, 1); }},
       {"cr scan", kWriterCRScanFailed, kWriterBadCRScan, [](PrintDataWriter* x) { return WriteCRScan(x, 0, 0); }},
       {"line feed", kWriterLineFeedFailed, kWriterBadLineFeed, [](PrintDataWriter* x) { return WriteLineFeed(x, 2); }},
-      {"direction", kWriterScanDirectionFailed, kWriterBadScanDirection, [](PrintDataWriter* x) { return WriteScanDirection(x, 0); }},
-      {"zero raster", kWriterZeroRasterFailed, kWriterBadZeroRaster, [](PrintDataWriter* x) { return WriteZeroRaster(x); }},
-      {"raster", kWriterRasterFailed, kWriterBadRaster, [&](PrintDataWriter* x) { return WriteRasterRecord(x, row, 0, 0); }},
+      {"direction", kWriterScanDirectionFailed, kWriterBadScanDirection,
+       [](PrintDataWriter* x) { return WriteScanDirection(x, 0); }},
+      {"zero raster", kWriterZeroRasterFailed, kWriterBadZeroRaster,
+       [](PrintDataWriter* x) { return WriteZeroRaster(x); }},
+      {"raster", kWriterRasterFailed, kWriterBadRaster,
+       [&](PrintDataWriter* x) { return WriteRasterRecord(x, row, 0, 0); }},
       {"layer end", kWriterLayerEndFailed, kWriterBadLayerEnd, [](PrintDataWriter* x) { return WriteLayerEnd(x); }},
-      {"summed end", kWriterSummedWhiteEndFailed, kWriterBadLayerEnd, [](PrintDataWriter* x) { return WriteSummedWhiteEnd(x, 0, 0, 0, 0); }},
-      {"highlight start", kWriterHighlightStartFailed, kWriterBadHighlightStart, [](PrintDataWriter* x) { return WriteHighlightStart(x); }},
-      {"zero white count", kWriterZeroWhiteDotCountFailed, kWriterBadZeroWhiteDotCount, [](PrintDataWriter* x) { return WriteZeroWhiteDotCount(x); }},
-      {"job end", kWriterJobEndFailed, kWriterBadJobEnd, [](PrintDataWriter* x) { return WriteJobEnd(x, nullptr, nullptr); }},
+      {"summed end", kWriterSummedWhiteEndFailed, kWriterBadLayerEnd,
+       [](PrintDataWriter* x) { return WriteSummedWhiteEnd(x, 0, 0, 0, 0); }},
+      {"highlight start", kWriterHighlightStartFailed, kWriterBadHighlightStart,
+       [](PrintDataWriter* x) { return WriteHighlightStart(x); }},
+      {"zero white count", kWriterZeroWhiteDotCountFailed, kWriterBadZeroWhiteDotCount,
+       [](PrintDataWriter* x) { return WriteZeroWhiteDotCount(x); }},
+      {"job end", kWriterJobEndFailed, kWriterBadJobEnd,
+       [](PrintDataWriter* x) { return WriteJobEnd(x, nullptr, nullptr); }},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.op(w.get()), c.failed) << c.name;
@@ -381,7 +388,8 @@ TEST_F(WriterTest, FailedWritesAndMissingWritersGiveTheWritersCodes) {
       {"resolution", kWriterResolutionFailed, [](PrintDataWriter& x) { return WriteResolutionRecord(x, 0, 0); }},
       {"print mode", kWriterPrintModeFailed, [](PrintDataWriter& x) { return WritePrintModeRecord(x, 0, 0, 0); }},
       {"colour position", 0, [](PrintDataWriter& x) { return WriteColorPosAdjust(x, 1); }},
-      {"driver settings", kWriterDriverSettingsFailed, [](PrintDataWriter& x) { return WriteDriverSettingsRecord(x, 0, 0, 0, 0, 0, 0, 0); }},
+      {"driver settings", kWriterDriverSettingsFailed,
+       [](PrintDataWriter& x) { return WriteDriverSettingsRecord(x, 0, 0, 0, 0, 0, 0, 0); }},
       {"platen", kWriterPlatenFailed, [this](PrintDataWriter& x) { return WritePlatenRecord(x, job, 0, 0); }},
       {"comment", kWriterCommentTooLong, [&](PrintDataWriter& x) { return WriteTextRecord(x, 6, text); }},
       {"print count", kWriterPrintCountFailed, [](PrintDataWriter& x) { return WritePrintCountRecord(x, 1); }},
@@ -396,7 +404,7 @@ TEST_F(WriterTest, FailedWritesAndMissingWritersGiveTheWritersCodes) {
   SpoolCapture second;
   second.failWhen([](std::size_t, const testing::CallbackCall& call) { return call.recordComplete == 1; });
   PrintDataWriterConfig config{second.user(), SpoolCapture::callback()};
-  auto v = CreatePrintDataWriter(config, nullptr);
+  auto v = CreatePrintDataWriter(config);
   EXPECT_EQ(WriteTextRecord(*v, 6, text), kWriterCommentFailed);
   EXPECT_EQ(WriteTextRecord(*v, 52, text), kWriterPlatenNameFailed);
   EXPECT_EQ(WriteTextRecord(*v, 34, text), kWriterJobNameFailed);
@@ -421,7 +429,7 @@ TEST_F(WriterTest, PlatenToDotsAndResolutionCodes) {
   for (auto [x, y, code] : {std::tuple{0, 0, Bytes{2, 2}}, {1, 1, Bytes{1, 1}}, {2, 2, Bytes{0, 0}}, {3, 0, Bytes{3, 2}}}) {
     SpoolCapture capture;
     PrintDataWriterConfig config{capture.user(), SpoolCapture::callback()};
-    auto v = CreatePrintDataWriter(config, nullptr);
+    auto v = CreatePrintDataWriter(config);
     ASSERT_EQ(WriteResolutionRecord(*v, x, y), 0);
     EXPECT_EQ(capture.job(), Rec(1, {code[0], code[1]}));
   }
@@ -438,13 +446,13 @@ TEST_F(WriterTest, PrintModeBytes) {
   for (const Case& c : cases) {
     SpoolCapture capture;
     PrintDataWriterConfig config{capture.user(), SpoolCapture::callback(), 0, c.variant};
-    auto w = CreatePrintDataWriter(config, nullptr);
+    auto w = CreatePrintDataWriter(config);
     ASSERT_EQ(WritePrintModeRecord(*w, c.mode, c.uni, c.multi), 0);
     EXPECT_EQ(capture.job(), Rec(51, {c.payload[0], c.payload[1], c.payload[2], c.payload[3]}));
   }
   SpoolCapture capture;
   PrintDataWriterConfig config{capture.user(), SpoolCapture::callback()};
-  auto w = CreatePrintDataWriter(config, nullptr);
+  auto w = CreatePrintDataWriter(config);
   EXPECT_EQ(WritePrintModeRecord(*w, 3, 0, 0), kWriterBadPrintMode);
   EXPECT_EQ(WriteDriverSettingsRecord(*w, 41, 0, 0, 0, 0, 0, 0), kWriterBadDriverSettings);
   EXPECT_EQ(WriteDriverSettingsRecord(*w, 0, -1, 0, 0, 0, 0, 0), kWriterBadDriverSettings);

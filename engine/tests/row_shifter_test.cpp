@@ -56,8 +56,6 @@ TEST(RowShifterTest, CreationChecksTheRange) {
   EXPECT_EQ(error, kRowShifterBadShift);
   EXPECT_FALSE(CreateRowShifter(-9, &error));
   EXPECT_EQ(error, kRowShifterBadShift);
-  EXPECT_EQ(FreeRowShifter(nullptr), kRowShifterBadFree);
-  EXPECT_EQ(FreeRowShifter(CreateRowShifter(0, nullptr)), 0);
 }
 
 TEST(RowShifterTest, ShiftsOnlyOddNozzlesThatHaveNotGoneOutYet) {

@@ -236,8 +236,6 @@ TEST_F(SeparationTest, CreationAndLineCodes) {
   EXPECT_EQ(code, kSeparationBadMode);
   Separate(nullptr, {0, 0, 0}, nullptr, &code);
   EXPECT_EQ(code, kSeparationBadLine);
-  EXPECT_EQ(FreeSeparationTable(nullptr), kSeparationBadFree);
-  EXPECT_EQ(FreeSeparationTable(std::move(unknown)), 0);
 
   Bytes good = GrayFile(Ramp(16), Ramp(16), Ramp(16), Ramp(16));
   struct Case {
@@ -248,7 +246,8 @@ TEST_F(SeparationTest, CreationAndLineCodes) {
   const Case cases[] = {
       {"wrong signature", GrayFile(Ramp(16), Ramp(16), Ramp(16), Ramp(16), "Ostrel LUT File"), kSeparationBadHeader},
       {"wrong type", GrayFile(Ramp(16), Ramp(16), Ramp(16), Ramp(16), "Ostrel Gray File", 6), kSeparationBadHeader},
-      {"wrong depth", GrayFile(Ramp(16), Ramp(16), Ramp(16), Ramp(16), "Ostrel Gray File", 5, 16), kSeparationBadHeader},
+      {"wrong depth", GrayFile(Ramp(16), Ramp(16), Ramp(16), Ramp(16), "Ostrel Gray File", 5, 16),
+       kSeparationBadHeader},
       {"short header", Bytes(good.begin(), good.begin() + 115), kSeparationBadHeader},
       {"short last curve", Bytes(good.begin(), good.end() - 1), kSeparationShortCurve},
       {"three curves", Bytes(good.begin(), good.end() - 512), kSeparationShortCurve},

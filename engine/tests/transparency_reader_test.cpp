@@ -136,22 +136,28 @@ TEST_F(TransparencyReaderTest, CodesOnShortLongAndCorruptStreams) {
   };
   const Case cases[] = {
       {"short header", Bytes(header.begin(), header.begin() + 15), kTransReaderBadHeader, 0},
-      {"header of another kind", with({0x23, 0x23, 0, 0x56}, Bytes(header.begin() + 4, header.end())), kTransReaderBadHeader, 0},
+      {"header of another kind", with({0x23, 0x23, 0, 0x56}, Bytes(header.begin() + 4, header.end())),
+       kTransReaderBadHeader, 0},
       {"no rows", header, 0, 0},
       {"short row header", with(header, Bytes(row0.begin(), row0.begin() + 10)), 0, kTransReaderBadRowHeader},
-      {"row header of another kind", with(header, with({0x23, 0x23, 0, 0x57}, Bytes(row0.begin() + 4, row0.end()))),
-       0, kTransReaderBadRowHeader},
+      {"row header of another kind", with(header, with({0x23, 0x23, 0, 0x57}, Bytes(row0.begin() + 4, row0.end()))), 0,
+       kTransReaderBadRowHeader},
       {"row without data", with(header, row0), 0, kTransReaderBadDataHead},
-      {"data head of another kind", with(header, with(row0, {0x23, 0x23, 0, 0x56, 0, 0, 0, 8, 0, 0, 0, 0})), 0, kTransReaderBadDataHead},
+      {"data head of another kind", with(header, with(row0, {0x23, 0x23, 0, 0x56, 0, 0, 0, 8, 0, 0, 0, 0})), 0,
+       kTransReaderBadDataHead},
       {"length below its own field", with(header, with(row0, dataHead(3, 0, 0))), 0, kTransReaderDataTooLong},
       {"trims wider than the row", with(header, with(row0, dataHead(4, 3, 2))), 0, kTransReaderDataTooLong},
-      {"data longer than the span", with(header, with(row0, with(dataHead(8, 1, 0), {1, 2, 3, 4}))), 0, kTransReaderDataTooLong},
+      {"data longer than the span", with(header, with(row0, with(dataHead(8, 1, 0), {1, 2, 3, 4}))), 0,
+       kTransReaderDataTooLong},
       {"huge length", with(header, with(row0, dataHead(0xFFFFFFFF, 0, 0))), 0, kTransReaderDataTooLong},
       {"short data", with(header, with(row0, with(dataHead(8, 0, 0), {1, 2}))), 0, kTransReaderShortData},
       {"run past the span", with(header, with(row0, with(dataHead(6, 0, 0), {0xFC, 7, 0, 0}))), 0, kTransReaderBadRun},
-      {"literal past the span", with(header, with(row0, with(dataHead(7, 0, 0), {0x03, 1, 2, 0}))), 0, kTransReaderBadRun},
-      {"code shorter than the span", with(header, with(row0, with(dataHead(6, 0, 0), {0xFF, 7, 0, 0}))), 0, kTransReaderBadRun},
-      {"repeat without its byte", with(header, with(row0, with(dataHead(5, 0, 1), {0xFE, 0, 0, 0}))), 0, kTransReaderBadRun},
+      {"literal past the span", with(header, with(row0, with(dataHead(7, 0, 0), {0x03, 1, 2, 0}))), 0,
+       kTransReaderBadRun},
+      {"code shorter than the span", with(header, with(row0, with(dataHead(6, 0, 0), {0xFF, 7, 0, 0}))), 0,
+       kTransReaderBadRun},
+      {"repeat without its byte", with(header, with(row0, with(dataHead(5, 0, 1), {0xFE, 0, 0, 0}))), 0,
+       kTransReaderBadRun},
       {"good coded row", with(header, with(row0, with(dataHead(6, 0, 0), {0xFD, 7, 0, 0}))), 0, 0},
   };
   for (const Case& c : cases) {
@@ -171,7 +177,6 @@ TEST_F(TransparencyReaderTest, CodesOnShortLongAndCorruptStreams) {
   EXPECT_EQ(error, kTransReaderNotOpened);
   auto buffer = FullRow(4);
   EXPECT_EQ(ApplyTransLine(nullptr, buffer->row(0), 4, 1, 0), kTransReaderBadRun);
-  EXPECT_EQ(FreeTransparency(nullptr), 0);
 }
 
 TEST_F(TransparencyReaderTest, LineOfAnotherWidthFailsEvenWithoutARecord) {

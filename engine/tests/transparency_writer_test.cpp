@@ -42,8 +42,7 @@ class TransparencyWriterTest : public platform::testing::PlatformTest {
     config.user = capture_.user();
     config.write = SpoolCapture::callback();
     config.stream = 1;
-    std::int32_t error = 0;
-    colour_ = CreatePrintDataWriter(config, &error);
+    colour_ = CreatePrintDataWriter(config);
   }
 
   std::unique_ptr<TransWriter> open(std::int32_t width) {
@@ -192,7 +191,7 @@ TEST_F(TransparencyWriterTest, BandCodesAndWhatIsWritten) {
     config.user = capture.user();
     config.write = SpoolCapture::callback();
     std::int32_t error = 0;
-    auto colour = CreatePrintDataWriter(config, &error);
+    auto colour = CreatePrintDataWriter(config);
     auto w = OpenTransWriter(colour.get(), 8, 0, 0, &error);
     capture.failWhen([&c](std::size_t index, const CallbackCall&) { return index == c.failingCall + 1; });
     EXPECT_EQ(WriteTransBand(w.get(), band.pixels.data(), &band.info, 0), c.code) << c.what;

@@ -176,8 +176,6 @@ TEST_F(WhiteAdjustFileTest, ReadFromTheDataFolder) {
   EXPECT_EQ(AdjustWhiteLine(table.get(), rgb, plane), 0);
   EXPECT_EQ(AdjustWhiteLine(table.get(), rgb, std::span(plane).first(5)), kWhiteAdjustBadLine) << "plane too short";
   EXPECT_EQ(AdjustWhiteLine(nullptr, rgb, plane), kWhiteAdjustBadLine);
-  EXPECT_EQ(FreeWhiteAdjustTable(std::move(table)), 0);
-  EXPECT_EQ(FreeWhiteAdjustTable(nullptr), kWhiteAdjustBadFree);
 }
 
 }  // namespace

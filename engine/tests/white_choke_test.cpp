@@ -153,7 +153,6 @@ TEST(WhiteChokeTest, Codes) {
   EXPECT_EQ(error, kChokeNoRingMemory);
   EXPECT_EQ(PushChokeRow(nullptr, nullptr), kChokeBadPush);
   EXPECT_EQ(ApplyWhiteChoke(nullptr, nullptr), kChokeBadApply);
-  EXPECT_EQ(FreeWhiteChoke(nullptr), kChokeBadFree);
 
   auto choke = CreateWhiteChoke(Choke(2, 2), 16, &error);
   auto narrow = CreatePlaneBuffer(1, 15, 5, true);
@@ -164,7 +163,6 @@ TEST(WhiteChokeTest, Codes) {
     EXPECT_EQ(ApplyWhiteChoke(choke.get(), row), kChokeRowDoesNotFit);
   }
   EXPECT_EQ(ApplyWhiteChoke(choke.get(), nullptr), kChokeRowDoesNotFit);
-  EXPECT_EQ(FreeWhiteChoke(std::move(choke)), 0);
 }
 
 // The plain check: for every column, every cell of the element looks at the

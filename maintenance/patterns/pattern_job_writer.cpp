@@ -93,16 +93,17 @@ std::int32_t Open(PatternPrint& p, const CheckPatternSpec& spec, std::int32_t pa
   p.spool.setKeepCallData(false);
 
   engine::PrintDataWriterConfig config{p.spool.user(), engine::testing::SpoolCapture::callback()};
-  std::int32_t code = 0;
   config.stream = p.whiteOn ? 1 : 0;
-  if (!(p.color = engine::CreatePrintDataWriter(config, &code))) return code;
+  p.color = engine::CreatePrintDataWriter(config);
   if (p.whiteOn) {
     config.stream = 0;
     config.kind = 1;
-    if (!(p.white = engine::CreatePrintDataWriter(config, &code))) return code;
+    p.white = engine::CreatePrintDataWriter(config);
   }
-  if ((code = engine::CreateSessionPassBuffers(p.job, p.settings, pageWidth, p.color.get(), p.white.get(), nullptr,
-                                               &p.passes)) < 0)
+  if (const std::int32_t code =
+          engine::CreateSessionPassBuffers(p.job, p.settings, engine::LayersOf(p.settings), pageWidth,
+                                           {p.color.get(), p.white.get(), nullptr}, &p.passes);
+      code < 0)
     return code;
   engine::PrintDataWriter& main = p.whiteOn ? *p.white : *p.color;
   std::int32_t r = WriteHeader(main, spec, p.job, p.settings);
@@ -150,12 +151,8 @@ std::int32_t Close(PatternPrint& p) {
   }
   Keep(r, engine::WriteColorDotCount(p.color.get(), engine::PassDots(p.passes.color.get())));
   Keep(r, engine::WriteJobEnd(p.color.get(), p.white.get(), nullptr));
-  Keep(r, engine::FreePassBuffer(std::move(p.passes.color)));
-  if (p.whiteOn) {
-    Keep(r, engine::FreePassBuffer(std::move(p.passes.white)));
-    Keep(r, engine::FreePrintDataWriter(std::move(p.white)));
-  }
-  Keep(r, engine::FreePrintDataWriter(std::move(p.color)));
+  if (p.whiteOn) Keep(r, engine::ClosePrintDataWriter(*p.white));
+  Keep(r, engine::ClosePrintDataWriter(*p.color));
   return r;
 }
 

@@ -36,9 +36,7 @@ class EngineJobTest : public VlpTest {
   std::unique_ptr<engine::PrintDataWriter> Writer(print_data::OutputStream stream, print_data::LayerKind kind) {
     engine::PrintDataWriterConfig config{spool.user(), SpoolCapture::callback(), 0, 0, 0,
                                          static_cast<std::int32_t>(stream), static_cast<std::int32_t>(kind), 0};
-    std::int32_t error = 0;
-    auto w = engine::CreatePrintDataWriter(config, &error);
-    EXPECT_EQ(error, 0);
+    auto w = engine::CreatePrintDataWriter(config);
     EXPECT_EQ(engine::WriteJobHeader(w.get(), job, settings), 0);
     return w;
   }

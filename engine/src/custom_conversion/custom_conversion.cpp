@@ -2,7 +2,6 @@
 #include "custom_conversion.h"
 
 #include <cstring>
-#include <new>
 #include <string_view>
 #include <vector>
 
@@ -27,7 +26,7 @@ bool OutsideLevels(std::int32_t level) { return level < 0 || level > kMaxLevel; 
 
 // The table, rebuilt through the Improve curve and the Chroma curve as the
 // record asks. The Improve table lives only for the rebuild.
-std::int32_t BuildLut(CustomImgPrcsHandle& handle, const CustomImgPrcsParam& param) {
+[[nodiscard]] std::int32_t BuildLut(CustomImgPrcsHandle& handle, const CustomImgPrcsParam& param) {
   std::unique_ptr<ImproveTable> improve;
   std::int32_t code = 0;
   if (!Field(param.improvePath).empty()) {
@@ -48,7 +47,7 @@ std::int32_t BuildLut(CustomImgPrcsHandle& handle, const CustomImgPrcsParam& par
   return 0;
 }
 
-std::int32_t BuildParts(CustomImgPrcsHandle& handle, const CustomImgPrcsParam& param) {
+[[nodiscard]] std::int32_t BuildParts(CustomImgPrcsHandle& handle, const CustomImgPrcsParam& param) {
   std::int32_t code = BuildLut(handle, param);
   if (code < 0) return code;
   if (param.separationOn) {
@@ -58,7 +57,7 @@ std::int32_t BuildParts(CustomImgPrcsHandle& handle, const CustomImgPrcsParam& p
   if (param.separationMode == kRawSeparationMode) {
     handle.rawSeparation = true;
   } else if (!Field(param.calibrationPath).empty()) {
-    handle.calibration = CreateCalibrationTable(Field(param.calibrationPath), false, 0, 0, false, &code);
+    handle.calibration = CreateCalibrationTable(Field(param.calibrationPath), std::nullopt, &code);
     if (!handle.calibration) return code;
   }
   if (param.inkLimitPercent != 0) {
@@ -86,8 +85,7 @@ std::unique_ptr<CustomImgPrcsHandle> OpenCustomConversion(const CustomImgPrcsPar
     return nullptr;
   };
   if (error) *error = 0;
-  std::unique_ptr<CustomImgPrcsHandle> handle(new (std::nothrow) CustomImgPrcsHandle);
-  if (!handle) return fail(kCustomNoMemory);
+  auto handle = std::make_unique<CustomImgPrcsHandle>();
   if (const std::int32_t code = ValidateCustomParam(param); code < 0) return fail(code);
   if (const std::int32_t code = BuildParts(*handle, param); code < 0) return fail(code);
   return handle;
@@ -102,12 +100,7 @@ std::int32_t ConvertCustomLine(const CustomImgPrcsHandle* handle, std::int32_t c
 
   const auto n = static_cast<std::size_t>(count);
   const bool separation = handle->separation != nullptr;
-  std::vector<std::uint16_t> work;
-  try {
-    work.resize(n * (separation ? 3 : 4));
-  } catch (const std::bad_alloc&) {
-    return kCustomNoWorkMemory;
-  }
+  std::vector<std::uint16_t> work(n * (separation ? 3 : 4));
   std::int32_t result = 0;
   auto keep = [&result](std::int32_t code) {
     if (result == 0 && code < 0) result = code;
@@ -127,12 +120,7 @@ std::int32_t ConvertCustomLine(const CustomImgPrcsHandle* handle, std::int32_t c
     return result;
   }
 
-  std::vector<std::uint16_t> planeStore;
-  try {
-    planeStore.resize(4 * n);
-  } catch (const std::bad_alloc&) {
-    return kCustomNoPlaneMemory;
-  }
+  std::vector<std::uint16_t> planeStore(4 * n);
   InkPlanes planes;
   planes.count = 4;
   for (std::size_t p = 0; p < 4; ++p) planes.plane[p] = planeStore.data() + p * n;
@@ -150,19 +138,6 @@ std::int32_t ConvertCustomLine(const CustomImgPrcsHandle* handle, std::int32_t c
     if (result == 0 && handle->inkLimiter) keep(LimitInkLine(handle->inkLimiter.get(), planes, count));
   }
   for (std::size_t i = 0; i < 4 * n; ++i) put(i, planeStore[i]);
-  return result;
-}
-
-std::int32_t CloseCustomConversion(std::unique_ptr<CustomImgPrcsHandle> handle) {
-  if (!handle) return kCustomBadClose;
-  FreeColorLut(std::move(handle->lut));
-  std::int32_t result = 0;
-  auto keep = [&result](std::int32_t code) {
-    if (result == 0 && code < 0) result = code;
-  };
-  if (handle->separation) keep(FreeSeparationTable(std::move(handle->separation)));
-  if (handle->calibration) keep(FreeCalibrationTable(std::move(handle->calibration)));
-  if (handle->inkLimiter) keep(FreeInkLimiter(std::move(handle->inkLimiter)));
   return result;
 }
 

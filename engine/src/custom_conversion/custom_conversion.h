@@ -22,7 +22,6 @@
 
 namespace engine {
 
-
 struct CustomImgPrcsHandle {
   std::unique_ptr<ColorLut> lut;
   std::unique_ptr<SeparationTable> separation;
@@ -33,18 +32,14 @@ struct CustomImgPrcsHandle {
 
 // The record's checks: 0, kCustomLutWithoutSeparation, kCustomBadImproveLevel
 // or kCustomBadChromaLevel (a later failing check replaces an earlier one).
-std::int32_t ValidateCustomParam(const CustomImgPrcsParam& param);
+[[nodiscard]] std::int32_t ValidateCustomParam(const CustomImgPrcsParam& param);
 
 // Builds the parts the record asks for; nullptr with the first code.
 std::unique_ptr<CustomImgPrcsHandle> OpenCustomConversion(const CustomImgPrcsParam& param, std::int32_t* error);
 
 // Converts `count` pixels (see VLCustomImgPrcs in k315imgprcs2.h). A
 // missing handle writes nothing and gives 0.
-std::int32_t ConvertCustomLine(const CustomImgPrcsHandle* handle, std::int32_t count, const std::uint8_t* data,
-                               std::int16_t* out);
-
-// kCustomBadClose for a missing handle; else the first negative code of freeing
-// the separation, the calibration and the ink limiter.
-std::int32_t CloseCustomConversion(std::unique_ptr<CustomImgPrcsHandle> handle);
+[[nodiscard]] std::int32_t ConvertCustomLine(const CustomImgPrcsHandle* handle, std::int32_t count,
+                                             const std::uint8_t* data, std::int16_t* out);
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 #include "separation_table.h"
 
 #include <algorithm>
-#include <new>
 
 #include "data_file_header.h"
 
@@ -29,8 +28,7 @@ std::unique_ptr<SeparationTable> CreateSeparationTable(std::int32_t mode, std::s
     return nullptr;
   };
   if (error) *error = 0;
-  std::unique_ptr<SeparationTable> table(new (std::nothrow) SeparationTable);
-  if (!table) return fail(kSeparationNoMemory);
+  auto table = std::make_unique<SeparationTable>();
   table->mode = mode;
 
   if (mode == 0 || mode == 3) {
@@ -51,10 +49,6 @@ std::unique_ptr<SeparationTable> CreateSeparationTable(std::int32_t mode, std::s
     ExpandCurve4(kSeparationBlendSource, table->blend);
   }
   return table;
-}
-
-std::int32_t FreeSeparationTable(std::unique_ptr<SeparationTable> table) {
-  return table ? 0 : kSeparationBadFree;
 }
 
 }  // namespace engine

@@ -16,7 +16,6 @@
 
 namespace engine {
 
-
 inline constexpr int kSeparationTop = 1020;  // the last index of an expanded curve
 inline constexpr std::uint16_t kSeparationInkTop = 4080;
 using SeparationCurve = std::array<std::uint16_t, kSeparationTop + 1>;
@@ -36,8 +35,8 @@ void ExpandCurve4(std::span<const std::uint16_t, 256> v, SeparationCurve& out);
 // Modes 0 and 3 read the Gray file (four curves C, M, Y, K; values above 4080
 // are taken as 4080); mode 2 expands the blend curve; other modes need nothing
 // here (an unknown mode fails at the first line). nullptr with
-// kSeparationNoMemory, kSeparationNotOpened, kSeparationShortCurve or
-// kSeparationBadHeader in `error`.
+// kSeparationNotOpened, kSeparationShortCurve or kSeparationBadHeader in
+// `error`.
 std::unique_ptr<SeparationTable> CreateSeparationTable(std::int32_t mode, std::string_view grayPath,
                                                        std::int32_t* error);
 
@@ -45,10 +44,7 @@ std::unique_ptr<SeparationTable> CreateSeparationTable(std::int32_t mode, std::s
 // positions start .. start + count - 1 of planes K, Y, C, M, and in mode 3 W
 // when a fifth plane is given. kSeparationBadLine for no table or fewer than
 // four planes, kSeparationBadMode for a mode outside 0..5.
-std::int32_t SeparateLine(const SeparationTable* table, const std::uint16_t* rgb,
-                          std::span<std::uint16_t* const> planes, std::int32_t count, std::int32_t start);
-
-// kSeparationBadFree for no table, else 0.
-std::int32_t FreeSeparationTable(std::unique_ptr<SeparationTable> table);
+[[nodiscard]] std::int32_t SeparateLine(const SeparationTable* table, const std::uint16_t* rgb,
+                                        std::span<std::uint16_t* const> planes, std::int32_t count, std::int32_t start);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The edge between the engine's C entries and the C++ inside: no exception
 // crosses it. Inside, only running out of memory throws (std::bad_alloc from
-// a container); an entry turns it into its family's no-memory code.
+// new or a container; parts never catch it); an entry turns it into its
+// family's no-memory code.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@ namespace engine {
 
 // Runs an entry's body; an exception becomes `failure`.
 template <typename Body>
-std::int32_t GuardEntry(std::int32_t failure, Body body) noexcept {
+[[nodiscard]] std::int32_t GuardEntry(std::int32_t failure, Body body) noexcept {
   try {
     return body();
   } catch (...) {

@@ -24,15 +24,17 @@ intptr_t OpenVLCustomImgPrcs(const CustomImgPrcsParam* param, int32_t* error) {
   });
 }
 
+// Running out of memory here can only be the line's work buffers.
 int32_t VLCustomImgPrcs(intptr_t handle, int32_t count, const uint8_t* data, int16_t* out) {
-  return engine::GuardEntry(engine::kCustomNoMemory,
+  return engine::GuardEntry(engine::kCustomNoWorkMemory,
                             [&] { return engine::ConvertCustomLine(HandleOf(handle), count, data, out); });
 }
 
 int32_t CloseVLCustomImgPrcs(intptr_t handle) {
-  return engine::GuardEntry(engine::kCustomNoMemory, [&] {
-    return engine::CloseCustomConversion(std::unique_ptr<engine::CustomImgPrcsHandle>(HandleOf(handle)));
-  });
+  engine::CustomImgPrcsHandle* h = HandleOf(handle);
+  if (!h) return engine::kCustomBadClose;
+  delete h;
+  return 0;
 }
 
 }  // extern "C"

@@ -38,8 +38,8 @@ K315_EXPORT int32_t VLImgProcess2(intptr_t handle, const uint8_t* rgbRows, const
   const int32_t code = engine::GuardEntry(engine::kSessionNoMemory,
                                          [&] { return engine::ProcessBand(*session, rgbRows, *band, firstRow); });
   // A band cut short by running out of memory leaves the window and the
-  // passes halfway: it fails the page like any other failing band.
-  if (code < 0) session->failed = true;
+  // passes halfway: it fails the session like any other failing band.
+  engine::FailSession(*session, code);
   return code;
 }
 

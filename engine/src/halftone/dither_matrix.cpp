@@ -1,8 +1,6 @@
 // Ordered dither with the engine's clustered-dot screens.
 #include "dither_matrix.h"
 
-#include <new>
-
 namespace engine {
 namespace {
 
@@ -43,15 +41,14 @@ void DitherPlane(const std::uint8_t* matrixRow, std::int32_t tileWidth, std::int
 
 }  // namespace
 
-std::unique_ptr<DitherMatrixSet> CreateDitherMatrixSet(std::int32_t /*xResolutionIndex*/,
-                                                       std::int32_t yResolutionIndex) {
+std::unique_ptr<DitherMatrixSet> CreateDitherMatrixSet(std::int32_t yResolutionIndex) {
   const DitherMatrixSet* chosen = nullptr;
   if (yResolutionIndex == 0)
     chosen = &kFineSet;
   else if (yResolutionIndex == 1 || yResolutionIndex == 2)
     chosen = &kCoarseSet;
   if (!chosen) return nullptr;
-  return std::unique_ptr<DitherMatrixSet>(new (std::nothrow) DitherMatrixSet(*chosen));
+  return std::make_unique<DitherMatrixSet>(*chosen);
 }
 
 std::int32_t DitherRow(const DitherMatrixSet* set, const PlaneRow& input, PlaneRow& output, std::int32_t width,
@@ -72,7 +69,5 @@ std::int32_t DitherRow(const DitherMatrixSet* set, const PlaneRow& input, PlaneR
   }
   return 0;
 }
-
-std::int32_t FreeDitherMatrixSet(std::unique_ptr<DitherMatrixSet> set) { return set ? 0 : kDitherBadFree; }
 
 }  // namespace engine

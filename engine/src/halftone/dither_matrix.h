@@ -24,10 +24,8 @@ struct DitherMatrixSet {
 
 // The set for a row resolution: yResolutionIndex 0 (600 dpi rows) takes the
 // fine screens, 1 and 2 (450 and 300 dpi) the coarse ones; the column
-// resolution has no effect. Nothing for any other row resolution or when
-// memory runs out.
-std::unique_ptr<DitherMatrixSet> CreateDitherMatrixSet(std::int32_t xResolutionIndex,
-                                                       std::int32_t yResolutionIndex);
+// resolution has no effect. Nothing for any other row resolution.
+std::unique_ptr<DitherMatrixSet> CreateDitherMatrixSet(std::int32_t yResolutionIndex);
 
 // Dithers planes K, Y, C, M (0..3) of `input` into planes 0..3 of `output` as
 // packed bits (first pixel in bit 7, unused low bits of the last byte 0): a dot
@@ -35,10 +33,7 @@ std::unique_ptr<DitherMatrixSet> CreateDitherMatrixSet(std::int32_t xResolutionI
 // number since the halftoner was built. Returns 0, or kDitherNoSet without a
 // set. Preconditions: `input` is wide with at least 4 planes of `width`
 // samples, `output` has at least 4 planes of (width + 7) / 8 bytes.
-std::int32_t DitherRow(const DitherMatrixSet* set, const PlaneRow& input, PlaneRow& output, std::int32_t width,
-                       std::int32_t rowIndex);
-
-// 0, or kDitherBadFree without a set.
-std::int32_t FreeDitherMatrixSet(std::unique_ptr<DitherMatrixSet> set);
+[[nodiscard]] std::int32_t DitherRow(const DitherMatrixSet* set, const PlaneRow& input, PlaneRow& output,
+                                     std::int32_t width, std::int32_t rowIndex);
 
 }  // namespace engine

@@ -38,29 +38,23 @@ std::unique_ptr<ErrorDiffuser> CreateErrorDiffuser(std::uint32_t width, std::uin
   if (planes == 0 || planes > kMaxDiffusionPlanes) return nullptr;
   const std::size_t cellCount = 2 * static_cast<std::size_t>(width) + 16;
   if (cellCount * planes * sizeof(std::int32_t) > kMaxPlaneBufferBytes) return nullptr;
-  try {
-    auto diffuser = std::make_unique<ErrorDiffuser>();
-    diffuser->planeCount = static_cast<std::int32_t>(planes);
-    diffuser->width = static_cast<std::int32_t>(width);
-    diffuser->cellStore.resize(cellCount * planes);
-    diffuser->levels.resize(width);
-    for (std::uint32_t p = 0; p < planes; ++p) {
-      DiffusionState& state = diffuser->states[p];
-      state.cells = diffuser->cellStore.data() + p * cellCount;
-      state.cellCount = static_cast<std::int32_t>(cellCount);
-      SeedState(state);
-    }
-    return diffuser;
-  } catch (const std::bad_alloc&) {
-    return nullptr;
+  auto diffuser = std::make_unique<ErrorDiffuser>();
+  diffuser->planeCount = static_cast<std::int32_t>(planes);
+  diffuser->width = static_cast<std::int32_t>(width);
+  diffuser->cellStore.resize(cellCount * planes);
+  diffuser->levels.resize(width);
+  for (std::uint32_t p = 0; p < planes; ++p) {
+    DiffusionState& state = diffuser->states[p];
+    state.cells = diffuser->cellStore.data() + p * cellCount;
+    state.cellCount = static_cast<std::int32_t>(cellCount);
+    SeedState(state);
   }
+  return diffuser;
 }
 
 void ResetErrorDiffuser(ErrorDiffuser& diffuser) {
   for (std::int32_t p = 0; p < diffuser.planeCount; ++p) SeedState(diffuser.states[static_cast<std::size_t>(p)]);
 }
-
-void FreeErrorDiffuser(std::unique_ptr<ErrorDiffuser> diffuser) { diffuser.reset(); }
 
 void DiffusePlanes(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output, std::int32_t width) {
   DiffuseOneBitPlanes(diffuser, input, output, diffuser.planeCount, width);

@@ -43,13 +43,11 @@ struct ErrorDiffuser {
 };
 
 // A diffuser for lines of up to `width` pixels and `planes` (1..10) planes
-// in their start state; nothing when the sizes are out of range or memory
-// runs out.
+// in their start state; nothing when the sizes are out of range.
 std::unique_ptr<ErrorDiffuser> CreateErrorDiffuser(std::uint32_t width, std::uint32_t planes);
 // Every plane back to its start state: cells re-seeded, left to right next,
 // seed position 0.
 void ResetErrorDiffuser(ErrorDiffuser& diffuser);
-void FreeErrorDiffuser(std::unique_ptr<ErrorDiffuser> diffuser);
 
 // The line steps. Planes are numbered as in the plane buffers (0 K, 1 Y,
 // 2 C, 3 M, 4 W, ...); output planes are packed bits, first pixel in bit 7,

@@ -18,31 +18,44 @@
 #include "dither_matrix.h"
 #include "engine_codes/halftone_codes.h"
 #include "error_diffusion.h"
+#include "job_layers.h"
 #include "plane_buffer.h"
 
 namespace engine {
 
-inline constexpr std::int32_t kHalftoneDither = 0;
-inline constexpr std::int32_t kHalftoneDiffusion = 1;
+// The method of the settings' halftoneType: 0 ordered dither, 1 error
+// diffusion; any other value is refused at creation.
+enum class HalftoneMethod { kDither, kDiffusion, kUnknown };
+HalftoneMethod HalftoneMethodOf(std::int32_t halftoneType);
+
+// How the white plane is halftoned, and so the output planes: K, Y, C, M,
+// then W (one bit-plane), W and W2 (three levels, W2 the highlight layer) or
+// four white bit-planes (five levels).
+enum class WhiteHalftone { kNone, kSingle, kHighlight, kMultiLevel };
+WhiteHalftone WhiteHalftoneOf(const JobLayers& layers);
+// The output planes of a white layout: 4, 5, 6 or 8.
+std::int32_t OutputPlaneCount(WhiteHalftone white);
+
+struct HalftonerOptions {
+  HalftoneMethod method = HalftoneMethod::kDiffusion;
+  std::int32_t yResolutionIndex = 0;  // picks the dither screens
+  std::int32_t width = 0;             // line width in pixels
+  WhiteHalftone white = WhiteHalftone::kNone;
+};
 
 struct Halftoner {
-  std::int32_t halftoneKind = kHalftoneDiffusion;
+  HalftonerOptions options;
   std::variant<std::unique_ptr<DitherMatrixSet>, std::unique_ptr<ErrorDiffuser>> part;
   // Set at creation and after a reset; error diffusion clears it with every
   // inked line, so a run of blank lines resets the diffusion once.
   bool resetDone = true;
-  std::int32_t whiteMultiLevel = 0;  // kept only for jobs with white
-  bool highlightOn = false;          // kept only for jobs with white
 };
 
-// The halftoner of a session. halftoneType 0 is ordered dither (jobs
-// without white only), 1 error diffusion with one state per input plane (4,
-// or 5 with white). width is the line width in pixels. Nothing, with the
-// code in `error`, on failure; `error` is 0 on success.
-std::unique_ptr<Halftoner> CreateHalftoner(std::int32_t halftoneType, std::int32_t xResolutionIndex,
-                                           std::int32_t yResolutionIndex, std::int32_t width,
-                                           std::int32_t whiteFlag, std::int32_t whiteMultiLevel,
-                                           std::int32_t highlightFlag, std::int32_t* error);
+// The halftoner of a session: ordered dither (jobs without white only), or
+// error diffusion with one state per input plane (4, or 5 with white).
+// Nothing, with the code in `error`, for an unknown method, dither with
+// white, or a set or state that cannot be built; `error` is 0 on success.
+[[nodiscard]] std::unique_ptr<Halftoner> CreateHalftoner(const HalftonerOptions& options, std::int32_t* error);
 
 // Halftones one line. A blank input marks the output blank and writes
 // nothing (error diffusion restarts from its seeded state, once per run of
@@ -50,14 +63,11 @@ std::unique_ptr<Halftoner> CreateHalftoner(std::int32_t halftoneType, std::int32
 // rowIndex counts the lines given since the halftoner was built; only
 // ordered dither uses it. Without a halftoner nothing happens and the
 // result is 0.
-std::int32_t HalftoneRow(Halftoner* halftoner, const PlaneRow* input, PlaneRow* output, std::int32_t rowIndex);
+[[nodiscard]] std::int32_t HalftoneRow(Halftoner* halftoner, const PlaneRow* input, PlaneRow* output,
+                                       std::int32_t rowIndex);
 
 // Restarts the error diffusion unless it is already in its start state.
 // 0, or kHalftoneBadReset without a halftoner.
-std::int32_t ResetHalftoner(Halftoner* halftoner);
-
-// 0, kHalftoneBadFree without a halftoner, or kDitherBadFree when a dither
-// halftoner lost its set.
-std::int32_t FreeHalftoner(std::unique_ptr<Halftoner> halftoner);
+[[nodiscard]] std::int32_t ResetHalftoner(Halftoner* halftoner);
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <new>
 
 namespace engine {
 namespace {
@@ -22,19 +21,11 @@ bool InElement(const WhiteChoke& choke, std::int64_t i, std::int64_t j) {
   return rx2 * ry2 >= rx2 * i * i + ry2 * j * j;
 }
 
-std::int32_t BuildElement(WhiteChoke& choke) {
+void BuildElement(WhiteChoke& choke) {
   const std::int32_t r = choke.r;
   const std::size_t side = 2 * static_cast<std::size_t>(r) + 1;
-  try {
-    choke.element.assign(side * side, 0);
-  } catch (const std::bad_alloc&) {
-    return kChokeNoElementMemory;
-  }
-  try {
-    choke.rowReach.assign(side, -1);
-  } catch (const std::bad_alloc&) {
-    return kChokeNoReachMemory;
-  }
+  choke.element.assign(side * side, 0);
+  choke.rowReach.assign(side, -1);
   for (std::int32_t i = -r; i <= r; ++i)
     for (std::int32_t j = -r; j <= r; ++j)
       if (InElement(choke, i, j)) {
@@ -42,34 +33,26 @@ std::int32_t BuildElement(WhiteChoke& choke) {
         auto& reach = choke.rowReach[static_cast<std::size_t>(i + r)];
         reach = std::max(reach, j);
       }
-  try {
-    for (std::int32_t i = -r; i <= r; ++i)
-      if (choke.rowReach[static_cast<std::size_t>(i + r)] >= 0) choke.activeRows.push_back(i);
-  } catch (const std::bad_alloc&) {
-    return kChokeNoActiveRowMemory;
-  }
-  return 0;
+  for (std::int32_t i = -r; i <= r; ++i)
+    if (choke.rowReach[static_cast<std::size_t>(i + r)] >= 0) choke.activeRows.push_back(i);
 }
 
-std::int32_t BuildRing(WhiteChoke& choke) {
+// The ring and its indexes; false when they would exceed the plane buffer
+// limit.
+bool BuildRing(WhiteChoke& choke) {
   const std::size_t rows = static_cast<std::size_t>(choke.ringRows);
   const std::size_t width = static_cast<std::size_t>(choke.lineWidth);
-  if (rows * (width + 1) * (sizeof(std::uint16_t) + 2 * sizeof(std::int32_t)) > kMaxPlaneBufferBytes)
-    return kChokeNoRingMemory;
-  try {
-    choke.ring.assign(rows * width, 0);
-    choke.emptyLeft.resize(rows * (width + 1));
-    choke.emptyRight.resize(rows * (width + 1));
-  } catch (const std::bad_alloc&) {
-    return kChokeNoRingMemory;
-  }
+  if (rows * (width + 1) * (sizeof(std::uint16_t) + 2 * sizeof(std::int32_t)) > kMaxPlaneBufferBytes) return false;
+  choke.ring.assign(rows * width, 0);
+  choke.emptyLeft.resize(rows * (width + 1));
+  choke.emptyRight.resize(rows * (width + 1));
   // Every ring row starts empty.
   for (std::size_t row = 0; row < rows; ++row)
     for (std::size_t c = 0; c <= width; ++c) {
       choke.emptyLeft[row * (width + 1) + c] = static_cast<std::int32_t>(c);
       choke.emptyRight[row * (width + 1) + c] = static_cast<std::int32_t>(c);
     }
-  return 0;
+  return true;
 }
 
 std::int32_t* EmptyLeftRow(WhiteChoke& choke, std::int32_t ringRow) {
@@ -100,29 +83,23 @@ void IndexEmptySamples(const std::uint16_t* samples, std::int32_t width, std::in
 
 std::unique_ptr<WhiteChoke> CreateWhiteChoke(const WhiteSettings& settings, std::int32_t width,
                                              std::int32_t* error) {
-  std::unique_ptr<WhiteChoke> choke(new (std::nothrow) WhiteChoke);
-  std::int32_t code = choke ? 0 : kChokeNoMemory;
-  if (choke) {
-    choke->radiusX = std::max(settings.chokeWidthX, 0);
-    choke->radiusY = std::max(settings.chokeWidthY, 0);
-    choke->on = settings.whiteOn != 0 && (choke->radiusX > 0 || choke->radiusY > 0);
-    choke->withColor = settings.chokeWithColor != 0;
-    choke->circle = choke->radiusX == choke->radiusY;
-    choke->r = std::max(choke->radiusX, choke->radiusY);
-    choke->lineWidth = width;
-    if (choke->on) {
-      if (choke->r > kMaxChokeRadius || width <= 0) {
-        code = kChokeNoRingMemory;
-      } else {
-        choke->ringRows = 2 * choke->r + 1;
-        choke->centre = -(choke->r + 1);
-        code = BuildRing(*choke);
-        if (code == 0) code = BuildElement(*choke);
-      }
-    }
+  if (error) *error = 0;
+  auto choke = std::make_unique<WhiteChoke>();
+  choke->radiusX = std::max(settings.chokeWidthX, 0);
+  choke->radiusY = std::max(settings.chokeWidthY, 0);
+  choke->on = settings.whiteOn != 0 && (choke->radiusX > 0 || choke->radiusY > 0);
+  choke->withColor = settings.chokeWithColor != 0;
+  choke->circle = choke->radiusX == choke->radiusY;
+  choke->r = std::max(choke->radiusX, choke->radiusY);
+  choke->lineWidth = width;
+  if (!choke->on) return choke;
+  choke->ringRows = 2 * choke->r + 1;
+  choke->centre = -(choke->r + 1);
+  if (choke->r > kMaxChokeRadius || width <= 0 || !BuildRing(*choke)) {
+    if (error) *error = kChokeNoRingMemory;
+    return nullptr;
   }
-  if (error) *error = code;
-  if (code < 0) return nullptr;
+  BuildElement(*choke);
   return choke;
 }
 
@@ -213,7 +190,5 @@ std::int32_t ApplyWhiteChoke(WhiteChoke* choke, PlaneRow* row) {
   }
   return 0;
 }
-
-std::int32_t FreeWhiteChoke(std::unique_ptr<WhiteChoke> choke) { return choke ? 0 : kChokeBadFree; }
 
 }  // namespace engine

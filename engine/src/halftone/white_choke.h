@@ -57,21 +57,20 @@ struct WhiteChoke {
 };
 
 // The choke for the white settings and a line of `width` samples. Nothing,
-// with the code in `error`, on failure; `error` is 0 on success. Negative
+// with kChokeNoRingMemory in `error`, for a radius above kMaxChokeRadius or
+// a ring beyond the plane buffer limit; `error` is 0 on success. Negative
 // radii count as 0.
 std::unique_ptr<WhiteChoke> CreateWhiteChoke(const WhiteSettings& settings, std::int32_t width,
                                              std::int32_t* error);
 
 // Takes the next row into the ring: the white plane (plane 4) of `row`, or
 // an empty row when `row` is null (a blank row or a drain step).
-std::int32_t PushChokeRow(WhiteChoke* choke, const PlaneRow* row);
+[[nodiscard]] std::int32_t PushChokeRow(WhiteChoke* choke, const PlaneRow* row);
 
 // Removes white from `row`, the window row now at the ring's centre, where
 // the element around a sample finds a ring sample without white, and within
 // radiusX columns of the line's ends. With `withColor` only samples under
 // colour ink (any of planes 0..3 non-zero) are removed.
-std::int32_t ApplyWhiteChoke(WhiteChoke* choke, PlaneRow* row);
-
-std::int32_t FreeWhiteChoke(std::unique_ptr<WhiteChoke> choke);
+[[nodiscard]] std::int32_t ApplyWhiteChoke(WhiteChoke* choke, PlaneRow* row);
 
 }  // namespace engine

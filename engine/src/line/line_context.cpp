@@ -1,16 +1,13 @@
 // The line pipeline: colour stage, line window, white choke and halftoning.
 #include "line_context.h"
-#include "engine_codes/session_codes.h"
 
 #include <algorithm>
 #include <limits>
-#include <new>
+
+#include "engine_codes/session_codes.h"
 
 namespace engine {
 namespace {
-
-
-bool WhiteOn(const ImgProcessSettings& s) { return s.white.whiteOn != 0; }
 
 // Choke radius that sets the window delay; 0 for no delay.
 std::int32_t WindowRadius(const WhiteSettings& w) {
@@ -18,18 +15,11 @@ std::int32_t WindowRadius(const WhiteSettings& w) {
   return std::max({w.chokeWidthX, w.chokeWidthY, 0});
 }
 
-std::int32_t OutputPlanes(const ImgProcessSettings& s) {
-  if (!WhiteOn(s)) return 4;
-  if (s.white.highlightLevel != 0) return 6;
-  if (s.white.whiteMultiLevel) return 8;
-  return 5;
-}
-
 // Builds the parts in order, stopping at the first failure.
-std::int32_t CreateLineParts(LineContext& c, const ImgProcessSettings& s) {
+[[nodiscard]] std::int32_t CreateLineParts(LineContext& c, const ImgProcessSettings& s, const JobLayers& layers) {
   std::int32_t code = 0;
-  c.colorStage = CreateColorStage(s, c.pageWidth, c.greyMode, c.leftMargin, &code);
-  if (!c.colorStage) return code < 0 ? code : kColourStageNoMemory;
+  c.colorStage = CreateColorStage(s, layers, c.pageWidth, c.leftMargin, &code);
+  if (!c.colorStage) return code;
 
   // A radius whose window has more rows than a buffer can count fails
   // where the window is made.
@@ -40,19 +30,21 @@ std::int32_t CreateLineParts(LineContext& c, const ImgProcessSettings& s) {
     c.readIndex = -(r + 1);
   }
 
-  const bool white = WhiteOn(s);
-  c.halftoner = CreateHalftoner(s.halftoneType, s.xResolutionIndex, s.yResolutionIndex, c.lineWidth, white ? 1 : 0,
-                                white ? s.white.whiteMultiLevel : 0, white && s.white.highlightLevel != 0 ? 1 : 0,
+  const WhiteHalftone white = WhiteHalftoneOf(layers);
+  c.halftoner = CreateHalftoner({.method = HalftoneMethodOf(s.halftoneType),
+                                 .yResolutionIndex = s.yResolutionIndex,
+                                 .width = c.lineWidth,
+                                 .white = white},
                                 &code);
   if (!c.halftoner) return code;
 
-  if (windowFits) c.window = CreatePlaneBuffer(c.windowRows, c.lineWidth, white ? 5 : 4, true);
+  if (windowFits) c.window = CreatePlaneBuffer(c.windowRows, c.lineWidth, layers.white ? 5 : 4, true);
   if (!c.window) return kLineNoWindow;
-  c.output = CreatePlaneBuffer(1, c.rowBytes, OutputPlanes(s), false);
+  c.output = CreatePlaneBuffer(1, c.rowBytes, OutputPlaneCount(white), false);
   if (!c.output) return kLineNoWindow;
 
   if (s.separationMode != 5 && s.separationMode != 6) {
-    c.inkFront = CreateInkFront(s, &code);
+    c.inkFront = CreateInkFront(s, layers.white, &code);
     if (!c.inkFront) return code;
   }
   c.choke = CreateWhiteChoke(s.white, c.lineWidth, &code);
@@ -61,14 +53,14 @@ std::int32_t CreateLineParts(LineContext& c, const ImgProcessSettings& s) {
 }
 
 // Runs the choke on the window row at the read index and halftones it.
-std::int32_t HalftoneWindowRow(LineContext& c) {
+[[nodiscard]] std::int32_t HalftoneWindowRow(LineContext& c) {
   PlaneRow& row = c.window->row(c.readIndex);
   if (const std::int32_t code = ApplyWhiteChoke(c.choke.get(), &row); code < 0) return code;
   return HalftoneRow(c.halftoner.get(), &row, &c.output->row(0), c.halftoneRow++);
 }
 
 // Converts a row with pixels (or, in mask mode, without) into `target`.
-std::int32_t ConvertRow(LineContext& c, const std::uint8_t* rgb, PlaneRow& target, std::int32_t pageRow) {
+[[nodiscard]] std::int32_t ConvertRow(LineContext& c, const std::uint8_t* rgb, PlaneRow& target, std::int32_t pageRow) {
   if (rgb) {
     if (const std::int32_t code = SetKeyColorLine(c.colorStage.get(), rgb); code < 0) return code;
     if (c.greyMode) {
@@ -87,41 +79,31 @@ std::int32_t ConvertRow(LineContext& c, const std::uint8_t* rgb, PlaneRow& targe
 
 }  // namespace
 
-std::unique_ptr<LineContext> CreateLineContext(const ImgProcessSettings& settings, std::int32_t pageWidth,
-                                               std::int32_t lineWidth, std::int32_t leftMargin,
-                                               std::int32_t rowBytes, std::int32_t* error) {
+std::unique_ptr<LineContext> CreateLineContext(const ImgProcessSettings& settings, const JobLayers& layers,
+                                               const LineGeometry& geometry, std::int32_t* error) {
   *error = 0;
-  std::unique_ptr<LineContext> c(new (std::nothrow) LineContext);
-  if (!c) {
-    *error = kLineNoMemory;
-    return nullptr;
-  }
-  // The parts are built from a copy: White Only converts to grey and then
-  // prints as colour and white without black.
-  ImgProcessSettings s = settings;
-  c->pageWidth = pageWidth;
-  c->lineWidth = lineWidth;
-  c->leftMargin = leftMargin;
-  c->rowBytes = rowBytes;
-  c->maskMode = s.layerMaskPath[0] != 0 && WhiteOn(s);
-  if (WhiteOn(s) && s.white.whiteInkMode == 3) {
-    c->greyMode = true;
-    s.white.whiteInkMode = 1;
-    s.separationMode = 2;
-  }
+  const auto [pageWidth, lineWidth, leftMargin, rowBytes] = geometry;
   if (pageWidth <= 0 || leftMargin < 0 || pageWidth > lineWidth - leftMargin) {
     *error = kLineNoWindow;
     return nullptr;
   }
-  try {
-    if (c->greyMode) c->greyRow.resize(static_cast<std::size_t>(pageWidth) * 3);
-  } catch (const std::bad_alloc&) {
-    *error = kLineNoMemory;
-    return nullptr;
+  auto c = std::make_unique<LineContext>();
+  c->pageWidth = pageWidth;
+  c->lineWidth = lineWidth;
+  c->leftMargin = leftMargin;
+  c->rowBytes = rowBytes;
+  c->maskMode = layers.white && settings.layerMaskPath[0] != 0;
+  c->greyMode = layers.whiteOnly;
+  // The parts are built from a copy: White Only converts to grey and then
+  // prints as colour and white without black.
+  ImgProcessSettings s = settings;
+  if (c->greyMode) {
+    s.white.whiteInkMode = 1;
+    s.separationMode = 2;
+    c->greyRow.resize(static_cast<std::size_t>(pageWidth) * 3);
   }
-  if (const std::int32_t code = CreateLineParts(*c, s); code < 0) {
+  if (const std::int32_t code = CreateLineParts(*c, s, layers); code < 0) {
     *error = code;
-    FreeLineContext(std::move(c));
     return nullptr;
   }
   return c;
@@ -132,19 +114,21 @@ std::int32_t ProcessLineRow(LineContext* c, const std::uint8_t* rgb, bool* ready
   if (!c) return kLineBadRow;
   PlaneRow& target = c->window->row(c->writeIndex);
   std::int32_t code = 0;
+  std::int32_t pushed = 0;
   if (!rgb && !c->maskMode) {
     target.setBlank(true);
-    PushChokeRow(c->choke.get(), nullptr);
+    pushed = PushChokeRow(c->choke.get(), nullptr);
   } else {
     code = ConvertRow(*c, rgb, target, pageRow);
     target.setBlank(false);
-    PushChokeRow(c->choke.get(), &target);
+    pushed = PushChokeRow(c->choke.get(), &target);
   }
   // The indexes move on even after a failed conversion, so the window stays
   // in step with the page.
   c->writeIndex = (c->writeIndex + 1) % c->windowRows;
   if (++c->readIndex == c->windowRows) c->readIndex = 0;
   if (code < 0) return code;
+  if (pushed < 0) return pushed;
   if (c->readIndex < 0) return 0;
   *ready = true;
   return HalftoneWindowRow(*c);
@@ -161,7 +145,7 @@ std::int32_t DrainStep(LineContext* c, bool* done, bool* ready) {
   *ready = false;
   if (!c) return kLineBadDrainStep;
   if (c->drainCount <= 0) return kLineNothingToDrain;
-  PushChokeRow(c->choke.get(), nullptr);
+  if (const std::int32_t code = PushChokeRow(c->choke.get(), nullptr); code < 0) return code;
   // A page with fewer rows than the radius leaves the read index before the
   // window's first row for the first steps: nothing to halftone yet.
   c->readIndex = c->readIndex + 1 == c->windowRows ? 0 : c->readIndex + 1;
@@ -173,17 +157,5 @@ std::int32_t DrainStep(LineContext* c, bool* done, bool* ready) {
 }
 
 const PlaneRow* HalftonedRow(const LineContext* c) { return c && c->output ? &c->output->row(0) : nullptr; }
-
-std::int32_t FreeLineContext(std::unique_ptr<LineContext> c) {
-  if (!c) return kLineBadFree;
-  const std::int32_t halftoner = c->halftoner ? FreeHalftoner(std::move(c->halftoner)) : 0;
-  const std::int32_t stage = c->colorStage ? FreeColorStage(std::move(c->colorStage)) : 0;
-  if (c->inkFront) FreeInkFront(std::move(c->inkFront));
-  if (c->choke) FreeWhiteChoke(std::move(c->choke));
-  FreePlaneBuffer(std::move(c->window));
-  FreePlaneBuffer(std::move(c->output));
-  if (halftoner < 0) return halftoner;
-  return stage < 0 ? stage : 0;
-}
 
 }  // namespace engine

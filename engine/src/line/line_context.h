@@ -19,6 +19,7 @@
 #include "color_stage.h"
 #include "halftoner.h"
 #include "ink_front.h"
+#include "job_layers.h"
 #include "k315imgprcs2.h"
 #include "plane_buffer.h"
 #include "white_choke.h"
@@ -46,30 +47,35 @@ struct LineContext {
   std::vector<std::uint8_t> greyRow;  // the grey copy of a White Only row
 };
 
-// Builds the context and its parts from the session's working copy of the
-// settings. Nothing, with the code in `error`, on failure (what was built is
-// freed); `error` is 0 on success.
-std::unique_ptr<LineContext> CreateLineContext(const ImgProcessSettings& settings, std::int32_t pageWidth,
-                                               std::int32_t lineWidth, std::int32_t leftMargin,
-                                               std::int32_t rowBytes, std::int32_t* error);
+// The sizes of a line: the page's pixels start at leftMargin of a line of
+// lineWidth samples; halftoned rows hold rowBytes per plane.
+struct LineGeometry {
+  std::int32_t pageWidth = 0;
+  std::int32_t lineWidth = 0;
+  std::int32_t leftMargin = 0;
+  std::int32_t rowBytes = 0;
+};
+
+// Builds the context and its parts for the job's layers from the session's
+// working copy of the settings. Nothing, with the code in `error`, on
+// failure; `error` is 0 on success.
+std::unique_ptr<LineContext> CreateLineContext(const ImgProcessSettings& settings, const JobLayers& layers,
+                                               const LineGeometry& geometry, std::int32_t* error);
 
 // Converts one page row (`rgb` holds pageWidth pixels, or is null for a
 // blank row) into the window; `ready` tells whether a row was halftoned into
 // the output row.
-std::int32_t ProcessLineRow(LineContext* context, const std::uint8_t* rgb, bool* ready, std::int32_t pageRow);
+[[nodiscard]] std::int32_t ProcessLineRow(LineContext* context, const std::uint8_t* rgb, bool* ready,
+                                          std::int32_t pageRow);
 
 // Page end: the rows still in the window come out one per drain step.
 // `done` is set when no row is left; `ready` when the step halftoned a row
 // into the output row (a page shorter than the choke radius has steps that
 // only move the window on).
-std::int32_t StartDrain(LineContext* context, bool* done);
-std::int32_t DrainStep(LineContext* context, bool* done, bool* ready);
+[[nodiscard]] std::int32_t StartDrain(LineContext* context, bool* done);
+[[nodiscard]] std::int32_t DrainStep(LineContext* context, bool* done, bool* ready);
 
 // The output row, or null without a context.
 const PlaneRow* HalftonedRow(const LineContext* context);
-
-// kLineBadFree without a context; else the halftoner's free code if negative,
-// else the colour stage's, else 0.
-std::int32_t FreeLineContext(std::unique_ptr<LineContext> context);
 
 }  // namespace engine

@@ -35,6 +35,6 @@ struct FeedChoice {
 // The plan of a layer: 0, or kPassBufferNoFeedPlan when the y index has no feed
 // table (only 0..2 have one) or custom feeds cannot make a ring (a feed below 1
 // or above kMaxFeed, or a first row that would lie outside the ring).
-std::int32_t PlanFeeds(const FeedChoice& choice, FeedPlan* plan);
+[[nodiscard]] std::int32_t PlanFeeds(const FeedChoice& choice, FeedPlan* plan);
 
 }  // namespace engine

@@ -1,8 +1,6 @@
 // The pass buffer: ring, trigger, pass emission and page-end flush.
 #include "pass_buffer.h"
 
-#include <new>
-
 namespace engine {
 namespace {
 
@@ -26,10 +24,8 @@ bool InCyclicRange(std::int32_t row, std::int32_t from, std::int32_t to) {
 
 LayerPlanes PlanesOfLayer(print_data::LayerKind kind, const WhiteSettings& white) {
   switch (kind) {
-    case print_data::LayerKind::White:
-      return white.whiteMultiLevel ? LayerPlanes{4, 7} : LayerPlanes{4, 4};
-    case print_data::LayerKind::Highlight:
-      return {5, 5};
+    case print_data::LayerKind::White: return white.whiteMultiLevel ? LayerPlanes{4, 7} : LayerPlanes{4, 4};
+    case print_data::LayerKind::Highlight: return {5, 5};
     case print_data::LayerKind::Color:
       break;
   }
@@ -41,8 +37,7 @@ std::unique_ptr<PassBuffer> CreatePassBuffer(const PassBufferConfig& config, std
     if (error) *error = code;
     return nullptr;
   };
-  std::unique_ptr<PassBuffer> b(new (std::nothrow) PassBuffer);
-  if (!b) return fail(kPassBufferNoMemory);
+  auto b = std::unique_ptr<PassBuffer>(new PassBuffer);
   const LayerPlanes planes = PlanesOfLayer(config.kind, config.white);
   b->firstPlane_ = planes.first;
   b->lastPlane_ = planes.last;
@@ -68,11 +63,7 @@ std::unique_ptr<PassBuffer> CreatePassBuffer(const PassBufferConfig& config, std
                                         config.white.whiteMultiLevel, config.multiPass};
   b->emitter_ = CreatePassEmitter(emitterConfig, &code);
   if (!b->emitter_) return fail(code);
-  try {
-    b->dots_.assign(static_cast<std::size_t>(b->planeCount_), DotTable{});
-  } catch (const std::bad_alloc&) {
-    return fail(kPassBufferNoDotMemory);
-  }
+  b->dots_.assign(static_cast<std::size_t>(b->planeCount_), DotTable{});
   if (error) *error = 0;
   return b;
 }
@@ -143,15 +134,6 @@ std::int32_t FlushPasses(PassBuffer* buffer) {
 std::span<const DotTable> PassDots(const PassBuffer* buffer) {
   if (!buffer) return {};
   return buffer->dots_;
-}
-
-std::int32_t FreePassBuffer(std::unique_ptr<PassBuffer> buffer) {
-  if (!buffer) return kPassBufferBadFree;
-  const std::int32_t shifterCode = FreeRowShifter(std::move(buffer->shifter_));
-  const std::int32_t emitterCode = FreePassEmitter(std::move(buffer->emitter_));
-  if (shifterCode < 0) return shifterCode;
-  if (emitterCode < 0) return emitterCode;
-  return 0;
 }
 
 }  // namespace engine

@@ -74,7 +74,6 @@ class PassBuffer {
   friend std::int32_t EmitPass(PassBuffer&);
   friend void AdvancePass(PassBuffer&);
   friend std::span<const DotTable> PassDots(const PassBuffer*);
-  friend std::int32_t FreePassBuffer(std::unique_ptr<PassBuffer>);
 
   std::int32_t rowsPerPush_ = 1;
   std::unique_ptr<PlaneBuffer> ring_;
@@ -98,33 +97,28 @@ class PassBuffer {
 };
 
 // A buffer with an empty ring and zero dot tables; nullptr with the code in
-// `error`: kPassBufferNoMemory no memory for the buffer, kPassBufferNoFeedPlan
-// no feed table for the y index or unusable custom feeds,
-// kPassBufferNoRingMemory no memory for the ring, kPassBufferNoDotMemory none
-// for the dot tables, the row shifter's and the emitter's creation codes.
+// `error`: kPassBufferNoFeedPlan no feed table for the y index or unusable
+// custom feeds, kPassBufferNoRingMemory a ring beyond the plane buffer
+// limit, the row shifter's and the emitter's creation codes.
 std::unique_ptr<PassBuffer> CreatePassBuffer(const PassBufferConfig& config, std::int32_t* error);
 
 // Takes the layer's planes of one halftoned row (blank flag and printing count
 // along) and emits the pass that it completes. kPassBufferBadPush for no
 // buffer.
-std::int32_t PushRows(PassBuffer* buffer, const PlaneRow* halftoned);
+[[nodiscard]] std::int32_t PushRows(PassBuffer* buffer, const PlaneRow* halftoned);
 
 // Page end: emits every pass that can hold a written row, the rows after the
 // page's last row taken as blank, then the held pass. kPassBufferBadFlush for
 // no buffer.
-std::int32_t FlushPasses(PassBuffer* buffer);
+[[nodiscard]] std::int32_t FlushPasses(PassBuffer* buffer);
 
 // Shifts and scans the pass after the one at `passBase` (and, the first
 // time, that pass itself) and emits the pass at `passBase`.
-std::int32_t EmitPass(PassBuffer& buffer);
+[[nodiscard]] std::int32_t EmitPass(PassBuffer& buffer);
 // Moves `passBase` to the next pass and recomputes the trigger row.
 void AdvancePass(PassBuffer& buffer);
 
 // The layer's dot tables, one per plane; empty for no buffer.
 std::span<const DotTable> PassDots(const PassBuffer* buffer);
-
-// kPassBufferBadFree for no buffer; otherwise the row shifter's free code if
-// negative, else the emitter's, else 0.
-std::int32_t FreePassBuffer(std::unique_ptr<PassBuffer> buffer);
 
 }  // namespace engine

@@ -1,12 +1,10 @@
 // The pass emitter: CR scans, feeds, directions, nozzle rows, held passes.
 #include "pass_emitter.h"
 
-#include <new>
-
 namespace engine {
 namespace {
 
-std::int32_t WriteDirection(PassEmitter& e, std::int32_t* direction) {
+[[nodiscard]] std::int32_t WriteDirection(PassEmitter& e, std::int32_t* direction) {
   const std::int32_t code = WriteScanDirection(e.writer, *direction);
   *direction = *direction ? 0 : 1;
   return code;
@@ -14,7 +12,7 @@ std::int32_t WriteDirection(PassEmitter& e, std::int32_t* direction) {
 
 // One nozzle row: a zero raster for a blank row, else one raster record per
 // plane. The row's printing count is taken and raised.
-std::int32_t WriteNozzleRow(PassEmitter& e, PlaneRow& row, std::int32_t left, std::int32_t right) {
+[[nodiscard]] std::int32_t WriteNozzleRow(PassEmitter& e, PlaneRow& row, std::int32_t left, std::int32_t right) {
   if (row.blank()) return WriteZeroRaster(e.writer);
   const std::int32_t count = row.emitted();
   row.addEmitted();
@@ -27,8 +25,8 @@ std::int32_t WriteNozzleRow(PassEmitter& e, PlaneRow& row, std::int32_t left, st
   return 0;
 }
 
-std::int32_t EmitPassNow(PassEmitter& e, PlaneBuffer& ring, std::int32_t base, std::int32_t size,
-                         std::int32_t* direction, std::int32_t left, std::int32_t right) {
+[[nodiscard]] std::int32_t EmitPassNow(PassEmitter& e, PlaneBuffer& ring, std::int32_t base, std::int32_t size,
+                                       std::int32_t* direction, std::int32_t left, std::int32_t right) {
   std::int32_t code = WriteLineFeed(e.writer, e.pendingFeed);
   e.pendingFeed = 0;
   if (code < 0) return code;
@@ -45,8 +43,8 @@ std::int32_t EmitPassNow(PassEmitter& e, PlaneBuffer& ring, std::int32_t base, s
   return 0;
 }
 
-std::int32_t HoldPass(PassEmitter& e, PlaneBuffer& ring, std::int32_t base, std::int32_t size, std::int32_t left,
-                      std::int32_t right) {
+[[nodiscard]] std::int32_t HoldPass(PassEmitter& e, PlaneBuffer& ring, std::int32_t base, std::int32_t size,
+                                    std::int32_t left, std::int32_t right) {
   const std::int32_t rows = ring.rows();
   std::int32_t index = base;
   for (std::int32_t k = 0; k < kNozzles; ++k) {
@@ -64,7 +62,7 @@ std::int32_t HoldPass(PassEmitter& e, PlaneBuffer& ring, std::int32_t base, std:
   return 0;
 }
 
-std::int32_t EmitHeldRows(PassEmitter& e, std::int32_t* direction) {
+[[nodiscard]] std::int32_t EmitHeldRows(PassEmitter& e, std::int32_t* direction) {
   e.held = false;
   std::int32_t code = WriteDirection(e, direction);
   if (code < 0) return code;
@@ -84,8 +82,7 @@ std::unique_ptr<PassEmitter> CreatePassEmitter(const PassEmitterConfig& config, 
   };
   if (static_cast<std::uint32_t>(config.threshold) > 100) return fail(kEmitterBadThreshold);
   if (config.rowBytes <= 0 || config.planeCount <= 0) return fail(kEmitterNoMemory);
-  std::unique_ptr<PassEmitter> e(new (std::nothrow) PassEmitter);
-  if (!e) return fail(kEmitterNoMemory);
+  auto e = std::make_unique<PassEmitter>();
   e->mode = config.mode;
   e->threshold = config.threshold;
   e->headMoveMode = config.headMoveMode;
@@ -95,12 +92,8 @@ std::unique_ptr<PassEmitter> CreatePassEmitter(const PassEmitterConfig& config, 
   e->multiLevel = config.multiLevel;
   e->multiPass = config.multiPass;
   const auto bytes = static_cast<std::size_t>(config.rowBytes);
-  try {
-    e->codeBuffer.resize(bytes);
-    e->maskBuffer.resize(bytes);
-  } catch (const std::bad_alloc&) {
-    return fail(kEmitterNoMemory);
-  }
+  e->codeBuffer.resize(bytes);
+  e->maskBuffer.resize(bytes);
   e->heldPass = CreatePlaneBuffer(kNozzles, config.rowBytes, config.planeCount, false);
   if (!e->heldPass) return fail(kEmitterNoMemory);
   if (config.mode == 2) {
@@ -109,11 +102,6 @@ std::unique_ptr<PassEmitter> CreatePassEmitter(const PassEmitterConfig& config, 
   }
   if (error) *error = 0;
   return e;
-}
-
-std::int32_t FreePassEmitter(std::unique_ptr<PassEmitter> emitter) {
-  if (!emitter || emitter->codeBuffer.empty()) return kEmitterBadFree;
-  return 0;
 }
 
 std::int32_t WriteFirstCRScan(PassEmitter* emitter, const PassScan& pass) {

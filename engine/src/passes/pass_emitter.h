@@ -55,26 +55,25 @@ struct PassEmitter {
   std::unique_ptr<ZlibRowCoder> zlib;  // mode 2 only
 };
 
-// kEmitterBadThreshold for a threshold above 100 (or below 0), kEmitterNoMemory
-// when memory runs out; nullptr then.
+// nullptr with kEmitterBadThreshold for a threshold above 100 (or below 0),
+// or kEmitterNoMemory for rows of no size, a held pass beyond the plane
+// buffer limit or a zlib state that cannot be set up.
 std::unique_ptr<PassEmitter> CreatePassEmitter(const PassEmitterConfig& config, std::int32_t* error);
-// kEmitterBadFree for no emitter.
-std::int32_t FreePassEmitter(std::unique_ptr<PassEmitter> emitter);
 
 // The CmdCRScan of the page's first pass (nothing for a blank pass);
 // kEmitterBadFirstScan for no emitter.
-std::int32_t WriteFirstCRScan(PassEmitter* emitter, const PassScan& pass);
+[[nodiscard]] std::int32_t WriteFirstCRScan(PassEmitter* emitter, const PassScan& pass);
 
 // The records of the pass at ring row `base` (nozzle k is ring row (base + k *
 // size) mod rows), whose scan is `current`; `next` is the scan of the pass that
 // follows it after `feed` dot rows. `direction` is the layer's scan-direction
 // flag, flipped for every printed pass. kEmitterBadPass for no emitter.
-std::int32_t EmitPassRecords(PassEmitter* emitter, PlaneBuffer& ring, std::int32_t base, std::int32_t size,
-                             std::int32_t* direction, const PassScan& current, const PassScan& next,
-                             std::int32_t feed);
+[[nodiscard]] std::int32_t EmitPassRecords(PassEmitter* emitter, PlaneBuffer& ring, std::int32_t base,
+                                           std::int32_t size, std::int32_t* direction, const PassScan& current,
+                                           const PassScan& next, std::int32_t feed);
 
 // Writes the held pass, if any (page end); kEmitterBadHeldPass for no emitter.
-std::int32_t EmitHeldPass(PassEmitter* emitter, std::int32_t* direction);
+[[nodiscard]] std::int32_t EmitHeldPass(PassEmitter* emitter, std::int32_t* direction);
 
 // One plane row ready for its raster record: the bytes to write, and the
 // code of the CmdCompress switch written before them (0 when none was

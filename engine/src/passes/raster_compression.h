@@ -35,7 +35,7 @@ constexpr std::size_t RunLengthBound(std::size_t n) { return n + 2 * ((n + 126) 
 // Deflate at the default level, one complete zlib stream per row (CmdCompress 6).
 class ZlibRowCoder {
  public:
-  // Nothing when zlib cannot set up its state (no memory).
+  // Nothing when zlib cannot set up its state.
   static std::unique_ptr<ZlibRowCoder> Create();
   ~ZlibRowCoder();
   ZlibRowCoder(const ZlibRowCoder&) = delete;

@@ -3,7 +3,6 @@
 
 #include <bit>
 #include <cstring>
-#include <new>
 
 namespace engine {
 
@@ -12,17 +11,11 @@ std::unique_ptr<RowShifter> CreateRowShifter(std::int32_t shift, std::int32_t* e
     if (error) *error = kRowShifterBadShift;
     return nullptr;
   }
-  std::unique_ptr<RowShifter> shifter(new (std::nothrow) RowShifter);
-  if (!shifter) {
-    if (error) *error = kRowShifterNoMemory;
-    return nullptr;
-  }
+  auto shifter = std::unique_ptr<RowShifter>(new RowShifter);
   shifter->shift_ = shift;
   if (error) *error = 0;
   return shifter;
 }
-
-std::int32_t FreeRowShifter(std::unique_ptr<RowShifter> shifter) { return shifter ? 0 : kRowShifterBadFree; }
 
 namespace {
 

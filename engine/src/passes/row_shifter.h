@@ -22,11 +22,9 @@ class RowShifter {
   std::int32_t shift_ = 0;
 };
 
-// A shifter of `shift` dots (-8..8; 0 shifts nothing): kRowShifterBadShift
-// outside the range, kRowShifterNoMemory without memory; nullptr then.
+// A shifter of `shift` dots (-8..8; 0 shifts nothing); nullptr with
+// kRowShifterBadShift outside the range.
 std::unique_ptr<RowShifter> CreateRowShifter(std::int32_t shift, std::int32_t* error);
-// kRowShifterBadFree for no shifter.
-std::int32_t FreeRowShifter(std::unique_ptr<RowShifter> shifter);
 
 // Shifts the rows of nozzles 1, 3, ..., 127 of the pass at ring row `base`
 // (nozzle k is ring row (base + k * size) mod rows), every plane row as one

@@ -2,7 +2,6 @@
 #include <zlib.h>
 
 #include <climits>
-#include <new>
 
 #include "raster_compression.h"
 
@@ -17,13 +16,12 @@ ZlibRowCoder::ZlibRowCoder(std::unique_ptr<State> state) : state_(std::move(stat
 ZlibRowCoder::~ZlibRowCoder() = default;
 
 std::unique_ptr<ZlibRowCoder> ZlibRowCoder::Create() {
-  auto state = std::unique_ptr<State>(new (std::nothrow) State);
-  if (!state) return nullptr;
+  auto state = std::make_unique<State>();
   if (deflateInit(&state->stream, Z_DEFAULT_COMPRESSION) != Z_OK) {
     // deflateEnd on a state that failed to initialise is harmless.
     return nullptr;
   }
-  return std::unique_ptr<ZlibRowCoder>(new (std::nothrow) ZlibRowCoder(std::move(state)));
+  return std::unique_ptr<ZlibRowCoder>(new ZlibRowCoder(std::move(state)));
 }
 
 std::optional<std::size_t> ZlibRowCoder::compress(std::span<const std::uint8_t> row, std::span<std::uint8_t> out) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <new>
 
 namespace engine {
 
@@ -23,33 +22,25 @@ std::unique_ptr<PlaneBuffer> CreatePlaneBuffer(std::int32_t rows, std::int32_t w
   if (perRow > std::numeric_limits<std::size_t>::max() / static_cast<std::size_t>(rows)) return nullptr;
   const std::size_t samples = perRow * static_cast<std::size_t>(rows);
   if (samples > kMaxPlaneBufferBytes / (wide ? 2 : 1)) return nullptr;
-  try {
-    auto buffer = std::unique_ptr<PlaneBuffer>(new PlaneBuffer);
-    buffer->rows_.resize(static_cast<std::size_t>(rows));
+  auto buffer = std::unique_ptr<PlaneBuffer>(new PlaneBuffer);
+  buffer->rows_.resize(static_cast<std::size_t>(rows));
+  if (wide)
+    buffer->wideStore_.assign(samples, 0);
+  else
+    buffer->byteStore_.assign(samples, 0);
+  for (std::int32_t i = 0; i < rows; ++i) {
+    PlaneRow& row = buffer->rows_[static_cast<std::size_t>(i)];
+    row.planeCount_ = planes;
+    row.rowWidth_ = width;
+    row.wide_ = wide;
+    const std::size_t offset = perRow * static_cast<std::size_t>(i);
     if (wide)
-      buffer->wideStore_.assign(samples, 0);
+      row.wide16_ = buffer->wideStore_.data() + offset;
     else
-      buffer->byteStore_.assign(samples, 0);
-    for (std::int32_t i = 0; i < rows; ++i) {
-      PlaneRow& row = buffer->rows_[static_cast<std::size_t>(i)];
-      row.planeCount_ = planes;
-      row.rowWidth_ = width;
-      row.wide_ = wide;
-      const std::size_t offset = perRow * static_cast<std::size_t>(i);
-      if (wide)
-        row.wide16_ = buffer->wideStore_.data() + offset;
-      else
-        row.bytes_ = buffer->byteStore_.data() + offset;
-    }
-    return buffer;
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  } catch (const std::length_error&) {
-    return nullptr;
+      row.bytes_ = buffer->byteStore_.data() + offset;
   }
+  return buffer;
 }
-
-std::int32_t FreePlaneBuffer(std::unique_ptr<PlaneBuffer> buffer) { return buffer ? 0 : kPlaneBufferBadFree; }
 
 std::int32_t CopyPlaneRow(PlaneRow& destination, const PlaneRow* source) {
   if (!source) return kPlaneRowNoSource;

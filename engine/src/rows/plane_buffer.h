@@ -76,19 +76,17 @@ class PlaneBuffer {
 };
 
 // A buffer of zeroed rows with blank and emitted 0; nullptr when the sizes
-// are not positive or memory runs out (each caller maps it to its own code).
-std::unique_ptr<PlaneBuffer> CreatePlaneBuffer(std::int32_t rows, std::int32_t width, std::int32_t planes,
-                                               bool wide);
-// kPlaneBufferBadFree for no buffer.
-std::int32_t FreePlaneBuffer(std::unique_ptr<PlaneBuffer> buffer);
+// are not positive or the buffer would exceed kMaxPlaneBufferBytes (each
+// caller maps it to its own code). Running out of memory throws.
+std::unique_ptr<PlaneBuffer> CreatePlaneBuffer(std::int32_t rows, std::int32_t width, std::int32_t planes, bool wide);
 
 // Copies a whole row. kPlaneRowNoSource no source; kPlaneRowOtherShape rows of
 // another shape. A blank source only marks the destination blank.
-std::int32_t CopyPlaneRow(PlaneRow& destination, const PlaneRow* source);
+[[nodiscard]] std::int32_t CopyPlaneRow(PlaneRow& destination, const PlaneRow* source);
 // Copies planes first..last of the source into planes 0.. of the destination.
 // kPlaneRangeNoSource no source; kPlaneRangeDoesNotFit other width or kind, or
 // a destination without exactly last - first + 1 planes.
-std::int32_t CopyPlaneRange(PlaneRow& destination, const PlaneRow* source, std::int32_t first,
-                            std::int32_t last);
+[[nodiscard]] std::int32_t CopyPlaneRange(PlaneRow& destination, const PlaneRow* source, std::int32_t first,
+                                          std::int32_t last);
 
 }  // namespace engine

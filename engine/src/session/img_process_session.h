@@ -2,8 +2,11 @@
 //
 // A session owns the line pipeline and, per printed layer (colour always;
 // white with whiteOn; highlight with whiteOn and a highlight level), a pass
-// buffer and a print-data writer. It is opened with the caller's two blocks,
-// fed the page's bands from top to bottom, ended once and closed.
+// buffer and a print-data writer, all built from the plan of the caller's
+// two blocks. It is opened, fed the page's bands from top to bottom, ended
+// once and closed. A band that fails fails the session for good: later
+// bands return the same code and send nothing, the page end does nothing
+// and the close writes no job end.
 // Codes: the entries' own (SessionCode; kSessionNarrowBand for a band
 // narrower than the page), and every part's code passed up unchanged.
 #pragma once
@@ -16,46 +19,38 @@
 #include "line_context.h"
 #include "print_data_writer.h"
 #include "session_pass_buffers.h"
+#include "session_plan.h"
 
 namespace engine {
 
-
-// Halftoned rows carry 32 blank dots on each side of the page.
-inline constexpr std::int32_t kLeftMarginDots = 32;
-
 struct ImgProcessSession {
+  SessionPlan plan;
   std::unique_ptr<LineContext> lineContext;
-  SessionPassBuffers passes;  // colour, white, highlight
   std::unique_ptr<PrintDataWriter> colorWriter;
-  std::unique_ptr<PrintDataWriter> whiteWriter;
-  std::unique_ptr<PrintDataWriter> highlightWriter;
-  bool whiteLayerOn = false;
-  bool highlightLayerOn = false;  // counts only together with whiteLayerOn
-  bool multiLevelWhite = false;
-  bool dumpDotCounts = false;
-  bool failed = false;
-  std::int32_t pageWidth = 0;
-  ImgProcessJob job{};                // as the caller gave it
-  ImgProcessSettings settings{};      // as the caller gave it: the header is written from it
-  ImgProcessSettings working{};       // adjusted copy the parts are built from
+  std::unique_ptr<PrintDataWriter> whiteWriter;      // the white layer
+  std::unique_ptr<PrintDataWriter> highlightWriter;  // the highlight layer
+  SessionPassBuffers passes;
+  std::int32_t failure = 0;  // the first failing band's code; 0 while none failed
 
-  // Rows go through the highlight layer only with a positive level.
-  bool highlightPresent() const { return whiteLayerOn && highlightLayerOn; }
-  // Its writer and pass buffer are built, and its header written, for any
-  // level but 0, so that every part of the layer exists together.
-  bool highlightBuilt() const { return whiteLayerOn && working.white.highlightLevel != 0; }
+  bool failed() const { return failure < 0; }
 };
 
-// A highlight level takes the white's second bit-plane, so multi-level white
-// is switched off for processing when both are asked for.
-void ClearMultiLevelForHighlight(ImgProcessSettings& settings);
-
+// Plans the session, builds its parts and writes the job header. Nothing,
+// with the code in `error`, on failure; a session whose colour writer was
+// built sends its job end first (the caller has received a partial header).
 std::unique_ptr<ImgProcessSession> OpenSession(const ImgProcessJob& job, const ImgProcessSettings& settings,
                                                std::int32_t pageWidth, intptr_t user, PrintDataWriteFn write,
                                                std::int32_t* error);
-std::int32_t ProcessBand(ImgProcessSession& session, const std::uint8_t* rgbRows, const BandInfo& band,
-                         std::int32_t firstRow);
-std::int32_t EndPage(ImgProcessSession& session);
-std::int32_t CloseSession(std::unique_ptr<ImgProcessSession> session);
+// One band; after a failure it returns that failure's code without output.
+[[nodiscard]] std::int32_t ProcessBand(ImgProcessSession& session, const std::uint8_t* rgbRows, const BandInfo& band,
+                                       std::int32_t firstRow);
+// Fails the session with `code` unless it failed before.
+void FailSession(ImgProcessSession& session, std::int32_t code);
+// The page end: 0 and nothing at all after a failure.
+[[nodiscard]] std::int32_t EndPage(ImgProcessSession& session);
+// The job end (none after a failure), then the writers' last words; the
+// session is freed. The last negative code of the writers in the order
+// white, highlight, colour, else the job end's.
+[[nodiscard]] std::int32_t CloseSession(std::unique_ptr<ImgProcessSession> session);
 
 }  // namespace engine

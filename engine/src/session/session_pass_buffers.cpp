@@ -2,19 +2,11 @@
 #include "session_pass_buffers.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace engine {
 
-std::int32_t RowBytes(std::int64_t pixels) {
-  if (pixels <= 0) return 0;
-  const std::int64_t bytes = ((pixels + 7) / 8 + 3) / 4 * 4;
-  return bytes > std::numeric_limits<std::int32_t>::max() ? 0 : static_cast<std::int32_t>(bytes);
-}
-
 std::int32_t CreateSessionPassBuffers(const ImgProcessJob& job, const ImgProcessSettings& settings,
-                                      std::int32_t pageWidth, PrintDataWriter* colorWriter,
-                                      PrintDataWriter* whiteWriter, PrintDataWriter* highlightWriter,
+                                      const JobLayers& layers, std::int32_t pageWidth, const LayerWriters& writers,
                                       SessionPassBuffers* out) {
   PassBufferConfig config;
   config.yResolutionIndex = settings.yResolutionIndex;
@@ -30,20 +22,20 @@ std::int32_t CreateSessionPassBuffers(const ImgProcessJob& job, const ImgProcess
   std::int32_t code = 0;
   config.kind = print_data::LayerKind::Color;
   config.multiPass = job.multiPass;
-  config.writer = colorWriter;
+  config.writer = writers.color;
   out->color = CreatePassBuffer(config, &code);
   if (!out->color) return code;
-  if (!settings.white.whiteOn) return 0;
+  if (!layers.white) return 0;
 
   config.multiPass = 0;
   config.kind = print_data::LayerKind::White;
-  config.writer = whiteWriter;
+  config.writer = writers.white;
   out->white = CreatePassBuffer(config, &code);
   if (!out->white) return code;
-  if (!settings.white.highlightLevel) return 0;
+  if (!layers.highlight) return 0;
 
   config.kind = print_data::LayerKind::Highlight;
-  config.writer = highlightWriter;
+  config.writer = writers.highlight;
   out->highlight = CreatePassBuffer(config, &code);
   return out->highlight ? 0 : code;
 }

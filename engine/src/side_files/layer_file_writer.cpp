@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <array>
-#include <new>
+#include <cstddef>
 
 #include "layer_file_format.h"
 #include "layer_mask_kernels.h"
@@ -14,18 +14,18 @@ using namespace layer_file;
 
 namespace {
 
-std::int32_t Fail(std::int32_t* error, std::int32_t code) {
+std::nullptr_t Fail(std::int32_t* error, std::int32_t code) {
   if (error) *error = code;
-  return code;
+  return nullptr;
 }
 
-std::int32_t WriteBlankRow(platform::FileHandle& file) {
+[[nodiscard]] std::int32_t WriteBlankRow(platform::FileHandle& file) {
   if (!file.is_open()) return kLayerWriterBlankNoFile;
   static constexpr std::array<std::uint8_t, 4> kBlank = {kRecordMark, kBlankRow, 0, 0};
   return file.Write(kBlank) == kBlank.size() ? 0 : kLayerWriterBlankFailed;
 }
 
-std::int32_t WriteMaskRow(platform::FileHandle& file, std::span<const std::uint8_t> bits) {
+[[nodiscard]] std::int32_t WriteMaskRow(platform::FileHandle& file, std::span<const std::uint8_t> bits) {
   if (!file.is_open()) return kLayerWriterMaskNoFile;
   const std::array<std::uint8_t, 4> head = {kRecordMark, kMaskRow, static_cast<std::uint8_t>(bits.size() >> 8),
                                             static_cast<std::uint8_t>(bits.size())};
@@ -38,28 +38,23 @@ std::int32_t WriteMaskRow(platform::FileHandle& file, std::span<const std::uint8
 std::unique_ptr<LayerFileWriter> OpenLayerFileWriter(const char* path, const std::int32_t key[3],
                                                      std::int32_t width, std::int32_t* error) {
   if (error) *error = 0;
-  std::unique_ptr<LayerFileWriter> writer(new (std::nothrow) LayerFileWriter);
-  if (!writer) return Fail(error, kLayerWriterNoMemory), nullptr;
+  auto writer = std::make_unique<LayerFileWriter>();
   if (key) std::copy(key, key + 3, writer->keyRgb);
 
   // The record's length field is 16 bits: a wider page cannot be described.
-  if (width < 0 || RowBytesForWidth(width) > kMaxLayerRowBytes) return Fail(error, kLayerWriterNoRowMemory), nullptr;
+  if (width < 0 || RowBytesForWidth(width) > kMaxLayerRowBytes) return Fail(error, kLayerWriterNoRowMemory);
   writer->rowBytes = RowBytesForWidth(width);
-  try {
-    writer->rowBuffer.resize(static_cast<std::size_t>(writer->rowBytes));
-  } catch (const std::bad_alloc&) {
-    return Fail(error, kLayerWriterNoRowMemory), nullptr;
-  }
+  writer->rowBuffer.resize(static_cast<std::size_t>(writer->rowBytes));
 
-  if (!path) return Fail(error, kLayerWriterNotCreated), nullptr;
+  if (!path) return Fail(error, kLayerWriterNotCreated);
   writer->file = platform::FileHandle(path, platform::FileHandle::Mode::CreateAlways);
-  if (!writer->file.is_open()) return Fail(error, kLayerWriterNotCreated), nullptr;
+  if (!writer->file.is_open()) return Fail(error, kLayerWriterNotCreated);
 
   const auto rowBytes = static_cast<std::uint32_t>(writer->rowBytes);
   const std::array<std::uint8_t, kHeaderBytes> header = {
       static_cast<std::uint8_t>(rowBytes), static_cast<std::uint8_t>(rowBytes >> 8),
       static_cast<std::uint8_t>(rowBytes >> 16), static_cast<std::uint8_t>(rowBytes >> 24)};
-  if (writer->file.Write(header) != header.size()) return Fail(error, kLayerWriterHeaderFailed), nullptr;
+  if (writer->file.Write(header) != header.size()) return Fail(error, kLayerWriterHeaderFailed);
   return writer;
 }
 

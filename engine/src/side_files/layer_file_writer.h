@@ -27,11 +27,12 @@ std::unique_ptr<LayerFileWriter> OpenLayerFileWriter(const char* path, const std
 
 // Appends one record per row of the band; `rgbRows` null makes every row
 // blank. Stops at the first failed write.
-std::int32_t WriteLayerFileBand(LayerFileWriter* writer, const std::uint8_t* rgbRows, const BandInfo* band);
+[[nodiscard]] std::int32_t WriteLayerFileBand(LayerFileWriter* writer, const std::uint8_t* rgbRows,
+                                              const BandInfo* band);
 
 // Writes out what is buffered and closes: kLayerWriterBadClose for a missing
 // writer, kLayerWriterBlankFailed when the buffered records cannot be written,
 // else 0.
-std::int32_t CloseLayerFileWriter(std::unique_ptr<LayerFileWriter> writer);
+[[nodiscard]] std::int32_t CloseLayerFileWriter(std::unique_ptr<LayerFileWriter> writer);
 
 }  // namespace engine

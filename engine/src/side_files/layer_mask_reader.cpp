@@ -2,7 +2,6 @@
 #include "layer_mask_reader.h"
 
 #include <array>
-#include <new>
 
 #include "layer_file_format.h"
 #include "layer_mask_kernels.h"
@@ -24,8 +23,7 @@ std::unique_ptr<LayerMaskReader> Fail(std::int32_t* error, std::int32_t code) {
 
 std::unique_ptr<LayerMaskReader> OpenLayerMask(const char* path, std::int32_t* error) {
   if (error) *error = 0;
-  std::unique_ptr<LayerMaskReader> reader(new (std::nothrow) LayerMaskReader);
-  if (!reader) return Fail(error, kLayerReaderNoMemory);
+  auto reader = std::make_unique<LayerMaskReader>();
   if (!path) return Fail(error, kLayerReaderNotOpened);
   reader->file = platform::FileHandle(path, platform::FileHandle::Mode::ReadExisting);
   if (!reader->file.is_open()) return Fail(error, kLayerReaderNotOpened);
@@ -36,11 +34,7 @@ std::unique_ptr<LayerMaskReader> OpenLayerMask(const char* path, std::int32_t* e
   // No record can carry a longer row; refusing it here also bounds the buffer.
   if (rowBytes > static_cast<std::uint32_t>(kMaxLayerRowBytes)) return Fail(error, kLayerReaderBadHeader);
   reader->rowBytes = static_cast<std::int32_t>(rowBytes);
-  try {
-    reader->rowBuffer.resize(rowBytes);
-  } catch (const std::bad_alloc&) {
-    return Fail(error, kLayerReaderNoRowMemory);
-  }
+  reader->rowBuffer.resize(rowBytes);
   return reader;
 }
 
@@ -68,7 +62,5 @@ std::int32_t ApplyLayerMaskRow(LayerMaskReader* reader, const InkPlanes& planes,
   ApplyMaskBits(line, count, mask);
   return 0;
 }
-
-std::int32_t FreeLayerMask(std::unique_ptr<LayerMaskReader>) { return 0; }
 
 }  // namespace engine

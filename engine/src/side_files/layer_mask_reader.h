@@ -27,10 +27,7 @@ std::unique_ptr<LayerMaskReader> OpenLayerMask(const char* path, std::int32_t* e
 // Reads the next record and applies it to pixels start .. start + count - 1
 // of planes K, Y, C, M, W (five planes of rowLength values each). Pixels
 // beyond the mask's width have no mask dot and are cleared.
-std::int32_t ApplyLayerMaskRow(LayerMaskReader* reader, const InkPlanes& planes, std::int32_t rowLength,
-                               std::int32_t count, std::int32_t start);
-
-// Always 0.
-std::int32_t FreeLayerMask(std::unique_ptr<LayerMaskReader> reader);
+[[nodiscard]] std::int32_t ApplyLayerMaskRow(LayerMaskReader* reader, const InkPlanes& planes, std::int32_t rowLength,
+                                             std::int32_t count, std::int32_t start);
 
 }  // namespace engine

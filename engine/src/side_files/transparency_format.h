@@ -31,6 +31,4 @@ inline constexpr std::int32_t kMaxTransRow = 0xFFFF;
 // The run-length code is kept when (coded + 1) < span x 80 / 100.
 inline constexpr std::int32_t kRunLengthThresholdPercent = 80;
 
-
-
 }  // namespace engine::trans_file

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <new>
 
 #include "transparency_format.h"
 #include "transparency_kernels.h"
@@ -31,8 +30,7 @@ bool StartsWith(const std::array<std::uint8_t, N>& bytes, const std::array<std::
 
 std::unique_ptr<TransparencyReader> OpenTransparency(const char* path, bool whiteOn, std::int32_t* error) {
   if (error) *error = 0;
-  std::unique_ptr<TransparencyReader> reader(new (std::nothrow) TransparencyReader);
-  if (!reader) return Fail(error, kTransReaderNoMemory);
+  auto reader = std::make_unique<TransparencyReader>();
   reader->whiteOn = whiteOn;
   if (!path) return Fail(error, kTransReaderNotOpened);
   reader->file = platform::FileHandle(path, platform::FileHandle::Mode::ReadExisting);
@@ -42,12 +40,8 @@ std::unique_ptr<TransparencyReader> OpenTransparency(const char* path, bool whit
   if (reader->file.Read(header) != header.size() || !StartsWith(header, kHeaderMark))
     return Fail(error, kTransReaderBadHeader);
   reader->width = static_cast<std::int32_t>(BE16(&header[8]));
-  try {
-    reader->rowBuffer.resize(static_cast<std::size_t>(reader->width));
-    reader->codedBuffer.resize(static_cast<std::size_t>(reader->width));
-  } catch (const std::bad_alloc&) {
-    return Fail(error, kTransReaderNoRowMemory);
-  }
+  reader->rowBuffer.resize(static_cast<std::size_t>(reader->width));
+  reader->codedBuffer.resize(static_cast<std::size_t>(reader->width));
   return reader;
 }
 
@@ -110,7 +104,5 @@ std::int32_t ApplyTransparencyRow(TransparencyReader* reader, const InkPlanes& p
   ScaleInksByGrey(colour, reader->whiteOn ? planes.plane[4] + start : nullptr, reader->rowBuffer.data(), count);
   return 0;
 }
-
-std::int32_t FreeTransparency(std::unique_ptr<TransparencyReader>) { return 0; }
 
 }  // namespace engine

@@ -33,16 +33,14 @@ std::unique_ptr<TransparencyReader> OpenTransparency(const char* path, bool whit
 
 // Reads the next row record into the buffer (at the end of the stream:
 // currentRow becomes kTransAfterLastRow, result 0).
-std::int32_t ReadTransRow(TransparencyReader& reader);
+[[nodiscard]] std::int32_t ReadTransRow(TransparencyReader& reader);
 
 // Brings the stream to page row `row` and scales pixels start .. start +
 // count - 1 of planes K, Y, C, M (and W with white on; planes of rowLength
 // values each) by its record; lines without a record stay as they are.
 // count must equal the stream's width.
-std::int32_t ApplyTransparencyRow(TransparencyReader* reader, const InkPlanes& planes, std::int32_t rowLength,
-                                  std::int32_t count, std::int32_t start, std::int32_t row);
-
-// Always 0.
-std::int32_t FreeTransparency(std::unique_ptr<TransparencyReader> reader);
+[[nodiscard]] std::int32_t ApplyTransparencyRow(TransparencyReader* reader, const InkPlanes& planes,
+                                                std::int32_t rowLength, std::int32_t count, std::int32_t start,
+                                                std::int32_t row);
 
 }  // namespace engine

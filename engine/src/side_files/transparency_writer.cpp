@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <new>
 
 #include "raster_compression.h"
 #include "transparency_format.h"
@@ -23,7 +22,7 @@ void PutBE16(std::uint8_t* p, std::uint32_t v) {
 bool Send(PrintDataWriter& w, std::span<const std::uint8_t> piece) { return SendPiece(w, piece, 1, w.stream) >= 0; }
 
 // One row that is not entirely white: its row header, data head and data.
-std::int32_t EmitTransRow(TransWriter& writer, std::int32_t rowNumber) {
+[[nodiscard]] std::int32_t EmitTransRow(TransWriter& writer, std::int32_t rowNumber) {
   const std::uint8_t* grey = writer.greyRow.data();
   const auto width = static_cast<std::size_t>(writer.width);
   std::size_t left = 0, right = 0;
@@ -62,17 +61,12 @@ std::unique_ptr<TransWriter> OpenTransWriter(PrintDataWriter* colourWriter, std:
     return nullptr;
   };
   if (error) *error = 0;
-  std::unique_ptr<TransWriter> writer(new (std::nothrow) TransWriter);
-  if (!writer) return fail(kTransWriterNoMemory);
+  auto writer = std::make_unique<TransWriter>();
   // The header's width and the data length are 16-bit fields.
   if (width < 1 || width > kMaxTransWidth) return fail(kTransWriterNoRowMemory);
   writer->width = width;
-  try {
-    writer->greyRow.resize(static_cast<std::size_t>(width));
-    writer->codeBuffer.resize(static_cast<std::size_t>(width));
-  } catch (const std::bad_alloc&) {
-    return fail(kTransWriterNoRowMemory);
-  }
+  writer->greyRow.resize(static_cast<std::size_t>(width));
+  writer->codeBuffer.resize(static_cast<std::size_t>(width));
   if (!colourWriter) return fail(kTransWriterNoSession);
   writer->transWriter = colourWriter;
 

@@ -30,11 +30,11 @@ std::unique_ptr<TransWriter> OpenTransWriter(PrintDataWriter* colourWriter, std:
 
 // The records of the band's rows, numbered from firstRow (0..65535 each);
 // `rgbRows` null makes every row white (nothing is written).
-std::int32_t WriteTransBand(TransWriter* writer, const std::uint8_t* rgbRows, const BandInfo* band,
-                            std::int32_t firstRow);
+[[nodiscard]] std::int32_t WriteTransBand(TransWriter* writer, const std::uint8_t* rgbRows, const BandInfo* band,
+                                          std::int32_t firstRow);
 
 // Ends the writer's stream: the callback's result, kTransWriterBadClose for no
 // writer.
-std::int32_t CloseTransWriter(std::unique_ptr<TransWriter> writer);
+[[nodiscard]] std::int32_t CloseTransWriter(std::unique_ptr<TransWriter> writer);
 
 }  // namespace engine

@@ -108,8 +108,9 @@ std::int32_t WriteColorPosAdjust(PrintDataWriter& w, std::int32_t multiPass) {
   std::uint8_t record[8] = {};
   PutRecordHead(record, CommandCode::CmdColorPosAdjust, 4);
   PutBE16(record + 4, 64);
-  // This record never fails the header; a refused write is not accounted.
-  if (SendPiece(w, record, 1, w.stream) >= 0) AccountRecord(w, record);
+  // This record never fails the header: a refused write is not accounted,
+  // and its checksum record's failure is left to the records around it.
+  if (SendPiece(w, record, 1, w.stream) >= 0) (void)AccountRecord(w, record);
   return 0;
 }
 

@@ -19,8 +19,8 @@ constexpr std::uint32_t kHighlightStartByteSum = 0x40 + 64 + 4;
 
 // A record that goes to stream 0, is copied to the debug file but is not
 // accounted.
-std::int32_t SendUnaccounted(PrintDataWriter& w, std::span<const std::uint8_t> record, std::int32_t failCode,
-                             bool debugCopy) {
+[[nodiscard]] std::int32_t SendUnaccounted(PrintDataWriter& w, std::span<const std::uint8_t> record,
+                                           std::int32_t failCode, bool debugCopy) {
   const std::int32_t sent = SendPiece(w, record, 1, static_cast<std::int32_t>(print_data::OutputStream::Main));
   if (debugCopy) AppendDebugCopy(w, record);
   return sent < 0 ? failCode : 0;

@@ -1,7 +1,6 @@
 // Print-data writer: creation, accounting, debug copy, layer and pass records.
 #include "print_data_writer.h"
 
-#include <new>
 #include <string>
 
 #include "platform/files.h"
@@ -32,13 +31,8 @@ std::int32_t SendRecord(PrintDataWriter& w, std::span<const std::uint8_t> record
   return AccountRecord(w, record);
 }
 
-std::unique_ptr<PrintDataWriter> CreatePrintDataWriter(const PrintDataWriterConfig& config,
-                                                       std::int32_t* error) {
-  std::unique_ptr<PrintDataWriter> w(new (std::nothrow) PrintDataWriter);
-  if (!w) {
-    if (error) *error = kWriterNoMemory;
-    return nullptr;
-  }
+std::unique_ptr<PrintDataWriter> CreatePrintDataWriter(const PrintDataWriterConfig& config) {
+  auto w = std::make_unique<PrintDataWriter>();
   w->user = config.user;
   w->write = config.write;
   w->debugCopy = config.debugCopy;
@@ -47,14 +41,10 @@ std::unique_ptr<PrintDataWriter> CreatePrintDataWriter(const PrintDataWriterConf
   w->stream = config.stream;
   w->kind = config.kind;
   w->multiPass = config.multiPass;
-  if (error) *error = 0;
   return w;
 }
 
-std::int32_t FreePrintDataWriter(std::unique_ptr<PrintDataWriter> writer) {
-  if (!writer) return kWriterBadFree;
-  return writer->overflow ? kWriterLayerTooLarge : 0;
-}
+std::int32_t ClosePrintDataWriter(const PrintDataWriter& writer) { return writer.overflow ? kWriterLayerTooLarge : 0; }
 
 void AppendDebugCopy(const PrintDataWriter& w, std::span<const std::uint8_t> head,
                      std::span<const std::uint8_t> payload) {

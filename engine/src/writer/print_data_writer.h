@@ -55,26 +55,24 @@ struct PrintDataWriter {
   std::int32_t multiPass = 0;
 };
 
-// Creates a writer with zero totals; nullptr with kWriterNoMemory in `error`
-// when no memory is left.
-std::unique_ptr<PrintDataWriter> CreatePrintDataWriter(const PrintDataWriterConfig& config,
-                                                       std::int32_t* error);
-// Frees the writer: kWriterBadFree for none, kWriterLayerTooLarge when its
-// layer outgrew the limit.
-std::int32_t FreePrintDataWriter(std::unique_ptr<PrintDataWriter> writer);
+// A writer with zero totals.
+std::unique_ptr<PrintDataWriter> CreatePrintDataWriter(const PrintDataWriterConfig& config);
+// The writer's last word before it is freed: kWriterLayerTooLarge when its
+// layer outgrew kLayerByteLimit, else 0.
+[[nodiscard]] std::int32_t ClosePrintDataWriter(const PrintDataWriter& writer);
 
 // Sends one piece on `stream`; the callback's result.
-std::int32_t SendPiece(PrintDataWriter& w, std::span<const std::uint8_t> bytes, std::int32_t complete,
-                       std::int32_t stream);
+[[nodiscard]] std::int32_t SendPiece(PrintDataWriter& w, std::span<const std::uint8_t> bytes, std::int32_t complete,
+                                     std::int32_t stream);
 // Sends a whole record in one piece on the writer's stream and accounts it;
 // `failCode` when the callback refuses it.
-std::int32_t SendRecord(PrintDataWriter& w, std::span<const std::uint8_t> record, std::int32_t failCode);
+[[nodiscard]] std::int32_t SendRecord(PrintDataWriter& w, std::span<const std::uint8_t> record, std::int32_t failCode);
 
 // Accounting after a record went to the callback (both pieces joined):
 // debug copy and checksum record, byte sum and rounded byte total.
-std::int32_t AccountRecord(PrintDataWriter& w, std::span<const std::uint8_t> head,
-                           std::span<const std::uint8_t> payload = {});
-std::int32_t WriteRecordChecksum(PrintDataWriter& w, std::uint32_t wordSum);
+[[nodiscard]] std::int32_t AccountRecord(PrintDataWriter& w, std::span<const std::uint8_t> head,
+                                         std::span<const std::uint8_t> payload = {});
+[[nodiscard]] std::int32_t WriteRecordChecksum(PrintDataWriter& w, std::uint32_t wordSum);
 void AppendDebugCopy(const PrintDataWriter& w, std::span<const std::uint8_t> head,
                      std::span<const std::uint8_t> payload = {});
 void DeleteDebugCopy(const PrintDataWriter& w);
@@ -88,64 +86,68 @@ struct PlatenDots {
 };
 // Platen numbers in 1/100 inch to dots: kWriterBadXResolution bad x index,
 // kWriterBadYResolution bad y index.
-std::int32_t PlatenToDots(const ImgProcessJob& job, std::int32_t xIndex, std::int32_t yIndex, PlatenDots* out);
+[[nodiscard]] std::int32_t PlatenToDots(const ImgProcessJob& job, std::int32_t xIndex, std::int32_t yIndex,
+                                        PlatenDots* out);
 
-std::int32_t WritePreamble(PrintDataWriter& w, std::size_t zeroBytes);
-std::int32_t WriteJobStart(PrintDataWriter& w, std::int32_t letterSet, bool colorOnly, bool whiteOnly,
-                           std::int32_t highlightLevel, std::int32_t multiPass);
-std::int32_t WriteResolutionRecord(PrintDataWriter& w, std::int32_t xIndex, std::int32_t yIndex);
-std::int32_t WritePrintModeRecord(PrintDataWriter& w, std::int32_t printMode, std::int32_t uniDirectional,
-                                  std::int32_t multiPass);
-std::int32_t WriteColorPosAdjust(PrintDataWriter& w, std::int32_t multiPass);
-std::int32_t WriteDriverSettingsRecord(PrintDataWriter& w, std::int32_t contrast, std::int32_t inkVolume,
-                                       std::int32_t printMode, std::int32_t settingsFlag,
-                                       std::int32_t uniDirectional, std::int32_t saturation,
-                                       std::int32_t multiPass);
-std::int32_t WriteWhiteSettingsRecord(PrintDataWriter& w, const WhiteSettings& white, std::int32_t keyColorOn,
-                                      std::uint32_t keyColorRgb, std::int32_t keyColorRadius);
-std::int32_t WritePlatenRecord(PrintDataWriter& w, const ImgProcessJob& job, std::int32_t xIndex,
-                               std::int32_t yIndex);
+[[nodiscard]] std::int32_t WritePreamble(PrintDataWriter& w, std::size_t zeroBytes);
+[[nodiscard]] std::int32_t WriteJobStart(PrintDataWriter& w, std::int32_t letterSet, bool colorOnly, bool whiteOnly,
+                                         std::int32_t highlightLevel, std::int32_t multiPass);
+[[nodiscard]] std::int32_t WriteResolutionRecord(PrintDataWriter& w, std::int32_t xIndex, std::int32_t yIndex);
+[[nodiscard]] std::int32_t WritePrintModeRecord(PrintDataWriter& w, std::int32_t printMode, std::int32_t uniDirectional,
+                                                std::int32_t multiPass);
+[[nodiscard]] std::int32_t WriteColorPosAdjust(PrintDataWriter& w, std::int32_t multiPass);
+[[nodiscard]] std::int32_t WriteDriverSettingsRecord(PrintDataWriter& w, std::int32_t contrast, std::int32_t inkVolume,
+                                                     std::int32_t printMode, std::int32_t settingsFlag,
+                                                     std::int32_t uniDirectional, std::int32_t saturation,
+                                                     std::int32_t multiPass);
+[[nodiscard]] std::int32_t WriteWhiteSettingsRecord(PrintDataWriter& w, const WhiteSettings& white,
+                                                    std::int32_t keyColorOn, std::uint32_t keyColorRgb,
+                                                    std::int32_t keyColorRadius);
+[[nodiscard]] std::int32_t WritePlatenRecord(PrintDataWriter& w, const ImgProcessJob& job, std::int32_t xIndex,
+                                             std::int32_t yIndex);
 // Text records 6 (job comment), 52 (platen name), 34 (job name); the text
 // ends at its first zero byte or at the end of the field.
-std::int32_t WriteTextRecord(PrintDataWriter& w, std::uint8_t code, std::span<const char> field);
-std::int32_t WritePrintCountRecord(PrintDataWriter& w, std::int32_t copies);
-std::int32_t WriteBidiShiftRecord(PrintDataWriter& w, std::int32_t shift);
-std::int32_t WriteHeadMoveModeRecord(PrintDataWriter& w, std::int32_t mode);
-std::int32_t WriteEmptyWhiteSection(PrintDataWriter& w);
+[[nodiscard]] std::int32_t WriteTextRecord(PrintDataWriter& w, std::uint8_t code, std::span<const char> field);
+[[nodiscard]] std::int32_t WritePrintCountRecord(PrintDataWriter& w, std::int32_t copies);
+[[nodiscard]] std::int32_t WriteBidiShiftRecord(PrintDataWriter& w, std::int32_t shift);
+[[nodiscard]] std::int32_t WriteHeadMoveModeRecord(PrintDataWriter& w, std::int32_t mode);
+[[nodiscard]] std::int32_t WriteEmptyWhiteSection(PrintDataWriter& w);
 
 // All seventeen header steps of one writer; the last negative code wins.
-std::int32_t WriteJobHeader(PrintDataWriter* w, const ImgProcessJob& job, const ImgProcessSettings& settings);
+[[nodiscard]] std::int32_t WriteJobHeader(PrintDataWriter* w, const ImgProcessJob& job,
+                                          const ImgProcessSettings& settings);
 
 // --- Layer and pass records (print_data_writer.cpp) -----------------------
 
-std::int32_t WriteLayerStart(PrintDataWriter* w, std::int32_t multiLevel);
-std::int32_t WriteCompressRecord(PrintDataWriter* w, std::int32_t mode);
-std::int32_t WriteCRScan(PrintDataWriter* w, std::int32_t leftOffset, std::int32_t rightTrim);
-std::int32_t WriteLineFeed(PrintDataWriter* w, std::int32_t count);
-std::int32_t WriteScanDirection(PrintDataWriter* w, std::int32_t direction);
-std::int32_t WriteZeroRaster(PrintDataWriter* w);
+[[nodiscard]] std::int32_t WriteLayerStart(PrintDataWriter* w, std::int32_t multiLevel);
+[[nodiscard]] std::int32_t WriteCompressRecord(PrintDataWriter* w, std::int32_t mode);
+[[nodiscard]] std::int32_t WriteCRScan(PrintDataWriter* w, std::int32_t leftOffset, std::int32_t rightTrim);
+[[nodiscard]] std::int32_t WriteLineFeed(PrintDataWriter* w, std::int32_t count);
+[[nodiscard]] std::int32_t WriteScanDirection(PrintDataWriter* w, std::int32_t direction);
+[[nodiscard]] std::int32_t WriteZeroRaster(PrintDataWriter* w);
 // One nozzle row of plane 0..3; rows of a white or highlight writer without
 // the multi-level flag use the white code.
-std::int32_t WriteRasterRecord(PrintDataWriter* w, std::span<const std::uint8_t> row, std::int32_t plane,
-                               std::int32_t multiLevel);
-std::int32_t WriteLayerEnd(PrintDataWriter* w);
-std::int32_t GetWriterTotals(const PrintDataWriter* w, std::uint32_t* byteTotal, std::int32_t* leadingFeed,
-                             std::uint32_t* byteSum);
-std::int32_t HadRaster(const PrintDataWriter* w);
+[[nodiscard]] std::int32_t WriteRasterRecord(PrintDataWriter* w, std::span<const std::uint8_t> row, std::int32_t plane,
+                                             std::int32_t multiLevel);
+[[nodiscard]] std::int32_t WriteLayerEnd(PrintDataWriter* w);
+[[nodiscard]] std::int32_t GetWriterTotals(const PrintDataWriter* w, std::uint32_t* byteTotal,
+                                           std::int32_t* leadingFeed, std::uint32_t* byteSum);
+[[nodiscard]] std::int32_t HadRaster(const PrintDataWriter* w);
 
 // --- Page and job end (page_end_records.cpp) ------------------------------
 
-std::int32_t WriteSummedWhiteEnd(PrintDataWriter* highlight, std::uint32_t total, std::int32_t whiteFeed,
-                                 std::int32_t highlightFeed, std::uint32_t sum);
-std::int32_t WriteHighlightStart(PrintDataWriter* w);
+[[nodiscard]] std::int32_t WriteSummedWhiteEnd(PrintDataWriter* highlight, std::uint32_t total, std::int32_t whiteFeed,
+                                               std::int32_t highlightFeed, std::uint32_t sum);
+[[nodiscard]] std::int32_t WriteHighlightStart(PrintDataWriter* w);
 // The layer end records of the page; stops at the first negative code.
-std::int32_t EndLayers(PrintDataWriter* color, PrintDataWriter* white, PrintDataWriter* highlight,
-                       bool whiteOn, bool highlightOn);
-std::int32_t WriteColorDotCount(PrintDataWriter* w, std::span<const DotTable> colorTables);
-std::int32_t WriteWhiteDotCount(PrintDataWriter* w, std::span<const DotTable> whiteTables,
-                                std::span<const DotTable> highlightTables, bool multiLevel);
-std::int32_t WriteZeroWhiteDotCount(PrintDataWriter* w);
-std::int32_t WriteJobEnd(PrintDataWriter* color, const PrintDataWriter* white, const PrintDataWriter* highlight);
-std::int32_t SendEndOfStream(PrintDataWriter* w);
+[[nodiscard]] std::int32_t EndLayers(PrintDataWriter* color, PrintDataWriter* white, PrintDataWriter* highlight,
+                                     bool whiteOn, bool highlightOn);
+[[nodiscard]] std::int32_t WriteColorDotCount(PrintDataWriter* w, std::span<const DotTable> colorTables);
+[[nodiscard]] std::int32_t WriteWhiteDotCount(PrintDataWriter* w, std::span<const DotTable> whiteTables,
+                                              std::span<const DotTable> highlightTables, bool multiLevel);
+[[nodiscard]] std::int32_t WriteZeroWhiteDotCount(PrintDataWriter* w);
+[[nodiscard]] std::int32_t WriteJobEnd(PrintDataWriter* color, const PrintDataWriter* white,
+                                       const PrintDataWriter* highlight);
+[[nodiscard]] std::int32_t SendEndOfStream(PrintDataWriter* w);
 
 }  // namespace engine

@@ -30,9 +30,9 @@ Curve256 MixChromaCurves(const std::array<Curve256, 4>& fileCurves, std::int32_t
 // Reads the Chroma file at `path` and mixes the curve for `level`. 0,
 // kChromaBadCall (level outside 0..40, file not touched), kChromaNotOpened,
 // kChromaBadHeader, kChromaShortCurve.
-std::int32_t ReadChromaFileAt(std::string_view path, std::int32_t level, Curve256& chromaCurve);
+[[nodiscard]] std::int32_t ReadChromaFileAt(std::string_view path, std::int32_t level, Curve256& chromaCurve);
 // The same for the file in the data folder.
-std::int32_t ReadChromaFile(std::int32_t level, Curve256& chromaCurve);
+[[nodiscard]] std::int32_t ReadChromaFile(std::int32_t level, Curve256& chromaCurve);
 
 // The colour (R, G, B) with its chroma moved along `chromaCurve`, on the
 // 10-bit scale (0..1020). Grey and colours at least as saturated as the full
@@ -44,6 +44,6 @@ std::array<std::uint16_t, 3> AdjustChroma(std::uint8_t r, std::uint8_t g, std::u
 // up with the GridInterpolator, type 1 (10-bit entries, depth 10 only) with the
 // double-precision trilinear interpolation. 0, kChromaBadCall, kLutDepthDiffers
 // or the codes of ReadChromaFile; the table is unchanged on failure.
-std::int32_t ResampleLutThroughChroma(ColorLut* lut, std::int32_t level);
+[[nodiscard]] std::int32_t ResampleLutThroughChroma(ColorLut* lut, std::int32_t level);
 
 }  // namespace engine

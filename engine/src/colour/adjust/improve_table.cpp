@@ -2,7 +2,6 @@
 #include "improve_table.h"
 
 #include <cstring>
-#include <new>
 
 #include "ink_front.h"
 
@@ -28,11 +27,7 @@ std::int32_t ReadImproveFile(ImproveTable& table, std::string_view path, std::in
 }
 
 std::unique_ptr<ImproveTable> CreateImproveTable(std::string_view path, std::int32_t level, std::int32_t& err) {
-  std::unique_ptr<ImproveTable> table(new (std::nothrow) ImproveTable);
-  if (!table) {
-    err = kImproveNoMemory;
-    return nullptr;
-  }
+  auto table = std::make_unique<ImproveTable>();
   err = ReadImproveFile(*table, path, level);
   if (err != 0) return nullptr;
   return table;
@@ -47,8 +42,6 @@ const Curve256* GetImproveCurve(const ImproveTable* table, std::int32_t& err) {
   return &table->curve;
 }
 
-std::int32_t FreeImproveTable(std::unique_ptr<ImproveTable> table) { return table ? 0 : kImproveBadFree; }
-
 std::int32_t RebuildThroughImprove(ColorLut& lut, const ImgProcessSettings& settings) {
   // The path field need not hold a NUL: read at most its 260 characters.
   const std::string_view path(settings.improvePath, strnlen(settings.improvePath, sizeof settings.improvePath));
@@ -57,7 +50,6 @@ std::int32_t RebuildThroughImprove(ColorLut& lut, const ImgProcessSettings& sett
   if (!table) return code;
   const Curve256* curve = GetImproveCurve(table.get(), code);
   if (curve) code = ResampleInkLutThroughCurve(&lut, *curve);
-  FreeImproveTable(std::move(table));
   return code;
 }
 

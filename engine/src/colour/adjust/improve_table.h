@@ -30,15 +30,12 @@ Curve256 MixImproveCurves(const std::array<Curve256, 5>& fileCurves, std::int32_
 // Reads the Improve file at `path` and mixes its curve for `level` into the
 // table. 0, kImproveNotOpened, kImproveBadHeader, kImproveShortCurve or
 // kImproveBadCurve.
-std::int32_t ReadImproveFile(ImproveTable& table, std::string_view path, std::int32_t level);
+[[nodiscard]] std::int32_t ReadImproveFile(ImproveTable& table, std::string_view path, std::int32_t level);
 
 // A table for `level` from the file, or nullptr with the code in `err`.
 std::unique_ptr<ImproveTable> CreateImproveTable(std::string_view path, std::int32_t level, std::int32_t& err);
 
 // The table's curve, or nullptr with kImproveBadCurve in `err` for no table.
 const Curve256* GetImproveCurve(const ImproveTable* table, std::int32_t& err);
-
-// 0, or kImproveBadFree for no table.
-std::int32_t FreeImproveTable(std::unique_ptr<ImproveTable> table);
 
 }  // namespace engine

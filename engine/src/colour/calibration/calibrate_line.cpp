@@ -15,8 +15,8 @@ void CalibratePlane(const CalibrationCurve& curve, std::uint16_t* plane, std::in
     plane[i] = curve[std::min<std::uint16_t>(plane[i], kCurveTop)];
 }
 
-std::int32_t CalibratePlanes(const CalibrationTable& table, const InkPlanes& planes, int planeCount,
-                             std::int32_t count, std::int32_t start) {
+[[nodiscard]] std::int32_t CalibratePlanes(const CalibrationTable& table, const InkPlanes& planes, int planeCount,
+                                           std::int32_t count, std::int32_t start) {
   for (int p = 0; p < planeCount; ++p)
     CalibratePlane(table.curve[static_cast<std::size_t>(p)], planes.plane[static_cast<std::size_t>(p)] + start,
                    count);

@@ -2,7 +2,6 @@
 #include "calibration_table.h"
 
 #include <algorithm>
-#include <new>
 
 #include "data_file_header.h"
 
@@ -54,14 +53,11 @@ Curve256 MixWhiteCurves(const std::array<Curve256, 5>& w, std::int32_t level) {
   return out;
 }
 
-std::unique_ptr<CalibrationTable> CreateCalibrationTable(std::string_view path, bool withWhite,
-                                                         std::int32_t amount, std::int32_t level, bool noFloor,
+std::unique_ptr<CalibrationTable> CreateCalibrationTable(std::string_view path,
+                                                         const std::optional<CalibrationWhite>& white,
                                                          std::int32_t* error) {
-  std::unique_ptr<CalibrationTable> table(new (std::nothrow) CalibrationTable);
-  if (!table) {
-    *error = kCalibrationNoMemory;
-    return nullptr;
-  }
+  auto table = std::make_unique<CalibrationTable>();
+  const bool withWhite = white.has_value();
   DataFileBody file;
   if (const std::int32_t code = file.Open(path, {kCalibrationSignature, withWhite ? 10 : 6, 16},
                                           {kCalibrationNotOpened, kCalibrationBadHeader, kCalibrationShortCurve});
@@ -80,25 +76,21 @@ std::unique_ptr<CalibrationTable> CreateCalibrationTable(std::string_view path, 
     ExpandCurve16(curve, table->curve[static_cast<std::size_t>(plane)]);
   }
   if (withWhite) {
-    std::array<Curve256, 5> white;
-    for (Curve256& curve : white)
+    std::array<Curve256, 5> whiteCurves;
+    for (Curve256& curve : whiteCurves)
       if (!file.TakeCurve(curve)) {
         *error = kCalibrationShortCurve;
         return nullptr;
       }
     CalibrationCurve& curve = table->curve[kPlaneW];
-    ExpandWhiteCurve(MixWhiteCurves(white, level), amount, curve);
-    if (!noFloor)
+    ExpandWhiteCurve(MixWhiteCurves(whiteCurves, white->curveLevel), white->amount, curve);
+    if (!white->belowHalfInk)
       for (std::uint16_t& entry : curve) entry = std::max(entry, kHalfInk);
-    NormaliseWhiteCurve(curve, amount);
+    NormaliseWhiteCurve(curve, white->amount);
     table->hasWhite = true;
   }
   *error = 0;
   return table;
-}
-
-std::int32_t FreeCalibrationTable(std::unique_ptr<CalibrationTable> table) {
-  return table ? 0 : kCalibrationBadFree;
 }
 
 const CalibrationCurve* GetWhiteCurve(const CalibrationTable* table) {

@@ -5,13 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine_codes/colour_codes.h"
 #include "ink_planes.h"
 
 namespace engine {
-
 
 inline constexpr int kCurveTop = 4080;  // the last index of an expanded curve
 inline constexpr std::uint16_t kHalfInk = 32640;
@@ -25,25 +25,28 @@ struct CalibrationTable {
   bool hasWhite = false;
 };
 
-// Reads a type-10 file (withWhite) or a type-6 file. amount is whiteAmount
-// (200, 300, 400), level whiteCurveLevel (0..40); noFloor leaves white below
-// half ink (whiteInkMode 1). nullptr with kCalibrationNoMemory,
+// The white curve of a type-10 file; without it the file is of type 6.
+struct CalibrationWhite {
+  std::int32_t amount = 0;      // whiteAmount: 200, 300, 400
+  std::int32_t curveLevel = 0;  // whiteCurveLevel: 0..40
+  bool belowHalfInk = false;    // whiteInkMode 1: white is not raised to half ink
+};
+
+// Reads a type-10 file (with `white`) or a type-6 file. nullptr with
 // kCalibrationNotOpened, kCalibrationBadHeader or kCalibrationShortCurve.
-std::unique_ptr<CalibrationTable> CreateCalibrationTable(std::string_view path, bool withWhite,
-                                                         std::int32_t amount, std::int32_t level, bool noFloor,
+std::unique_ptr<CalibrationTable> CreateCalibrationTable(std::string_view path,
+                                                         const std::optional<CalibrationWhite>& white,
                                                          std::int32_t* error);
-// kCalibrationBadFree for no table.
-std::int32_t FreeCalibrationTable(std::unique_ptr<CalibrationTable> table);
 
 // K, Y, C, M of pixels start .. start + count - 1 through their curves.
 // badTable is the caller's code for no table (kCalibrationBadLine4 or
 // kCalibrationBadStageLine). A value above 4080 takes the curve's last entry.
-std::int32_t CalibrateLine4(const CalibrationTable* table, const InkPlanes& planes, std::int32_t count,
-                            std::int32_t start, std::int32_t badTable = kCalibrationBadStageLine);
+[[nodiscard]] std::int32_t CalibrateLine4(const CalibrationTable* table, const InkPlanes& planes, std::int32_t count,
+                                          std::int32_t start, std::int32_t badTable = kCalibrationBadStageLine);
 // The same with W through the white curve: kCalibrationBadLine5 for no table or
 // no white.
-std::int32_t CalibrateLine5(const CalibrationTable* table, const InkPlanes& planes, std::int32_t count,
-                            std::int32_t start);
+[[nodiscard]] std::int32_t CalibrateLine5(const CalibrationTable* table, const InkPlanes& planes, std::int32_t count,
+                                          std::int32_t start);
 // The white curve, or none.
 const CalibrationCurve* GetWhiteCurve(const CalibrationTable* table);
 

@@ -8,7 +8,6 @@
 #include "ink_limiter.h"
 
 #include <algorithm>
-#include <new>
 
 namespace engine {
 namespace {
@@ -58,18 +57,12 @@ std::unique_ptr<InkLimiter> CreateInkLimiter(std::int32_t percent, bool sixteenB
     *error = kInkLimitBadParameter;
     return nullptr;
   }
-  std::unique_ptr<InkLimiter> limiter(new (std::nothrow) InkLimiter);
-  if (!limiter) {
-    *error = kInkLimitNoMemory;
-    return nullptr;
-  }
+  auto limiter = std::make_unique<InkLimiter>();
   limiter->inkLimit = sixteenBit ? percent * 65280 / 100 : percent * 255 / 100;
   limiter->blackFactor = sixteenBit ? blackFactor : 1.0f;
   *error = 0;
   return limiter;
 }
-
-std::int32_t FreeInkLimiter(std::unique_ptr<InkLimiter> limiter) { return limiter ? 0 : kInkLimitBadFree; }
 
 std::int32_t LimitInkLine(const InkLimiter* limiter, const InkPlanes& planes, std::int32_t count) {
   if (limiter == nullptr || planes.count < 4) return kInkLimitBadLine;

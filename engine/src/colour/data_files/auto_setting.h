@@ -34,13 +34,13 @@ static_assert(offsetof(AutoSettingRecord, blackFactorDouble) == 116);
 static_assert(offsetof(AutoSettingRecord, blackFactorByVolume) == 120);
 
 // Reads folder + "K315.vla": 0, kAutoSettingBadFile or kAutoSettingNotOpened.
-std::int32_t ReadAutoSettingFile(std::string_view folder, AutoSettingRecord* out);
+[[nodiscard]] std::int32_t ReadAutoSettingFile(std::string_view folder, AutoSettingRecord* out);
 
 // With autoDataFiles set: chooses the four data files in the data folder, sets
 // halftoneType 1 and lutBypass 0, then the ink limit and black factor from the
 // AutoSetting file. 0, kAutoSettingBadFile or kAutoSettingNotOpened; the path,
 // halftone and bypass writes stay when the file fails.
-std::int32_t ApplyAutoSetting(ImgProcessSettings* settings);
+[[nodiscard]] std::int32_t ApplyAutoSetting(ImgProcessSettings* settings);
 
 // File-name builders of the automatic choice (data_file_names.cpp). Each
 // writes folder + name into its path field, or leaves the field empty when

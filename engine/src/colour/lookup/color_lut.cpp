@@ -1,8 +1,6 @@
 // Reading a colour look-up table from its data file.
 #include "color_lut.h"
 
-#include <new>
-
 #include "data_file_header.h"
 #include "trilinear_kernel.h"
 
@@ -20,11 +18,7 @@ GridShape ShapeOf(std::int32_t kind, std::int32_t depth) {
 }
 
 std::unique_ptr<ColorLut> ReadLut(std::string_view path, std::int32_t kind, std::int32_t* error) {
-  std::unique_ptr<ColorLut> lut(new (std::nothrow) ColorLut);
-  if (!lut) {
-    *error = kLutNoMemory;
-    return nullptr;
-  }
+  auto lut = std::make_unique<ColorLut>();
   DataFileBody file;
   if (const std::int32_t code = file.Open(path, {kLutSignature, kind, std::nullopt},
                                           {kLutNotOpened, kLutBadHeader, kLutShortGrid});
@@ -37,15 +31,10 @@ std::unique_ptr<ColorLut> ReadLut(std::string_view path, std::int32_t kind, std:
   const GridShape shape = ShapeOf(kind, lut->depth);
   lut->channels = shape.channels;
   const std::size_t values = static_cast<std::size_t>(kGridEntries) * static_cast<std::size_t>(shape.channels);
-  try {
-    if (shape.bytes)
-      lut->grid8.resize(values);
-    else
-      lut->grid16.resize(values);
-  } catch (const std::bad_alloc&) {
-    *error = kLutNoGridMemory;
-    return nullptr;
-  }
+  if (shape.bytes)
+    lut->grid8.resize(values);
+  else
+    lut->grid16.resize(values);
   const auto grid = file.Take(values * (shape.bytes ? 1 : 2));
   if (!grid) {
     *error = kLutShortGrid;
@@ -68,17 +57,11 @@ std::unique_ptr<ColorLut> CreateRgbLut(std::string_view path, bool withWeights, 
   std::unique_ptr<ColorLut> lut = ReadLut(path, 1, error);
   if (!lut || !withWeights) return lut;
   lut->weights = MakeTrilinearWeightTable();
-  if (!lut->weights) {
-    *error = kLutNoWeightMemory;
-    return nullptr;
-  }
   return lut;
 }
 
 std::unique_ptr<ColorLut> CreateInkLut(std::string_view path, bool whiteOn, std::int32_t* error) {
   return ReadLut(path, whiteOn ? 3 : 2, error);
 }
-
-std::int32_t FreeColorLut(std::unique_ptr<ColorLut> lut) { return lut ? 0 : kLutBadFree; }
 
 }  // namespace engine

@@ -35,38 +35,35 @@ struct ColorLut {
 };
 
 // Reads a type-1 file; builds the trilinear weight table when withWeights.
-// nullptr with kLutNoMemory, kLutNotOpened, kLutBadHeader, kLutNoGridMemory,
-// kLutShortGrid or kLutNoWeightMemory in *error.
+// nullptr with kLutNotOpened, kLutBadHeader or kLutShortGrid in *error.
 std::unique_ptr<ColorLut> CreateRgbLut(std::string_view path, bool withWeights, std::int32_t* error);
 // Reads a type-3 file when whiteOn, else a type-2 file. nullptr with
-// kLutNoMemory, kLutNotOpened, kLutBadHeader, kLutNoGridMemory or kLutShortGrid
-// in *error.
+// kLutNotOpened, kLutBadHeader or kLutShortGrid in *error.
 std::unique_ptr<ColorLut> CreateInkLut(std::string_view path, bool whiteOn, std::int32_t* error);
-// kLutBadFree for no table.
-std::int32_t FreeColorLut(std::unique_ptr<ColorLut> lut);
 
 // Converts `count` pixels through a type-1 table by its depth:
 //   8:  3 bytes in, 3 bytes out     10, 12: 3 bytes in, 3 x uint16 out
 //   16: 3 x uint16 in, 3 x uint16 out
 // (16-bit values in host order). Any other depth writes nothing.
 // kLutBadRgbLine for no table or one that is not type 1.
-std::int32_t ApplyRgbLutLine(const ColorLut* lut, const void* input, void* output, std::int32_t count);
+[[nodiscard]] std::int32_t ApplyRgbLutLine(const ColorLut* lut, const void* input, void* output, std::int32_t count);
 
 // Converts `count` RGB pixels (3 bytes each) into K, Y, C, M (and W) at
 // positions start .. start + count - 1 of the planes. planes.size() is 4 (type
 // 2 or 3) or 5 (type 3 only). kLutBadInkLine4 (four planes) / kLutBadInkLine5
 // (five planes) for no table or a table without the planes' channels.
-std::int32_t ApplyInkLutLine(const ColorLut* lut, const std::uint8_t* rgb, std::span<std::uint16_t* const> planes,
-                             std::int32_t count, std::int32_t start);
+[[nodiscard]] std::int32_t ApplyInkLutLine(const ColorLut* lut, const std::uint8_t* rgb,
+                                           std::span<std::uint16_t* const> planes, std::int32_t count,
+                                           std::int32_t start);
 
 // Rebuilds a type-1 grid through a tone curve in the table's scale (depth 10,
 // 12 or 16). kLutBadRebuild no table, kLutDepthDiffers depth differs from
 // expectedDepth, kLutBadDepth depth not 10, 12 or 16.
-std::int32_t ResampleRgbLutThroughCurve(ColorLut* lut, std::span<const std::uint16_t, 256> curve,
-                                        std::int32_t expectedDepth);
+[[nodiscard]] std::int32_t ResampleRgbLutThroughCurve(ColorLut* lut, std::span<const std::uint16_t, 256> curve,
+                                                      std::int32_t expectedDepth);
 // Rebuilds a type-2 or type-3 grid through a curve of 10-bit values
 // (0..1020). kLutBadRebuild for no table or another type.
-std::int32_t ResampleInkLutThroughCurve(ColorLut* lut, std::span<const std::uint16_t, 256> curve);
+[[nodiscard]] std::int32_t ResampleInkLutThroughCurve(ColorLut* lut, std::span<const std::uint16_t, 256> curve);
 
 // --- Grid helpers shared with the table rebuilds ---------------------------
 

@@ -5,8 +5,6 @@
 // its fraction is not 0).
 #include "trilinear_kernel.h"
 
-#include <new>
-
 namespace engine {
 namespace {
 
@@ -98,8 +96,7 @@ void Lookup8(const T* grid, const TrilinearWeightTable* weights, const std::uint
 }  // namespace
 
 std::unique_ptr<TrilinearWeightTable> MakeTrilinearWeightTable() {
-  std::unique_ptr<TrilinearWeightTable> table(new (std::nothrow) TrilinearWeightTable);
-  if (!table) return nullptr;
+  auto table = std::make_unique<TrilinearWeightTable>();
   for (int r = 0; r < 16; ++r)
     for (int g = 0; g < 16; ++g)
       for (int b = 0; b < 16; ++b) {

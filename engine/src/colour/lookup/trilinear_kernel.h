@@ -15,7 +15,6 @@ struct TrilinearWeightTable {
   std::int32_t weight[4096][8];
 };
 
-// nullptr when no memory is left.
 std::unique_ptr<TrilinearWeightTable> MakeTrilinearWeightTable();
 
 // 8-bit input. `grid` holds 3 values per entry (bytes or uint16); `weights`

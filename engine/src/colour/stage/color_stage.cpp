@@ -1,8 +1,7 @@
 // The colour stage: building it from the settings and its row order.
 #include "color_stage.h"
-#include "engine_codes/custom_codes.h"
 
-#include <new>
+#include "engine_codes/custom_codes.h"
 
 namespace engine {
 namespace {
@@ -17,39 +16,31 @@ ColorRow MakeRow(const std::uint8_t* rgb, std::int32_t width, PlaneRow& row, boo
   return {rgb, width, InkPlanesOf(row, white), start, row.rowWidth(), pageRow};
 }
 
-std::int32_t Run(const ColorRowStep& step, const ColorRow& row) { return step ? step(row) : 0; }
+[[nodiscard]] std::int32_t Run(const ColorRowStep& step, const ColorRow& row) { return step ? step(row) : 0; }
 
 }  // namespace
 
-std::unique_ptr<ColorStage> CreateColorStage(const ImgProcessSettings& s, std::int32_t width, bool whiteOnlyGrey,
+std::unique_ptr<ColorStage> CreateColorStage(const ImgProcessSettings& s, const JobLayers& layers, std::int32_t width,
                                              std::int32_t start, std::int32_t* error) {
-  std::unique_ptr<ColorStage> stage(new (std::nothrow) ColorStage);
-  if (!stage) {
-    *error = kColourStageNoMemory;
-    return nullptr;
-  }
-  stage->whiteOn = s.white.whiteOn != 0;
+  auto stage = std::make_unique<ColorStage>();
+  stage->whiteOn = layers.white;
   if (stage->whiteOn) {
     stage->whiteInkMode = s.white.whiteInkMode;
     stage->keyWhiteCurves = s.keyColorOn != 0;
   }
-  stage->whiteOnlyGrey = whiteOnlyGrey;
+  stage->whiteOnlyGrey = layers.whiteOnly;
   stage->width = width;
   stage->start = start;
-  try {
-    stage->lineBuffer.resize(static_cast<std::size_t>(width > 0 ? width : 0) * 3);
-  } catch (const std::bad_alloc&) {
-    *error = kColourStageNoLineMemory;
-    return nullptr;
-  }
+  stage->lineBuffer.resize(static_cast<std::size_t>(width > 0 ? width : 0) * 3);
 
   auto fail = [&](std::int32_t code) {
     *error = code;
     return nullptr;
   };
   std::int32_t code = 0;
-  stage->calibration = CreateCalibrationTable(s.calibrationPath, stage->whiteOn, s.white.whiteAmount,
-                                              s.white.whiteCurveLevel, s.white.whiteInkMode == 1, &code);
+  std::optional<CalibrationWhite> white;
+  if (stage->whiteOn) white = CalibrationWhite{s.white.whiteAmount, s.white.whiteCurveLevel, s.white.whiteInkMode == 1};
+  stage->calibration = CreateCalibrationTable(s.calibrationPath, white, &code);
   if (!stage->calibration) return fail(code);
   stage->inkLimiter = CreateInkLimiter(s.inkLimitPercent, true, s.blackFactor, &code);
   if (!stage->inkLimiter) return fail(code);
@@ -62,19 +53,10 @@ std::unique_ptr<ColorStage> CreateColorStage(const ImgProcessSettings& s, std::i
   if ((code = AttachKeyColorRule(*stage, s)) < 0) return fail(code);
   if (s.layerMaskPath[0] != '\0')
     if ((code = AttachLayerMask(*stage, s)) < 0) return fail(code);
-  if (s.white.highlightLevel != 0)
+  if (layers.highlight)
     if ((code = AttachWhiteAdjust(*stage, s)) < 0) return fail(code);
   *error = 0;
   return stage;
-}
-
-std::int32_t FreeColorStage(std::unique_ptr<ColorStage> stage) {
-  if (!stage) return kColourStageBadFree;
-  const std::int32_t limiter = FreeInkLimiter(std::move(stage->inkLimiter));
-  const std::int32_t calibration = FreeCalibrationTable(std::move(stage->calibration));
-  stage.reset();
-  if (limiter < 0) return limiter;
-  return calibration < 0 ? calibration : 0;
 }
 
 std::int32_t SetKeyColorLine(ColorStage* stage, const std::uint8_t* rgb) {

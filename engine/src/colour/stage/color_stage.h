@@ -27,6 +27,7 @@
 #include "engine_codes/colour_codes.h"
 #include "ink_limiter.h"
 #include "ink_planes.h"
+#include "job_layers.h"
 #include "k315imgprcs2.h"
 #include "plane_buffer.h"
 
@@ -67,48 +68,45 @@ struct ColorStage {
   ColorRowStep layerMask;
 };
 
-// Builds the stage. whiteOnlyGrey: the line pipeline turns White Only rows into
-// grey after SetKeyColorLine. nullptr with kColourStageNoMemory,
-// kColourStageNoLineMemory, the calibration codes, kInkLimitBadParameter /
-// kInkLimitNoMemory, or a part's code.
-std::unique_ptr<ColorStage> CreateColorStage(const ImgProcessSettings& settings, std::int32_t width,
-                                             bool whiteOnlyGrey, std::int32_t start, std::int32_t* error);
-// kColourStageBadFree for no stage; else the ink limiter's free code if
-// negative, else the calibration table's, else 0.
-std::int32_t FreeColorStage(std::unique_ptr<ColorStage> stage);
+// Builds the stage for the job's layers from the settings' files and levels;
+// rows hold `width` pixels from plane position `start`. With White Only the
+// line pipeline turns rows into grey after SetKeyColorLine. nullptr with the
+// calibration codes, kInkLimitBadParameter, or a part's code.
+std::unique_ptr<ColorStage> CreateColorStage(const ImgProcessSettings& settings, const JobLayers& layers,
+                                             std::int32_t width, std::int32_t start, std::int32_t* error);
 
 // Hands the row's pixels (as drawn) to the key-colour rule.
 // kColourStageBadKeyLine for no stage.
-std::int32_t SetKeyColorLine(ColorStage* stage, const std::uint8_t* rgb);
+[[nodiscard]] std::int32_t SetKeyColorLine(ColorStage* stage, const std::uint8_t* rgb);
 
 // The row order after the look-up table (called by ApplyInkFront). The plane
 // row holds at least 5 (white on) or 4 wide planes and start + width <= its
 // length. rgb may be nullptr for a row without pixels: its planes stay 0 and
 // only the layer mask runs. 0, the first negative code, or kColourStageBadRow
 // for no stage or a row of the wrong shape.
-std::int32_t ConvertLineWhite(ColorStage* stage, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,
-                              std::int32_t start, std::int32_t pageRow);
-std::int32_t ConvertLineInk(ColorStage* stage, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,
-                            std::int32_t start, std::int32_t pageRow);
+[[nodiscard]] std::int32_t ConvertLineWhite(ColorStage* stage, const std::uint8_t* rgb, std::int32_t width,
+                                            PlaneRow& row, std::int32_t start, std::int32_t pageRow);
+[[nodiscard]] std::int32_t ConvertLineInk(ColorStage* stage, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,
+                                          std::int32_t start, std::int32_t pageRow);
 
 // The row path of separation modes 5 and 6, which have no separation table: the
 // planes are cleared; a row without pixels succeeds, a row with pixels fails
 // with kSeparationBadLine (kLutBadRgbLine first with white on in whiteInkMode
 // 2, which asks for a type-1 table). kColourStageBadDirect for no stage.
-std::int32_t ConvertLineDirect(ColorStage* stage, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,
-                               std::int32_t start, std::int32_t pageRow);
+[[nodiscard]] std::int32_t ConvertLineDirect(ColorStage* stage, const std::uint8_t* rgb, std::int32_t width,
+                                             PlaneRow& row, std::int32_t start, std::int32_t pageRow);
 
 // --- Attach points of the parts built in their own files -------------------
 // Each fills its slot(s) of the stage when the settings ask for the part and
 // returns 0, or the part's negative code.
 
 // sideFileMode 2: the transparency reader.
-std::int32_t AttachTransparency(ColorStage& stage, const ImgProcessSettings& settings);
+[[nodiscard]] std::int32_t AttachTransparency(ColorStage& stage, const ImgProcessSettings& settings);
 // White on: the key-colour rule (keyColorLine, keyColor, pureWhiteReset).
-std::int32_t AttachKeyColorRule(ColorStage& stage, const ImgProcessSettings& settings);
+[[nodiscard]] std::int32_t AttachKeyColorRule(ColorStage& stage, const ImgProcessSettings& settings);
 // White on and a layerMaskPath: the layer-mask reader.
-std::int32_t AttachLayerMask(ColorStage& stage, const ImgProcessSettings& settings);
-// White on and a highlightLevel: the white adjustment table.
-std::int32_t AttachWhiteAdjust(ColorStage& stage, const ImgProcessSettings& settings);
+[[nodiscard]] std::int32_t AttachLayerMask(ColorStage& stage, const ImgProcessSettings& settings);
+// The highlight layer: the white adjustment table.
+[[nodiscard]] std::int32_t AttachWhiteAdjust(ColorStage& stage, const ImgProcessSettings& settings);
 
 }  // namespace engine

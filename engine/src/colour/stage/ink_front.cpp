@@ -1,19 +1,13 @@
 // The ink front: building the session's table and the per-row lookup.
 #include "ink_front.h"
 
-#include <new>
-
 #include "ink_planes.h"
 
 namespace engine {
 
-std::unique_ptr<InkFront> CreateInkFront(const ImgProcessSettings& s, std::int32_t* error) {
-  std::unique_ptr<InkFront> front(new (std::nothrow) InkFront);
-  if (!front) {
-    *error = kInkFrontNoMemory;
-    return nullptr;
-  }
-  front->whiteOn = s.white.whiteOn != 0;
+std::unique_ptr<InkFront> CreateInkFront(const ImgProcessSettings& s, bool white, std::int32_t* error) {
+  auto front = std::make_unique<InkFront>();
+  front->whiteOn = white;
   std::int32_t code = 0;
   front->lut = CreateInkLut(s.lutPath, front->whiteOn, &code);
   if (!front->lut) {
@@ -31,8 +25,6 @@ std::unique_ptr<InkFront> CreateInkFront(const ImgProcessSettings& s, std::int32
   *error = 0;
   return front;
 }
-
-std::int32_t FreeInkFront(std::unique_ptr<InkFront> front) { return front ? 0 : kInkFrontBadFree; }
 
 std::int32_t ApplyInkFront(InkFront* front, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,
                            std::int32_t start, std::int32_t pageRow, ColorStage* stage) {

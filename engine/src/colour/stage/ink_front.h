@@ -14,30 +14,28 @@
 
 namespace engine {
 
-
 struct InkFront {
   std::unique_ptr<ColorLut> lut;
   bool whiteOn = false;  // five planes, else four
 };
 
-// Reads lutPath, then rebuilds the table through the Improve curve
-// (improveLevel not 0) and the Chroma curve (chromaLevel not 0). nullptr
-// with kInkFrontNoMemory or the first failing step's code.
-std::unique_ptr<InkFront> CreateInkFront(const ImgProcessSettings& settings, std::int32_t* error);
-// kInkFrontBadFree for no ink front.
-std::int32_t FreeInkFront(std::unique_ptr<InkFront> front);
+// Reads lutPath (a table of five planes for a job with white, else of
+// four), then rebuilds the table through the Improve curve (improveLevel not
+// 0) and the Chroma curve (chromaLevel not 0). nullptr with the first
+// failing step's code.
+std::unique_ptr<InkFront> CreateInkFront(const ImgProcessSettings& settings, bool white, std::int32_t* error);
 
 // One row: clears every plane of the row over its full length, looks the pixels
 // up into planes start .. start + width - 1, then runs the colour stage's row
 // order. rgb may be nullptr for a row without pixels (no lookup).
 // kInkFrontBadRow for no ink front or a plane row that cannot take the row;
 // else the first negative code.
-std::int32_t ApplyInkFront(InkFront* front, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,
-                           std::int32_t start, std::int32_t pageRow, ColorStage* stage);
+[[nodiscard]] std::int32_t ApplyInkFront(InkFront* front, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,
+                                         std::int32_t start, std::int32_t pageRow, ColorStage* stage);
 
 // --- Table rebuilds built in their own files ------------------------------
 // Each returns 0 after rebuilding the table in place, or its negative code.
-std::int32_t RebuildThroughImprove(ColorLut& lut, const ImgProcessSettings& settings);
-std::int32_t RebuildThroughChroma(ColorLut& lut, const ImgProcessSettings& settings);
+[[nodiscard]] std::int32_t RebuildThroughImprove(ColorLut& lut, const ImgProcessSettings& settings);
+[[nodiscard]] std::int32_t RebuildThroughChroma(ColorLut& lut, const ImgProcessSettings& settings);
 
 }  // namespace engine

@@ -37,31 +37,34 @@ struct KeyColorRule {
   std::span<const std::uint16_t> whiteCurve;  // the calibration's white curve (not owned)
 };
 
-// keyRgb is 0x00BBGGRR. nullptr with kKeyColourNoRowMemory or
-// kKeyColourNoMemory in `err`.
-std::unique_ptr<KeyColorRule> CreateKeyColorRule(bool keyOn, std::uint32_t keyRgb, std::int32_t radius,
-                                                 std::int32_t start, std::int32_t width, bool rowCopy,
-                                                 std::int32_t whiteInkMode, std::int32_t& err);
+struct KeyColorOptions {
+  bool keyOn = false;
+  std::uint32_t keyRgb = 0;  // 0x00BBGGRR
+  std::int32_t radius = 0;
+  std::int32_t start = 0;  // first plane sample of the row's pixels
+  std::int32_t width = 0;  // pixels in the row
+  bool rowCopy = false;    // keep a copy of the row (White Only greys the caller's row later)
+  std::int32_t whiteInkMode = 0;
+};
+
+std::unique_ptr<KeyColorRule> CreateKeyColorRule(const KeyColorOptions& options);
 
 // Takes the row's RGB pixels (3 bytes each, at least width of them), or
 // copies them with the row-copy flag. An empty row (a blank band row) leaves
 // the rule without a row, so that it changes nothing. 0 or kKeyColourBadLine.
-std::int32_t SetKeyColorLine(KeyColorRule* rule, std::span<const std::uint8_t> rgbRow);
+[[nodiscard]] std::int32_t SetKeyColorLine(KeyColorRule* rule, std::span<const std::uint8_t> rgbRow);
 
 // The calibration table's white curve (4081 entries, owned by the colour
-// stage beside the rule). 0 or kKeyColourBadWhiteCurve.
-std::int32_t SetKeyWhiteCurve(KeyColorRule* rule, std::span<const std::uint16_t> whiteCurve);
+// stage beside the rule).
+void SetKeyWhiteCurve(KeyColorRule& rule, std::span<const std::uint16_t> whiteCurve);
 
 // Applies the rule to the planes K, Y, C, M, W (rows of `rowLength`
 // samples) at the rule's pixels; nothing before a row has been set. 0, or
 // kKeyColourBadApply for no rule or planes that cannot hold the rule's pixels.
-std::int32_t ApplyKeyColorRule(KeyColorRule* rule, const InkPlanes& planes, std::int32_t rowLength);
+[[nodiscard]] std::int32_t ApplyKeyColorRule(KeyColorRule* rule, const InkPlanes& planes, std::int32_t rowLength);
 
 // W = 0 at every pure-white (255, 255, 255) pixel of the row. 0 or
 // kKeyColourBadPureWhite.
-std::int32_t ClearPureWhite(KeyColorRule* rule, const InkPlanes& planes, std::int32_t rowLength);
-
-// 0, or kKeyColourBadFree for no rule.
-std::int32_t FreeKeyColorRule(std::unique_ptr<KeyColorRule> rule);
+[[nodiscard]] std::int32_t ClearPureWhite(KeyColorRule* rule, const InkPlanes& planes, std::int32_t rowLength);
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 // Reading the white adjustment table "K315.vlw".
 #include <charconv>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -79,9 +78,8 @@ std::unique_ptr<WhiteAdjustTable> CreateWhiteAdjustTableFrom(std::string_view pa
     err = kWhiteAdjustNoFile;
     return nullptr;
   }
-  std::unique_ptr<WhiteAdjustTable> table = MakeWhiteAdjustTable(*t, width, start, highlightLevel);
-  err = table ? 0 : kWhiteAdjustNoMemory;
-  return table;
+  err = 0;
+  return MakeWhiteAdjustTable(*t, width, start, highlightLevel);
 }
 
 std::unique_ptr<WhiteAdjustTable> CreateWhiteAdjustTable(std::int32_t width, std::int32_t start,
@@ -93,8 +91,6 @@ std::unique_ptr<WhiteAdjustTable> CreateWhiteAdjustTable(std::int32_t width, std
   }
   return CreateWhiteAdjustTableFrom(path, width, start, highlightLevel, err);
 }
-
-std::int32_t FreeWhiteAdjustTable(std::unique_ptr<WhiteAdjustTable> table) { return table ? 0 : kWhiteAdjustBadFree; }
 
 std::int32_t AttachWhiteAdjust(ColorStage& stage, const ImgProcessSettings& settings) {
   std::int32_t code = 0;

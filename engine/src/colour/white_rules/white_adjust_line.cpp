@@ -4,7 +4,6 @@
 // Preconditions (checked once per row): the RGB row holds width pixels and
 // the white plane start + width samples.
 #include <algorithm>
-#include <new>
 
 #include "white_adjust_table.h"
 
@@ -93,8 +92,7 @@ std::uint8_t HueValue(const WhiteAdjustPercents& t, std::int32_t c, std::size_t 
 
 std::unique_ptr<WhiteAdjustTable> MakeWhiteAdjustTable(const WhiteAdjustPercents& t, std::int32_t width,
                                                        std::int32_t start, std::int32_t highlightLevel) {
-  std::unique_ptr<WhiteAdjustTable> table(new (std::nothrow) WhiteAdjustTable);
-  if (!table) return nullptr;
+  auto table = std::make_unique<WhiteAdjustTable>();
   table->start = start < 0 ? 0 : start;
   table->width = width < 0 ? 0 : width;
   table->highlightLevel = highlightLevel;

@@ -39,8 +39,7 @@ struct WhiteAdjustTable {
   std::array<std::array<std::uint8_t, 256>, kHues> hued{};
 };
 
-// A table of the given percentages with its lookups worked out; nullptr
-// when memory runs out.
+// A table of the given percentages with its lookups worked out.
 std::unique_ptr<WhiteAdjustTable> MakeWhiteAdjustTable(const WhiteAdjustPercents& t, std::int32_t width,
                                                        std::int32_t start, std::int32_t highlightLevel);
 
@@ -49,8 +48,8 @@ std::unique_ptr<WhiteAdjustTable> MakeWhiteAdjustTable(const WhiteAdjustPercents
 // decimal fields, or a value outside 0..255.
 std::optional<WhiteAdjustPercents> ParseWhiteAdjustText(std::span<const std::uint8_t> text);
 
-// Reads "K315.vlw" from the data folder. nullptr with kWhiteAdjustNoMemory or
-// kWhiteAdjustNoFile in `err`.
+// Reads "K315.vlw" from the data folder. nullptr with kWhiteAdjustNoFile in
+// `err`.
 std::unique_ptr<WhiteAdjustTable> CreateWhiteAdjustTable(std::int32_t width, std::int32_t start,
                                                          std::int32_t highlightLevel, std::int32_t& err);
 
@@ -71,10 +70,7 @@ HueLightness RgbToHueLightness(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 // Scales W (the samples start .. start + width - 1 of `whitePlane`) by the
 // table for the row's RGB pixels (3 bytes each). Results are kept within
 // 0..65535. 0 or kWhiteAdjustBadLine.
-std::int32_t AdjustWhiteLine(const WhiteAdjustTable* table, std::span<const std::uint8_t> rgbRow,
-                             std::span<std::uint16_t> whitePlane);
-
-// 0, or kWhiteAdjustBadFree for no table.
-std::int32_t FreeWhiteAdjustTable(std::unique_ptr<WhiteAdjustTable> table);
+[[nodiscard]] std::int32_t AdjustWhiteLine(const WhiteAdjustTable* table, std::span<const std::uint8_t> rgbRow,
+                                           std::span<std::uint16_t> whitePlane);
 
 }  // namespace engine
