@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "auto_setting.h"
@@ -47,30 +48,32 @@ void RunLut(int type, bool weights, const std::vector<std::uint8_t>& pixels) {
   for (std::size_t k = 0; k < 256; ++k) curve[k] = static_cast<std::uint16_t>(pixels[k] * 300);
   if (type == 1) {
     std::vector<std::uint16_t> out(kPixels * 3);
-    engine::ApplyRgbLutLine(lut.get(), pixels.data(), out.data(), kPixels);
-    engine::ResampleRgbLutThroughCurve(lut.get(), curve, lut->depth);
-    engine::ApplyRgbLutLine(lut.get(), pixels.data(), out.data(), kPixels);
+    (void)engine::ApplyRgbLutLine(lut.get(), pixels.data(), out.data(), kPixels);
+    (void)engine::ResampleRgbLutThroughCurve(lut.get(), curve, lut->depth);
+    (void)engine::ApplyRgbLutLine(lut.get(), pixels.data(), out.data(), kPixels);
     return;
   }
   std::vector<std::vector<std::uint16_t>> planes(5, std::vector<std::uint16_t>(kPixels));
   std::uint16_t* pointers[5] = {planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data(),
                                 planes[4].data()};
-  engine::ApplyInkLutLine(lut.get(), pixels.data(), std::span(pointers, type == 3 ? 5u : 4u), kPixels, 0);
-  engine::ResampleInkLutThroughCurve(lut.get(), curve);
-  engine::ApplyInkLutLine(lut.get(), pixels.data(), std::span(pointers, 4u), kPixels, 0);
+  (void)engine::ApplyInkLutLine(lut.get(), pixels.data(), std::span(pointers, type == 3 ? 5u : 4u), kPixels, 0);
+  (void)engine::ResampleInkLutThroughCurve(lut.get(), curve);
+  (void)engine::ApplyInkLutLine(lut.get(), pixels.data(), std::span(pointers, 4u), kPixels, 0);
 }
 
 void RunCalibration(bool white, const std::uint8_t seed[3]) {
   std::int32_t error = 0;
-  auto table = engine::CreateCalibrationTable(Folder() + "t.vll", white, 100 * (seed[0] % 5), seed[1] % 50,
-                                              seed[2] & 1, &error);
+  std::optional<engine::CalibrationWhite> whiteCurve;
+  if (white) whiteCurve = engine::CalibrationWhite{100 * (seed[0] % 5), seed[1] % 50, (seed[2] & 1) != 0};
+  auto table = engine::CreateCalibrationTable(Folder() + "t.vll", whiteCurve, &error);
   if (!table) return;
   std::vector<std::vector<std::uint16_t>> planes(5, std::vector<std::uint16_t>(4096));
   for (auto& plane : planes)
     for (std::size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<std::uint16_t>(i * 17);
   engine::InkPlanes ink{{planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data(), planes[4].data()}, 5};
-  engine::CalibrateLine4(table.get(), ink, 4096, 0);
-  engine::CalibrateLine5(table.get(), ink, 4096, 0);
+  // Only memory safety counts here: the codes are not looked at.
+  (void)engine::CalibrateLine4(table.get(), ink, 4096, 0);
+  (void)engine::CalibrateLine5(table.get(), ink, 4096, 0);
 }
 
 void RunAutoSetting(const std::uint8_t seed[3]) {
@@ -80,7 +83,7 @@ void RunAutoSetting(const std::uint8_t seed[3]) {
   settings.printMode = seed[0] % 3;
   settings.inkVolumeIndex = static_cast<std::int8_t>(seed[1]);
   settings.white.whiteOn = seed[2] & 1;
-  engine::ApplyAutoSetting(&settings);
+  (void)engine::ApplyAutoSetting(&settings);
 }
 
 }  // namespace

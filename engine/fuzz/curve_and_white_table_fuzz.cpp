@@ -49,15 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!percents) return 0;
       auto table = engine::MakeWhiteAdjustTable(*percents, kPixels, 1, 100 * (data[1] % 6));
       std::vector<std::uint16_t> white(kPixels + 1, 65280);
-      engine::AdjustWhiteLine(table.get(), pixels, white);
+      (void)engine::AdjustWhiteLine(table.get(), pixels, white);
       return 0;
     }
     case 1: {
       platform::CreateFolders(Folder());
       if (!platform::WriteWholeFile(Folder() + "t.vlia", file)) return 0;
       std::int32_t error = 0;
-      auto table = engine::CreateImproveTable(Folder() + "t.vlia", level, error);
-      if (table) engine::FreeImproveTable(std::move(table));
+      (void)engine::CreateImproveTable(Folder() + "t.vlia", level, error);
       return 0;
     }
     default: {

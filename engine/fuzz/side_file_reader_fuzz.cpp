@@ -38,7 +38,6 @@ void RunLayerMask(std::int32_t width) {
   const engine::InkPlanes planes = engine::InkPlanesOf(buffer->row(0), true);
   for (std::int32_t line = 0; line < kLines; ++line)
     if (engine::ApplyLayerMaskRow(reader.get(), planes, width + 4, width, 2) < 0) break;
-  engine::FreeLayerMask(std::move(reader));
 }
 
 void RunTransparency(bool white) {
@@ -50,7 +49,6 @@ void RunTransparency(bool white) {
   const engine::InkPlanes planes = engine::InkPlanesOf(buffer->row(0), true);
   for (std::int32_t line = 0; line < kLines; ++line)
     if (engine::ApplyTransparencyRow(reader.get(), planes, reader->width + 4, reader->width, 2, line) < 0) break;
-  engine::FreeTransparency(std::move(reader));
 }
 
 }  // namespace
