@@ -43,10 +43,14 @@ TEST_F(CalibrationTest, InkCurvesAreExpandedByPlane) {
   EXPECT_EQ(table->curve[kPlaneM][0], 2);
   EXPECT_EQ(table->curve[kPlaneY][0], 3);
   EXPECT_EQ(table->curve[kPlaneK][0], 4);
-  const std::uint16_t v255 = 255 * 200 + 4, v254 = 254 * 200 + 4;
+  // K's file entries are 200 k + 4: entry 255 is 51004, entry 254 50804.
+  // Between entries the table steps in sixteenths: 4079 is 15/16 of the way
+  // to 255, (15 x 51004 + 50804) / 16 = 815864 / 16 = 50991; 164 is 4/16
+  // from 10 (2004) to 11 (2204), (4 x 2204 + 12 x 2004) / 16 = 2054.
+  const std::uint16_t v255 = 51004;
   EXPECT_EQ(table->curve[kPlaneK][4080], v255);
-  EXPECT_EQ(table->curve[kPlaneK][4079], (15 * v255 + v254) / 16);
-  EXPECT_EQ(table->curve[kPlaneK][16 * 10 + 4], (4 * (11 * 200 + 4) + 12 * (10 * 200 + 4)) / 16);
+  EXPECT_EQ(table->curve[kPlaneK][4079], 50991);
+  EXPECT_EQ(table->curve[kPlaneK][164], 2054);
   EXPECT_FALSE(table->hasWhite);
 
   // A line: every value through its curve; values beyond 4080 (a damaged
@@ -80,12 +84,10 @@ TEST_F(CalibrationTest, WhiteCurvesMixByLevel) {
   EXPECT_EQ(MixWhiteCurves(w, 0), w[0]);
   EXPECT_EQ(MixWhiteCurves(w, 40), w[4]);
   EXPECT_EQ(MixWhiteCurves(w, 41), w[0]) << "above 40: the first curve";
-  const Curve mid = MixWhiteCurves(w, 15);
-  const Curve quarter = MixWhiteCurves(w, 33);
-  for (int k : {1, 100, 255}) {
-    EXPECT_EQ(mid[static_cast<std::size_t>(k)], (5 * w[2][static_cast<std::size_t>(k)] + 5 * w[1][static_cast<std::size_t>(k)]) / 10);
-    EXPECT_EQ(quarter[static_cast<std::size_t>(k)], (3 * w[4][static_cast<std::size_t>(k)] + 7 * w[3][static_cast<std::size_t>(k)]) / 10);
-  }
+  // Level 15 lies halfway between the curves of 10 (20 k) and 20 (30 k):
+  // 25 k. Level 33 lies 3/10 of the way from 30 (40 k) to 40 (50 k): 43 k.
+  EXPECT_EQ(MixWhiteCurves(w, 15), Ramp(25));
+  EXPECT_EQ(MixWhiteCurves(w, 33), Ramp(43));
 }
 
 TEST_F(CalibrationTest, WhiteCurveFloorAndNormalisation) {
@@ -104,9 +106,10 @@ TEST_F(CalibrationTest, WhiteCurveFloorAndNormalisation) {
   // Amount 400 without the floor: scaled so that 4064 reaches full ink.
   auto plain = CreateCalibrationTable(path, CalibrationWhite{400, 0, true}, &error);
   const CalibrationCurve& p = *GetWhiteCurve(plain.get());
-  const std::uint64_t r = 254 * 256;  // entry 4064 before normalising
+  // Entry 4064 (file entry 254) is 65024 before normalising; entry 1600
+  // (file entry 100) is 25600 and becomes 25600 x 65280 / 65024 = 25700.
   EXPECT_EQ(p[0], 0);
-  EXPECT_EQ(p[16 * 100], 100 * 256 * 65280 / r);
+  EXPECT_EQ(p[1600], 25700);
   EXPECT_EQ(p[4064], 65280);
   EXPECT_EQ(p[4080], 65280);
 
@@ -121,7 +124,7 @@ TEST_F(CalibrationTest, WhiteCurveFloorAndNormalisation) {
   const CalibrationCurve& u = *GetWhiteCurve(unnormalised.get());
   EXPECT_EQ(u[4064], 0);
   EXPECT_EQ(u[4080], 60000);
-  EXPECT_EQ(u[4072], 8 * 60000 / 16);
+  EXPECT_EQ(u[4072], 30000) << "halfway from 0 to 60000";
 
   // The fifth plane goes through the white curve.
   std::vector<std::uint16_t> k = {0}, y = {0}, c = {0}, m = {0}, wp = {4080};

@@ -22,20 +22,16 @@ using testing::SpoolCapture;
 
 constexpr std::int64_t kTime = 0x6553F100;  // job start and driver settings carry it little-endian
 
-// One record as the spool holds it: head, payload, zero padding.
-Bytes Rec(std::uint8_t code, std::initializer_list<std::uint8_t> payload) {
-  Bytes r(print_data::PaddedRecordBytes(payload.size()), 0);
-  print_data::PutRecordHead(r.data(), static_cast<print_data::CommandCode>(code), payload.size());
-  std::copy(payload.begin(), payload.end(), r.begin() + 4);
+// One record as the spool holds it, spelled out: '@', the code, the payload
+// length big-endian, the payload, then zero bytes to a multiple of four.
+Bytes Rec(std::uint8_t code, const Bytes& payload) {
+  Bytes r = {'@', code, static_cast<std::uint8_t>(payload.size() >> 8), static_cast<std::uint8_t>(payload.size())};
+  r.insert(r.end(), payload.begin(), payload.end());
+  while (r.size() % 4 != 0) r.push_back(0);
   return r;
 }
-Bytes Text(std::uint8_t code, const char* text) {
-  const std::size_t n = std::strlen(text);
-  Bytes r(print_data::PaddedRecordBytes(n), 0);
-  print_data::PutRecordHead(r.data(), static_cast<print_data::CommandCode>(code), n);
-  std::copy(text, text + n, r.begin() + 4);
-  return r;
-}
+Bytes Rec(std::uint8_t code, std::initializer_list<std::uint8_t> payload) { return Rec(code, Bytes(payload)); }
+Bytes Text(std::uint8_t code, const char* text) { return Rec(code, Bytes(text, text + std::strlen(text))); }
 void Append(Bytes& to, const Bytes& from) { to.insert(to.end(), from.begin(), from.end()); }
 Bytes operator+(Bytes a, const Bytes& b) {
   Append(a, b);

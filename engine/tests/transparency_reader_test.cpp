@@ -80,12 +80,13 @@ TEST_F(TransparencyReaderTest, ScalesRecordedRowsAndLeavesTheOthers) {
       PlaneRow& planes = buffer->row(0);
       ASSERT_EQ(ApplyTransLine(reader.get(), planes, 8, 1, row), 0) << row;
       for (std::int32_t x = 0; x < 8; ++x) {
+        // Full ink is 255 x 256, so grey g leaves 256 g of it on the inks.
+        // White goes through its own curve: none at grey 0, 10899 at 128
+        // (the test below), all of it at 255.
         const std::uint8_t g = expectedGrey[row][x];
-        for (int p = 0; p < 4; ++p) EXPECT_EQ(planes.widePlane(p)[1 + x], kFull * g / 255) << row << " " << x;
-        const std::uint16_t w = white ? static_cast<std::uint16_t>(std::uint32_t{kFull} *
-                                                                     kWhiteTransparencyCurve[g] / 65535)
-                                      : kFull;
-        EXPECT_EQ(planes.widePlane(4)[1 + x], w) << row << " " << x;
+        for (int p = 0; p < 4; ++p) EXPECT_EQ(planes.widePlane(p)[1 + x], 256 * g) << row << " " << x;
+        const std::uint16_t whiteOfGrey = g == 0 ? 0 : g == 128 ? 10899 : kFull;
+        EXPECT_EQ(planes.widePlane(4)[1 + x], white ? whiteOfGrey : kFull) << row << " " << x;
       }
       for (int p = 0; p < 5; ++p) {  // outside the line
         EXPECT_EQ(planes.widePlane(p)[0], kFull);
@@ -112,7 +113,7 @@ TEST_F(TransparencyReaderTest, RecordsBelowTheLineArePassedOver) {
   auto reader = open(stream.bytes, false);
   auto buffer = FullRow(2);
   ASSERT_EQ(ApplyTransLine(reader.get(), buffer->row(0), 2, 1, 2), 0);
-  EXPECT_EQ(buffer->row(0).widePlane(0)[1], kFull / 5);
+  EXPECT_EQ(buffer->row(0).widePlane(0)[1], 13056) << "grey 51 is a fifth: 65280 / 5";
   EXPECT_EQ(buffer->row(0).widePlane(0)[2], kFull);
 }
 

@@ -95,7 +95,7 @@ TEST_F(TransparencyWriterTest, LongRunIsStoredCodedAndDecodesToTheSpan) {
   auto buffer = CreatePlaneBuffer(1, 300, 4, true);
   for (int p = 0; p < 4; ++p) std::fill_n(buffer->row(0).widePlane(p), 300, kFull);
   ASSERT_EQ(ApplyTransLine(reader.get(), buffer->row(0), 300, 0, 0), 0);
-  EXPECT_EQ(buffer->row(0).widePlane(1)[298], kFull * 100 / 255);
+  EXPECT_EQ(buffer->row(0).widePlane(1)[298], 25600) << "grey 100 leaves 100 x 256 of full ink (255 x 256)";
   EXPECT_EQ(buffer->row(0).widePlane(1)[299], kFull);
 }
 

@@ -72,15 +72,17 @@ TEST(WhiteAdjustTest, PixelsReadTheirHueAndLightnessCells) {
 
   // Grey of lightness 240: column 7 (31 wide), q = 16, neutral lines 7 and 8.
   const WhiteAdjustPercents neutral = Parse(TableText(100, {{0, 7, 100}, {0, 8, 200}}));
-  const std::int32_t m = (200 * 16 + 100 * 15) / 31;
-  EXPECT_EQ(Adjust(neutral, 400, {240, 240, 240}, 40000), 20000 + 20000 * (m - 100) * 400 / 40000);
+  // Neutral percent (200 x 16 + 100 x 15) / 31 = 4700 / 31 = 151, so b = +51;
+  // at level 400 the half 20000 grows by 20000 x 51 x 400 / 40000 = 10200.
+  EXPECT_EQ(Adjust(neutral, 400, {240, 240, 240}, 40000), 30200);
 
   // Red: the hue 45 and a hue that comes out 405 both read row 1 with no
   // share of row 2; lightness 150 sits in column 4. Chroma 100 of 255 blends
   // the red value 180 with the neutral 100.
   const WhiteAdjustPercents red = Parse(TableText(100, {{1, 4, 180}, {1, 5, 180}, {2, 4, 0}, {2, 5, 0}}));
-  const std::int32_t b = (155 * 100 + 100 * 180) / 255 - 100;
-  const std::uint16_t want = static_cast<std::uint16_t>(20000 + 20000 * b * 400 / 40000);
+  // (155 x 100 + 100 x 180) / 255 = 33500 / 255 = 131, so b = +31 and the
+  // half 20000 grows by 20000 x 31 x 400 / 40000 = 6200.
+  const std::uint16_t want = 26200;
   EXPECT_EQ(Adjust(red, 400, {200, 100, 100}, 40000), want);
   EXPECT_EQ(Adjust(red, 400, {200, 100, 101}, 40000), want);
   // Hue 390 lies halfway between row 12 (hue 375) and row 13, a copy of row 1.
