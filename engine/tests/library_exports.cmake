@@ -1,0 +1,46 @@
+# Checks the engine library's boundary: the shared object's name, and that it
+# defines exactly the entries of the chief header, each in version node
+# K315IMGPRCS2_1.0. Run with -DLIBRARY=... -DHEADER=... -DSONAME=... -P.
+set(node K315IMGPRCS2_1.0)
+
+file(STRINGS ${HEADER} entry_lines REGEX "^K315_EXPORT ")
+set(expected "")
+foreach(line IN LISTS entry_lines)
+  if(line MATCHES "([A-Za-z0-9_]+)\\(")
+    list(APPEND expected "${CMAKE_MATCH_1}@@${node}")
+  endif()
+endforeach()
+list(SORT expected)
+list(LENGTH expected count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no entries found in ${HEADER}")
+endif()
+
+execute_process(COMMAND readelf -d -W ${LIBRARY} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "readelf could not read ${LIBRARY}")
+endif()
+if(NOT dynamic MATCHES "\\(SONAME\\)[^\n]*\\[${SONAME}\\]")
+  message(FATAL_ERROR "the library's SONAME is not ${SONAME}")
+endif()
+
+execute_process(COMMAND readelf --dyn-syms -W ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "readelf could not read the symbols of ${LIBRARY}")
+endif()
+string(REPLACE "\n" ";" lines "${symbols}")
+set(found "")
+foreach(line IN LISTS lines)
+  # Num: Value Size Type Bind Vis Ndx Name; only defined global or weak
+  # symbols count, apart from the version node's own mark.
+  if(line MATCHES "^ *[0-9]+: [0-9a-f]+ +[0-9]+ +([A-Z_]+) +(GLOBAL|WEAK|GNU_UNIQUE) +[A-Z]+ +([A-Z0-9]+) +([^ ]+)")
+    if(NOT CMAKE_MATCH_3 STREQUAL "UND" AND NOT CMAKE_MATCH_4 STREQUAL node)
+      list(APPEND found "${CMAKE_MATCH_4}")
+    endif()
+  endif()
+endforeach()
+list(SORT found)
+if(NOT found STREQUAL expected)
+  message(FATAL_ERROR "exported symbols differ from the header's entries\n expected: ${expected}\n found: ${found}")
+endif()
+message(STATUS "${count} entries, all in ${node}")
