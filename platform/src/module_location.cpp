@@ -1,6 +1,7 @@
 // Loaded modules found by their shipped names, through the dynamic linker.
 #include "platform/module_location.h"
 
+#include <dlfcn.h>
 #include <link.h>
 
 #include <map>
@@ -75,6 +76,11 @@ std::optional<std::string> LoadedModulePath(std::string_view shippedName) {
   std::filesystem::path resolved = std::filesystem::weakly_canonical(search.foundPath, ec);
   if (ec) resolved = search.foundPath;
   return resolved.parent_path().string() + "/" + std::string(shippedName);
+}
+
+void* ModuleInstanceAt(const void* address) {
+  Dl_info info{};
+  return ::dladdr(address, &info) ? info.dli_fbase : nullptr;
 }
 
 void OverrideModuleFolder(std::string_view shippedName, std::string folder) {

@@ -106,6 +106,10 @@ std::string_view Utf16Bytes(std::u16string_view text) {
 
 bool IsKnownCodePage(unsigned codePage) { return CodePageName(codePage) != nullptr; }
 
+bool IsLeadByte(unsigned codePage, unsigned char byte) {
+  return codePage == kCodePageJapanese && ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC));
+}
+
 std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
   Converter& c = CachedConverter(kUtf16, "UTF-8");
   if (!c.ok()) return std::nullopt;

@@ -39,3 +39,22 @@ TEST(TextEncodingTest, StrictUnicodeConversionsRefuseBrokenInput) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(TextEncodingTest, LeadBytesOfTheDoubleByteCodePage) {
+  // Every byte of a 932 character's first half, and none of its single-byte
+  // characters (ASCII, half-width katakana 0xA1..0xDF).
+  const std::string marutiA = WideToAnsi(u"\u30de\u30eb\uff71A", 932);  // two double-byte, two single
+  ASSERT_EQ(marutiA, "\x83\x7d\x83\x8b\xb1" "A");
+  EXPECT_TRUE(IsLeadByte(932, 0x83));
+  EXPECT_FALSE(IsLeadByte(932, 0xB1));
+  EXPECT_FALSE(IsLeadByte(932, 'A'));
+  for (int b : {0x81, 0x9F, 0xE0, 0xFC}) EXPECT_TRUE(IsLeadByte(932, static_cast<unsigned char>(b))) << b;
+  for (int b : {0x80, 0xA0, 0xDF, 0xFD}) EXPECT_FALSE(IsLeadByte(932, static_cast<unsigned char>(b))) << b;
+  EXPECT_FALSE(IsLeadByte(1252, 0x83));
+}
+
+}  // namespace
+}  // namespace platform

@@ -24,6 +24,10 @@ std::string HostModuleFileName(std::string_view shippedName);
 // file has that name.
 std::optional<std::string> LoadedModulePath(std::string_view shippedName);
 
+// The instance handle of the loaded module that holds `address` (what a
+// module's entry receives on process attach), or null.
+void* ModuleInstanceAt(const void* address);
+
 // Makes LoadedModulePath report `folder` for `shippedName` whether or not
 // the module is loaded (tests, and tools that place data elsewhere).
 // An empty folder makes the module count as not loaded.

@@ -19,6 +19,10 @@ inline constexpr unsigned kCodePageJapanese = 932;
 // True for the code pages the conversions below know (1252 and 932).
 bool IsKnownCodePage(unsigned codePage);
 
+// True when `byte` starts a double-byte character in `codePage` (932: 0x81
+// to 0x9F and 0xE0 to 0xFC); never in a single-byte code page.
+bool IsLeadByte(unsigned codePage, unsigned char byte);
+
 // Strict conversions: nothing when the input is not valid UTF-8 / UTF-16.
 std::optional<std::u16string> Utf8ToUtf16(std::string_view text);
 std::optional<std::string> Utf16ToUtf8(std::u16string_view text);
