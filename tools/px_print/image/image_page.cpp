@@ -1,0 +1,157 @@
+// The image's pipeline through libvips and its bands.
+#include "image/image_page.h"
+
+#include <vips/vips8>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace pxprint {
+namespace {
+
+using vips::VError;
+using vips::VImage;
+
+bool StartVips(std::string* error) {
+  static std::once_flag once;
+  static bool started = false;
+  std::call_once(once, [] {
+    started = vips_init("px-print") == 0;
+    // Nothing is computed twice: no operation cache to hold images open.
+    if (started) vips_cache_set_max(0);
+  });
+  if (!started && error) *error = "the image library cannot start";
+  return started;
+}
+
+std::string VipsMessage(const VError& e) {
+  std::string text = e.what();
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+// A file resolution in pixels per millimetre that no artwork states: the
+// loaders' value when the file says nothing.
+constexpr double kNoResolution = 1.0;
+
+std::int32_t BitsPerSample(VipsBandFormat format) {
+  switch (format) {
+    case VIPS_FORMAT_UCHAR:
+    case VIPS_FORMAT_CHAR: return 8;
+    case VIPS_FORMAT_USHORT:
+    case VIPS_FORMAT_SHORT: return 16;
+    default: return 32;
+  }
+}
+
+}  // namespace
+
+struct ImagePage::Pipeline {
+  ImageFacts facts;
+  Placement placement;
+  VImage page;
+  vips::VRegion region{nullptr};
+  std::vector<std::uint8_t> buffer;
+  std::int32_t nextRow = 0;
+  std::string error;
+};
+
+ImagePage::ImagePage(std::unique_ptr<Pipeline> pipeline) : pipeline_(std::move(pipeline)) {}
+ImagePage::~ImagePage() = default;
+
+std::unique_ptr<ImagePage> ImagePage::Open(const std::string& path, const PlatenArea& platen,
+                                           const PlacementRequest& request, std::string* error) {
+  if (!StartVips(error)) return nullptr;
+  auto p = std::make_unique<Pipeline>();
+  try {
+    VImage in = VImage::new_from_file(
+        path.c_str(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_ERROR));
+    ImageFacts& f = p->facts;
+    f.width = in.width();
+    f.height = in.height();
+    f.bands = in.bands();
+    f.alpha = in.has_alpha();
+    f.bitsPerSample = BitsPerSample(in.format());
+    if (in.get_typeof("vips-loader") != 0) f.loader = in.get_string("vips-loader");
+    f.resolutionStated = in.xres() > kNoResolution && in.yres() > kNoResolution;
+    f.dpiX = f.resolutionStated ? in.xres() * 25.4 : kUnstatedImageDpi;
+    f.dpiY = f.resolutionStated ? in.yres() * 25.4 : kUnstatedImageDpi;
+
+    // Colour: the embedded profile to sRGB, else the image's own colour
+    // space to sRGB; transparent parts over white; three 8-bit bands.
+    if (in.get_typeof(VIPS_META_ICC_NAME) != 0) {
+      try {
+        in = in.icc_transform("srgb", VImage::option()->set("embedded", true)->set("depth", 8));
+        f.iccProfile = true;
+      } catch (const VError& e) {
+        f.warning = "the embedded colour profile cannot be used (" + VipsMessage(e) + "); colours taken as sRGB";
+      }
+    }
+    if (in.has_alpha()) {
+      const double opaque = in.format() == VIPS_FORMAT_USHORT ? 65535.0 : 255.0;
+      in = in.flatten(VImage::option()
+                          ->set("background", std::vector<double>(static_cast<std::size_t>(in.bands() - 1), opaque))
+                          ->set("max_alpha", opaque));
+    }
+    in = in.colourspace(VIPS_INTERPRETATION_sRGB);
+    if (in.bands() > 3) in = in.extract_band(0, VImage::option()->set("n", 3));
+    in = in.cast(VIPS_FORMAT_UCHAR);
+
+    // Size and place.
+    p->placement = PlaceImage(f.width, f.height, f.dpiX, f.dpiY, platen, request);
+    const Placement& at = p->placement;
+    if (at.pixelWidth != f.width || at.pixelHeight != f.height) {
+      in = in.resize(static_cast<double>(at.pixelWidth) / f.width,
+                     VImage::option()
+                         ->set("vscale", static_cast<double>(at.pixelHeight) / f.height)
+                         ->set("kernel", VIPS_KERNEL_LANCZOS3));
+    }
+    p->page = in.embed(at.left, at.top, at.pageWidth, at.pageHeight,
+                       VImage::option()
+                           ->set("extend", VIPS_EXTEND_BACKGROUND)
+                           ->set("background", std::vector<double>{255, 255, 255}));
+    p->region = p->page.region();
+  } catch (const VError& e) {
+    if (error) *error = "cannot read " + path + " as an image: " + VipsMessage(e);
+    return nullptr;
+  }
+  return std::unique_ptr<ImagePage>(new ImagePage(std::move(p)));
+}
+
+const ImageFacts& ImagePage::facts() const { return pipeline_->facts; }
+const Placement& ImagePage::placement() const { return pipeline_->placement; }
+std::int32_t ImagePage::width() const { return pipeline_->placement.pageWidth; }
+std::int32_t ImagePage::height() const { return pipeline_->placement.pageHeight; }
+std::string ImagePage::error() const { return pipeline_->error; }
+
+bool ImagePage::NextBand(std::int32_t rows, Band& band) {
+  Pipeline& p = *pipeline_;
+  if (!p.error.empty() || p.nextRow >= height() || rows < 1) return false;
+  rows = std::min(rows, height() - p.nextRow);
+  const std::size_t rowBytes = BandRowBytes(width());
+  const std::size_t pixelBytes = static_cast<std::size_t>(width()) * 3;
+  p.buffer.assign(rowBytes * static_cast<std::size_t>(rows), 0);
+  try {
+    p.region.prepare(0, p.nextRow, width(), rows);
+  } catch (const VError& e) {
+    p.error = "the image cannot be read to its end: " + VipsMessage(e);
+    return false;
+  }
+  bool blank = true;
+  for (std::int32_t y = 0; y < rows; ++y) {
+    const VipsPel* source = p.region.addr(0, p.nextRow + y);
+    std::uint8_t* target = p.buffer.data() + rowBytes * static_cast<std::size_t>(y);
+    std::memcpy(target, source, pixelBytes);
+    blank = blank && std::all_of(target, target + pixelBytes, [](std::uint8_t v) { return v == 255; });
+  }
+  band.firstRow = p.nextRow;
+  band.rows = rows;
+  band.blank = blank;
+  band.pixels = p.buffer;
+  p.nextRow += rows;
+  return true;
+}
+
+}  // namespace pxprint

@@ -1,0 +1,57 @@
+// An image file as the page an application prints: read through libvips
+// (PNG, JPEG, TIFF, WebP; 8 or 16 bits; grey, palette or RGB), converted to
+// sRGB (an embedded ICC profile is honoured), alpha composited over white,
+// resampled to the device resolution with a Lanczos kernel and placed on
+// the platen-sized page, which is white elsewhere. Bands are rendered as
+// they are asked for, top to bottom, from a streaming pipeline: the memory
+// it takes does not grow with the image's size.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/band_source.h"
+#include "image/placement.h"
+
+namespace pxprint {
+
+// Taken for an image that states no resolution of its own.
+inline constexpr double kUnstatedImageDpi = 72.0;
+
+struct ImageFacts {
+  std::int32_t width = 0, height = 0;  // pixels
+  double dpiX = 0, dpiY = 0;           // as stated, or kUnstatedImageDpi
+  bool resolutionStated = false;
+  std::string loader;                  // "pngload", "jpegload", ...
+  std::int32_t bitsPerSample = 8;
+  std::int32_t bands = 3;              // with alpha
+  bool alpha = false;
+  bool iccProfile = false;             // an embedded profile was converted to sRGB
+  std::string warning;                 // e.g. an embedded profile that could not be used
+};
+
+class ImagePage final : public BandSource {
+ public:
+  // Opens `path` and builds the page's pipeline; nothing, with `error`
+  // saying why, when the file cannot be read as an image.
+  static std::unique_ptr<ImagePage> Open(const std::string& path, const PlatenArea& platen,
+                                         const PlacementRequest& request, std::string* error);
+  ~ImagePage() override;
+
+  const ImageFacts& facts() const;
+  const Placement& placement() const;
+
+  std::int32_t width() const override;
+  std::int32_t height() const override;
+  bool NextBand(std::int32_t rows, Band& band) override;
+  std::string error() const override;
+
+  struct Pipeline;
+
+ private:
+  explicit ImagePage(std::unique_ptr<Pipeline> pipeline);
+  std::unique_ptr<Pipeline> pipeline_;
+};
+
+}  // namespace pxprint

@@ -1,0 +1,278 @@
+// Image files as pages: formats, depths, colour types, alpha, embedded
+// profiles, placement and the bands made from them.
+#include "image/image_page.h"
+
+#include <gtest/gtest.h>
+#include <lcms2.h>
+#include <vips/vips8>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/testing/platform_fixture.h"
+
+namespace pxprint {
+namespace {
+
+using vips::VImage;
+
+class ImagePageTest : public platform::testing::PlatformTest {
+ protected:
+  ImagePageTest() {
+    std::string error;
+    // Opening any page starts the image library; a missing file does too.
+    ImagePage::Open((root() / "none.png").string(), {}, {}, &error);
+  }
+
+  // An image of `bands` bands of `format`, every pixel `pixel`.
+  static VImage Flat(int width, int height, VipsBandFormat format, const std::vector<double>& pixel) {
+    return (VImage::black(width, height, VImage::option()->set("bands", static_cast<int>(pixel.size()))) + pixel)
+        .cast(format);
+  }
+
+  std::string Save(const VImage& image, const std::string& name, vips::VOption* options = nullptr) {
+    const std::string path = (root() / name).string();
+    image.write_to_file(path.c_str(), options);
+    return path;
+  }
+
+  // The page of `path` on a 1 x 1 inch platen at 100 dpi, the image fitted.
+  std::unique_ptr<ImagePage> Fitted(const std::string& path) {
+    std::string error;
+    auto page = ImagePage::Open(path, {1.0, 1.0, 100, 100}, {{}, {}, true, 0.0, 0.0}, &error);
+    EXPECT_TRUE(page) << error;
+    return page;
+  }
+
+  // The page's pixel at (x, y), reading bands of 16 rows from the top.
+  static std::vector<int> PixelAt(ImagePage& page, int x, int y) {
+    Band band;
+    while (page.NextBand(16, band)) {
+      if (y < band.firstRow + band.rows) {
+        const std::uint8_t* p =
+            band.pixels.data() + BandRowBytes(page.width()) * static_cast<std::size_t>(y - band.firstRow) + 3 * x;
+        return {p[0], p[1], p[2]};
+      }
+    }
+    return {};
+  }
+};
+
+void ExpectNear(const std::vector<int>& got, const std::vector<int>& want, int tolerance) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], tolerance) << "band " << i;
+}
+
+TEST_F(ImagePageTest, FormatsDepthsAndColourTypes) {
+  struct Case {
+    const char* name;
+    std::function<std::string()> write;
+    std::vector<int> pixel;  // as printed
+    int tolerance;
+    std::int32_t bits;
+  } cases[] = {
+      {"8-bit RGB PNG", [&] { return Save(Flat(20, 20, VIPS_FORMAT_UCHAR, {200, 100, 50}), "rgb.png"); },
+       {200, 100, 50}, 0, 8},
+      // 16-bit samples: 0x8000 of 0xFFFF is half, 128 of 255.
+      {"16-bit RGB PNG",
+       [&] {
+         VImage image = Flat(20, 20, VIPS_FORMAT_USHORT, {0x8000, 0xFFFF, 0}).copy(
+             VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16));
+         return Save(image, "rgb16.png", VImage::option()->set("bitdepth", 16));
+       },
+       {128, 255, 0}, 1, 16},
+      {"8-bit grey PNG", [&] { return Save(Flat(20, 20, VIPS_FORMAT_UCHAR, {90}), "grey.png"); }, {90, 90, 90}, 0, 8},
+      {"16-bit grey TIFF",
+       [&] {
+         VImage image = Flat(20, 20, VIPS_FORMAT_USHORT, {0x4000}).copy(
+             VImage::option()->set("interpretation", VIPS_INTERPRETATION_GREY16));
+         return Save(image, "grey16.tif");
+       },
+       {64, 64, 64}, 1, 16},
+      {"palette PNG",
+       [&] {
+         return Save(Flat(20, 20, VIPS_FORMAT_UCHAR, {30, 160, 220}), "palette.png",
+                     VImage::option()->set("palette", true)->set("Q", 100)->set("dither", 0.0));
+       },
+       {30, 160, 220}, 0, 8},
+      {"JPEG", [&] { return Save(Flat(24, 24, VIPS_FORMAT_UCHAR, {40, 120, 200}), "flat.jpg"); }, {40, 120, 200}, 4, 8},
+      {"WebP lossless",
+       [&] {
+         return Save(Flat(20, 20, VIPS_FORMAT_UCHAR, {10, 20, 30}), "flat.webp",
+                     VImage::option()->set("lossless", true));
+       },
+       {10, 20, 30}, 0, 8},
+      // Alpha over white: fully transparent prints nothing (white), half
+      // transparent black prints mid grey.
+      {"transparent RGBA PNG", [&] { return Save(Flat(20, 20, VIPS_FORMAT_UCHAR, {0, 0, 0, 0}), "clear.png"); },
+       {255, 255, 255}, 0, 8},
+      {"half transparent RGBA PNG",
+       [&] { return Save(Flat(20, 20, VIPS_FORMAT_UCHAR, {0, 0, 0, 128}), "half.png"); }, {127, 127, 127}, 1, 8},
+      {"half transparent 16-bit grey and alpha PNG",
+       [&] {
+         VImage image = Flat(20, 20, VIPS_FORMAT_USHORT, {0, 0x8000}).copy(
+             VImage::option()->set("interpretation", VIPS_INTERPRETATION_GREY16));
+         return Save(image, "half16.png", VImage::option()->set("bitdepth", 16));
+       },
+       {127, 127, 127}, 1, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = c.write();
+    auto page = Fitted(path);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->facts().bitsPerSample, c.bits);
+    ExpectNear(PixelAt(*page, 50, 50), c.pixel, c.tolerance);
+  }
+}
+
+TEST_F(ImagePageTest, PalettePngIsStoredAsAPalette) {
+  const std::string path = Save(Flat(8, 8, VIPS_FORMAT_UCHAR, {30, 160, 220}), "palette.png",
+                                VImage::option()->set("palette", true)->set("Q", 100)->set("dither", 0.0));
+  std::ifstream file(path, std::ios::binary);
+  char header[26] = {};
+  file.read(header, sizeof header);
+  EXPECT_EQ(header[25], 3) << "colour type 3: indexed";
+}
+
+// An RGB profile with the sRGB primaries and white but a linear tone curve.
+std::vector<std::uint8_t> LinearRgbProfile() {
+  cmsCIExyY white;
+  cmsWhitePointFromTemp(&white, 6504);
+  const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
+  cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+  cmsToneCurve* curves[3] = {linear, linear, linear};
+  cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+  cmsFreeToneCurve(linear);
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(profile, nullptr, &size);
+  std::vector<std::uint8_t> bytes(size);
+  cmsSaveProfileToMem(profile, bytes.data(), &size);
+  cmsCloseProfile(profile);
+  return bytes;
+}
+
+TEST_F(ImagePageTest, EmbeddedProfileIsConvertedToSrgb) {
+  // Linear 128 of 255 is 0.502 of the light; sRGB encodes that as
+  // 1.055 * 0.502^(1/2.4) - 0.055 = 0.735, 188 of 255.
+  const std::vector<std::uint8_t> profile = LinearRgbProfile();
+  VImage image = Flat(20, 20, VIPS_FORMAT_UCHAR, {128, 128, 128});
+  image.set(VIPS_META_ICC_NAME, nullptr, const_cast<std::uint8_t*>(profile.data()), profile.size());
+  for (const char* name : {"linear.png", "linear.tif", "linear.jpg"}) {
+    SCOPED_TRACE(name);
+    auto page = Fitted(Save(image, name));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->facts().iccProfile);
+    ExpectNear(PixelAt(*page, 10, 10), {188, 188, 188}, 3);
+  }
+  // The same pixels without a profile are taken as sRGB already.
+  auto untagged = Fitted(Save(Flat(20, 20, VIPS_FORMAT_UCHAR, {128, 128, 128}), "plain.png"));
+  EXPECT_FALSE(untagged->facts().iccProfile);
+  ExpectNear(PixelAt(*untagged, 10, 10), {128, 128, 128}, 0);
+}
+
+TEST_F(ImagePageTest, PlacedAtItsResolutionAndCutAtTheEdge) {
+  // 100 x 50 pixels at 200 dpi: half an inch by a quarter. On a 2 x 1 inch
+  // platen at 400 dpi it covers 200 x 100 dots, centred at (300, 150).
+  VImage red = Flat(100, 50, VIPS_FORMAT_UCHAR, {255, 0, 0}).copy(
+      VImage::option()->set("xres", 200 / 25.4)->set("yres", 200 / 25.4));
+  const std::string path = Save(red, "red.png");
+  std::string error;
+  auto page = ImagePage::Open(path, {2.0, 1.0, 400, 400}, {}, &error);
+  ASSERT_TRUE(page) << error;
+  EXPECT_TRUE(page->facts().resolutionStated);
+  EXPECT_NEAR(page->facts().dpiX, 200, 0.01);
+  const Placement& at = page->placement();
+  EXPECT_EQ(page->width(), 800);
+  EXPECT_EQ(page->height(), 400);
+  EXPECT_EQ(at.pixelWidth, 200);
+  EXPECT_EQ(at.pixelHeight, 100);
+  EXPECT_EQ(at.left, 300);
+  EXPECT_EQ(at.top, 150);
+  EXPECT_FALSE(at.cut);
+
+  // Every band: padded rows, red exactly inside the placed rectangle (one
+  // pixel of resampling ring allowed at its border), white elsewhere; bands
+  // without red marked blank.
+  Band band;
+  std::int32_t expectedFirst = 0, blankBands = 0;
+  while (page->NextBand(64, band)) {
+    EXPECT_EQ(band.firstRow, expectedFirst);
+    EXPECT_EQ(band.rows, std::min(64, 400 - expectedFirst));
+    EXPECT_EQ(band.pixels.size(), BandRowBytes(800) * static_cast<std::size_t>(band.rows));
+    bool anyRed = false;
+    for (std::int32_t y = 0; y < band.rows; ++y) {
+      const std::int32_t row = band.firstRow + y;
+      for (std::int32_t x = 0; x < 800; x += 7) {
+        const std::uint8_t* p = band.pixels.data() + BandRowBytes(800) * y + 3 * x;
+        const bool inside = x > 300 && x < 499 && row > 150 && row < 249;
+        const bool outside = x < 299 || x > 500 || row < 149 || row > 250;
+        if (inside) {
+          ASSERT_EQ(p[0], 255);
+          ASSERT_LE(p[1], 1) << x << "," << row;
+          anyRed = true;
+        } else if (outside) {
+          ASSERT_EQ(p[0] + p[1] + p[2], 765) << x << "," << row;
+        }
+      }
+    }
+    EXPECT_EQ(band.blank, band.firstRow + band.rows <= 150 || band.firstRow >= 250);
+    EXPECT_EQ(anyRed, !band.blank);
+    blankBands += band.blank;
+    expectedFirst += band.rows;
+  }
+  EXPECT_EQ(expectedFirst, 400);
+  EXPECT_EQ(blankBands, 5) << "the bands of rows 0..127 and 256..399 hold no red";
+  EXPECT_TRUE(page->error().empty());
+
+  // At an offset that leaves the platen on the right: cut, and the page
+  // keeps the platen's size.
+  auto cut = ImagePage::Open(path, {2.0, 1.0, 400, 400}, {{}, {}, false, 1.75, 0.0}, &error);
+  ASSERT_TRUE(cut);
+  EXPECT_TRUE(cut->placement().cut);
+  EXPECT_EQ(cut->width(), 800);
+  ExpectNear(PixelAt(*cut, 799, 10), {255, 0, 0}, 1);
+}
+
+TEST_F(ImagePageTest, UnstatedResolutionIsTakenAs72Dpi) {
+  // 72 pixels with no resolution of their own: one inch.
+  const std::string path = Save(Flat(72, 36, VIPS_FORMAT_UCHAR, {0, 0, 0}).copy(
+                                    VImage::option()->set("xres", 1.0)->set("yres", 1.0)),
+                                "unstated.png");
+  std::string error;
+  auto page = ImagePage::Open(path, {4.0, 4.0, 300, 300}, {}, &error);
+  ASSERT_TRUE(page) << error;
+  EXPECT_FALSE(page->facts().resolutionStated);
+  EXPECT_DOUBLE_EQ(page->placement().widthInches, 1.0);
+  EXPECT_EQ(page->placement().pixelWidth, 300);
+  EXPECT_EQ(page->placement().pixelHeight, 150);
+}
+
+TEST_F(ImagePageTest, FilesThatAreNoImages) {
+  std::string error;
+  EXPECT_FALSE(ImagePage::Open((root() / "missing.png").string(), {1, 1, 100, 100}, {}, &error));
+  EXPECT_NE(error.find("missing.png"), std::string::npos) << error;
+  std::ofstream(root() / "text.png") << "not an image at all";
+  EXPECT_FALSE(ImagePage::Open((root() / "text.png").string(), {1, 1, 100, 100}, {}, &error));
+
+  // A PNG cut short: its header opens, its rows fail while the page is
+  // rendered, and the band source says so.
+  const std::string path = Save(VImage::gaussnoise(300, 300).cast(VIPS_FORMAT_UCHAR), "noise.png",
+                                VImage::option()->set("compression", 0));
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+  auto page = ImagePage::Open(path, {3.0, 3.0, 100, 100}, {}, &error);
+  if (!page) {
+    SUCCEED() << "refused at once: " << error;
+    return;
+  }
+  Band band;
+  while (page->NextBand(32, band)) {
+  }
+  EXPECT_FALSE(page->error().empty());
+}
+
+}  // namespace
+}  // namespace pxprint
