@@ -2,6 +2,7 @@
 // session entries, answering through the engine beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "k315imgprcs.h"
 #include "platform/module_loader.h"
 #include "platform/testing/platform_fixture.h"
+#include "print_data_format.h"
+#include "record_list.h"
 #include "rgb_band.h"
 #include "spool_capture.h"
 
@@ -52,10 +55,19 @@ std::vector<std::uint8_t> PrintPageHere(const SessionEntries& e) {
 }
 
 // On a thread of its own, as each job has its rendering thread: the
-// halftoner's random starts begin anew on every thread.
+// halftoner's random starts begin anew on every thread. The two time stamps
+// of the job (in the job start and the driver-settings record; each library
+// reads its own clock) are cleared.
 std::vector<std::uint8_t> PrintPage(const SessionEntries& e) {
   std::vector<std::uint8_t> job;
   std::thread([&] { job = PrintPageHere(e); }).join();
+  const engine::testing::SplitJob items = engine::testing::SplitIntoItems(job);
+  EXPECT_TRUE(items.complete);
+  for (const engine::testing::JobItem& item : items.items) {
+    if (item.kind == engine::testing::JobItem::JobStart) std::fill_n(job.begin() + item.offset + 8, 4, 0);
+    if (item.kind == engine::testing::JobItem::Record && item.code == static_cast<std::uint8_t>(print_data::CommandCode::CmdDriverSettings))
+      std::fill_n(job.begin() + item.offset + 4, 4, 0);
+  }
   return job;
 }
 
