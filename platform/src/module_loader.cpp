@@ -61,6 +61,10 @@ LoadedLibrary LoadLibraryFrom(std::string_view folder, std::string_view shippedN
   const std::string hostName = HostModuleFileName(shippedName);
   const std::filesystem::path file =
       IsDrivePath(folder) ? HostPath(std::string(folder) + "\\" + hostName) : HostPath(folder) / hostName;
+  if (file.empty() || !file.is_absolute()) {  // a refused path (windows_path.h)
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return library;
+  }
   library.handle_ = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library.handle_) {
     SetLastError(ERROR_MOD_NOT_FOUND);

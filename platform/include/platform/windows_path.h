@@ -1,12 +1,39 @@
 // Paths as the modules write them, mapped to host paths.
 //
 // Modules keep the Windows forms they were written for ("C:\PinDot.csv",
-// "C:\ProgramData\Quorvex\prndata.dat"). A path that starts with a drive
-// letter maps into the system root: drive X becomes the folder "x", every
-// backslash a separator, and each component matches an existing entry
-// case-insensitively (as on Windows); components not found are taken as
-// written. Any other path is a host path and is used as it stands, with
-// backslashes read as separators.
+// "C:\ProgramData\Quorvex\prndata.dat"). What each form means here:
+//
+//   "C:\dir\file", "C:dir\file", "c:/dir/file"
+//       A drive path: drive X is the folder "x" of the system root. Every
+//       backslash or slash separates; "." is dropped and ".." goes up one
+//       folder but never above the drive folder ("C:\.." is "C:\"); each
+//       component matches an existing entry ignoring case (as on Windows),
+//       components not found are taken as written.
+//   "\\?\C:\dir", "\\.\C:\dir"
+//       The same drive path: the prefixes only tell Windows to take the
+//       path as it is.
+//   "\dir\file"
+//       Rooted on the system drive: "C:\dir\file".
+//   "/dir/file", "dir\file", "file"
+//       Host paths, as people hand them to the tools: used as they stand,
+//       backslashes read as separators. Only paths plainly written for the
+//       host take this way: an absolute host path starts with one "/", a
+//       relative one has no drive and no leading separator.
+//   "\\server\share\...", "//server/...", "\\?\UNC\...", "\\.\NUL",
+//   "\\.\pipe\...", any other "\\" form
+//       Refused: there are no network shares, devices or pipes here.
+//
+// Inside a drive folder a path never leaves it: a symbolic link on the way
+// is followed only while it resolves inside the drive folder (a link out of
+// it, or dangling out of it, refuses the path), and a component that names
+// a device (NUL, CON, PRN, AUX, COM1..COM9, LPT1..LPT9, in any case, with
+// any extension) refuses the path, so no such file is ever made.
+//
+// A refused path maps to the empty path, on which every service of files.h,
+// file_handle.h, atomic_output.h and module_loader.h fails as on a file
+// that cannot be opened. The check looks at the folders as they are when
+// the path is mapped; whoever may rewrite folders of the root between the
+// mapping and the use is trusted as the machine's administrator is.
 #pragma once
 
 #include <filesystem>
