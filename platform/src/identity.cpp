@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -12,8 +13,16 @@ thread_local std::optional<Identity> tThreadIdentity;
 
 }  // namespace
 
+bool IsValidUserName(std::string_view name) {
+  if (name.find_first_not_of(" .") == std::string_view::npos) return false;  // empty, or dots and spaces
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F || std::string_view("\"/\\[]:;|=,+*?<>@").find(static_cast<char>(c)) != std::string_view::npos)
+      return false;
+  return true;
+}
+
 std::string LoggedOnUserName() {
-  if (const char* user = std::getenv("PX315_USER"); user && *user) return user;
+  if (const char* user = std::getenv("PX315_USER"); user && IsValidUserName(user)) return user;
   return "User";
 }
 

@@ -118,5 +118,29 @@ TEST_F(IdentityTest, TemporaryFilesAreUniqueAndCreatedAtOnce) {
   EXPECT_FALSE(CreateTempFile(folder, "KQV").has_value());
 }
 
+TEST_F(IdentityTest, UserNamesWithSeparatorsAreNoIdentity) {
+  struct Case {
+    const char* value;
+    const char* name;
+  } cases[] = {
+      {"Anna", "Anna"},
+      {"Anna Berg", "Anna Berg"},
+      {"..", "User"},
+      {"..\\..\\Windows", "User"},
+      {"../../../etc", "User"},
+      {"a/b", "User"},
+      {"a:b", "User"},
+      {"  ", "User"},
+      {"a\tb", "User"},
+  };
+  for (const Case& k : cases) {
+    ::setenv("PX315_USER", k.value, 1);
+    EXPECT_EQ(LoggedOnUserName(), k.name) << k.value;
+  }
+  ::setenv("PX315_USER", "..\\..\\..", 1);
+  EXPECT_EQ(KnownFolderPath(KnownFolder::Documents), "C:\\Users\\User\\Documents");
+  ::unsetenv("PX315_USER");
+}
+
 }  // namespace
 }  // namespace platform

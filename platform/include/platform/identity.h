@@ -10,13 +10,19 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
 enum class Identity { LoggedOnUser, Spooler };
 
-// Name of the logged-on user: PX315_USER from the environment, else "User".
+// Name of the logged-on user: PX315_USER from the environment when it is a
+// valid user name, else "User".
 std::string LoggedOnUserName();
+// A user name names a folder and a hive file: it is not empty, not only dots
+// and spaces, and holds no control character and none of " / \ [ ] : ; | =
+// , + * ? < > @ (the characters Windows refuses in user names).
+bool IsValidUserName(std::string_view name);
 // "LoggedOnUser" or "Spooler".
 const char* IdentityName(Identity identity);
 
