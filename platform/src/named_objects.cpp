@@ -40,11 +40,17 @@ struct NamedObjectAccess {
     return s.serial == o.serial_ ? &s : nullptr;
   }
   static Table* TableOf(const NamedObject& o) { return o.mapping_ ? o.mapping_->table : nullptr; }
+  static Mapping* MappingOf(const NamedObject& o) { return o.mapping_.get(); }
 };
 
 namespace {
 
 constexpr std::uint32_t kPollMs = 20;
+// A wait of a shorter time-out still waits this long for a lock that is
+// merely busy, so that a wait of 0 on a signalled object finds it.
+constexpr std::uint32_t kLockGraceMs = 50;
+using named_objects_detail::CallDeadline;
+using named_objects_detail::Deadline;
 
 std::string_view ObjectName(std::string_view name) {
   if (name.starts_with("Local\\")) name.remove_prefix(6);
@@ -61,14 +67,38 @@ std::uint32_t HandleCount(const Slot& s) {
   return n;
 }
 
+bool SameNamespace(std::uint64_t pidNamespace) {
+  return pidNamespace == 0 || pidNamespace == liveness::SelfPidNamespace();
+}
+
+// Whether a process that holds a handle or owns a mutex still runs: looked
+// up in /proc in the caller's PID namespace, else by its token.
+bool ProcessAlive(const Mapping& m, std::uint64_t pidNamespace, pid_t pid, std::uint64_t startTime) {
+  const liveness::ProcessId id{pidNamespace, pid, startTime};
+  if (!SameNamespace(pidNamespace)) return liveness::TokenHeld(m.tokenFolder, id);
+  if (liveness::ProcessAlive(pid, startTime)) return true;
+  liveness::TokenHeld(m.tokenFolder, id);  // removes the token it left
+  return false;
+}
+
+bool OwnerAlive(const Mapping& m, const Slot& s) {
+  if (SameNamespace(s.ownerNamespace)) return liveness::ThreadAlive(s.ownerPid, s.ownerTid, s.ownerStart);
+  // Another namespace's thread cannot be looked up: its process stands for it.
+  for (const Holder& h : s.holders)
+    if (h.count && h.pid == s.ownerPid && h.pidNamespace == s.ownerNamespace)
+      return ProcessAlive(m, h.pidNamespace, h.pid, h.startTime);
+  return false;  // its process holds no handle any more
+}
+
 // Drops the handles of dead processes, frees objects nobody holds, and
 // abandons mutexes whose owner thread has ended. True when anything changed.
-bool SweepDeadHolders(Table& t) {
+bool SweepDeadHolders(const Mapping& m) {
+  Table& t = *m.table;
   bool changed = false;
   for (Slot& s : t.slots) {
     if (s.serial == 0) continue;
     for (Holder& h : s.holders) {
-      if (h.count && !liveness::ProcessAlive(h.pid, h.startTime)) {
+      if (h.count && !ProcessAlive(m, h.pidNamespace, h.pid, h.startTime)) {
         h = Holder{};
         changed = true;
       }
@@ -78,9 +108,9 @@ bool SweepDeadHolders(Table& t) {
       changed = true;
       continue;
     }
-    if (s.kind == Kind::Mutex && s.ownerPid && !liveness::ThreadAlive(s.ownerPid, s.ownerTid, s.ownerStart)) {
+    if (s.kind == Kind::Mutex && s.ownerPid && !OwnerAlive(m, s)) {
       s.ownerPid = s.ownerTid = 0;
-      s.ownerStart = 0;
+      s.ownerStart = s.ownerNamespace = 0;
       s.recursion = 0;
       s.abandoned = 1;
       changed = true;
@@ -92,21 +122,23 @@ bool SweepDeadHolders(Table& t) {
 // Adds a handle of the calling process; false when the object has no room.
 bool AddHolder(Slot& s) {
   const pid_t pid = liveness::SelfPid();
+  const std::uint64_t pidNamespace = liveness::SelfPidNamespace();
   Holder* free = nullptr;
   for (Holder& h : s.holders) {
-    if (h.count && h.pid == pid) {
+    if (h.count && h.pid == pid && h.pidNamespace == pidNamespace) {
       ++h.count;
       return true;
     }
     if (!h.count && !free) free = &h;
   }
   if (!free) return false;
-  *free = Holder{pid, 1, liveness::SelfStartTime()};
+  *free = Holder{pid, 1, liveness::SelfStartTime(), pidNamespace};
   return true;
 }
 
 bool OwnedByCaller(const Slot& s) {
-  return s.ownerPid == liveness::SelfPid() && s.ownerTid == liveness::SelfTid();
+  return s.ownerPid == liveness::SelfPid() && s.ownerTid == liveness::SelfTid() &&
+         s.ownerNamespace == liveness::SelfPidNamespace();
 }
 
 void TakeMutex(Slot& s) {
@@ -117,6 +149,7 @@ void TakeMutex(Slot& s) {
   s.ownerPid = liveness::SelfPid();
   s.ownerTid = liveness::SelfTid();
   s.ownerStart = liveness::SelfThreadStartTime();
+  s.ownerNamespace = liveness::SelfPidNamespace();
   s.recursion = 1;
 }
 
@@ -128,6 +161,8 @@ std::uint32_t LastErrorOf(ObjectStatus status, bool create) {
     case ObjectStatus::WrongKind: return ERROR_INVALID_HANDLE;
     case ObjectStatus::InvalidName: return ERROR_INVALID_NAME;
     case ObjectStatus::TableFull: return ERROR_NOT_ENOUGH_MEMORY;
+    case ObjectStatus::DiskFull: return ERROR_DISK_FULL;
+    case ObjectStatus::Busy: return ERROR_BUSY;
     case ObjectStatus::Failed: break;
   }
   return ERROR_ACCESS_DENIED;
@@ -144,18 +179,23 @@ ObjectResult OpenOrCreate(std::string_view fullName, Kind kind, bool create, boo
 
 ObjectResult FindOrCreate(std::string_view fullName, Kind kind, bool create, bool initialState, bool manualReset) {
   ObjectResult result;
+  result.status = ObjectStatus::Failed;
   const std::string_view name = ObjectName(fullName);
   if (name.empty() || name.size() > kMaxObjectNameBytes) {
     result.status = ObjectStatus::InvalidName;
     return result;
   }
   if (FaultActive(Fault::ObjectCreate, fullName)) return result;
-  auto mapping = named_objects_detail::MapCurrentTable();
+  auto mapping = named_objects_detail::MapCurrentTable(result.status);
   if (!mapping) return result;
+  if (!mapping->EnsureToken()) return result;
   Table& t = *mapping->table;
-  TableLock lock(t);
-  if (!lock.held()) return result;
-  bool changed = SweepDeadHolders(t);
+  TableLock lock(t, CallDeadline());
+  if (!lock.held()) {
+    if (lock.timedOut()) result.status = ObjectStatus::Busy;
+    return result;
+  }
+  bool changed = SweepDeadHolders(*mapping);
   Slot* found = nullptr;
   Slot* free = nullptr;
   for (Slot& s : t.slots) {
@@ -240,7 +280,9 @@ void NamedObject::Close() {
   if (!mapping_) return;
   Table& t = *mapping_->table;
   {
-    TableLock lock(t);
+    // Should the table stay locked, the handle stays counted until this
+    // process ends.
+    TableLock lock(t, CallDeadline());
     Slot* s = NamedObjectAccess::SlotOf(*this);
     if (lock.held() && s) {
       for (Holder& h : s->holders) {
@@ -276,7 +318,7 @@ template <typename Change>
 bool ChangeObject(const NamedObject& o, Kind kind, Change change) {
   Table* t = NamedObjectAccess::TableOf(o);
   if (!t) return false;
-  TableLock lock(*t);
+  TableLock lock(*t, CallDeadline());
   Slot* s = NamedObjectAccess::SlotOf(o);
   if (!lock.held() || !s || s->kind != kind) return false;
   if (!change(*s)) return false;
@@ -326,12 +368,21 @@ WaitResult WaitForObjects(std::span<const NamedObject* const> objects, bool wait
     if (FaultActive(Fault::WaitTimeout, o->name())) return WaitResult{WaitStatus::Timeout, 0};
 
   const auto start = std::chrono::steady_clock::now();
+  const bool forever = timeoutMs == kWaitForever;
+  const Deadline lockDeadline = start + std::chrono::milliseconds(std::max(timeoutMs, kLockGraceMs));
+  const Mapping& mapping = *NamedObjectAccess::MappingOf(*objects[0]);
   for (;;) {
     std::uint32_t seen = 0;
     {
-      TableLock lock(*t);
-      if (!lock.held()) return result;
-      bool changed = SweepDeadHolders(*t);
+      // The lock is never held across the wait below; waiting for it keeps
+      // to the time-out too.
+      TableLock lock(*t, forever ? CallDeadline() : lockDeadline);
+      if (!lock.held()) {
+        if (!lock.timedOut()) return result;
+        if (forever) continue;
+        return WaitResult{WaitStatus::Timeout, 0};
+      }
+      bool changed = SweepDeadHolders(mapping);
       std::vector<Slot*> slots;
       for (const NamedObject* o : objects) {
         Slot* s = NamedObjectAccess::SlotOf(*o);

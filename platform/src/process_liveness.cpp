@@ -2,6 +2,7 @@
 #include "process_liveness.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -66,13 +67,26 @@ bool ThreadAlive(pid_t pid, pid_t tid, std::uint64_t startTime) {
 }
 
 pid_t SelfPid() { return ::getpid(); }
+
+std::uint64_t SelfPidNamespace() {
+  static std::atomic<pid_t> cachedFor{0};
+  static std::atomic<std::uint64_t> cached{0};
+  if (cachedFor.load() != SelfPid()) {
+    struct stat st{};
+    cached.store(::stat("/proc/self/ns/pid", &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0);
+    cachedFor.store(SelfPid());
+  }
+  return cached.load();
+}
 pid_t SelfTid() { return ::gettid(); }
 
 std::uint64_t SelfStartTime() {
   static std::atomic<pid_t> cachedFor{0};  // a forked child has its own
   static std::atomic<std::uint64_t> cached{0};
   if (cachedFor.load() != SelfPid()) {
-    cached.store(ProcessStartTime(SelfPid()).value_or(0));
+    // Through /proc/self: right even where /proc belongs to another PID
+    // namespace than the process's own number.
+    cached.store(StartTimeFromStat("/proc/self/stat").value_or(0));
     cachedFor.store(SelfPid());
   }
   return cached.load();
@@ -82,7 +96,7 @@ std::uint64_t SelfThreadStartTime() {
   thread_local pid_t cachedFor = 0;
   thread_local std::uint64_t cached = 0;
   if (cachedFor != SelfTid()) {
-    cached = ThreadStartTime(SelfPid(), SelfTid()).value_or(0);
+    cached = StartTimeFromStat("/proc/thread-self/stat").value_or(0);
     cachedFor = SelfTid();
   }
   return cached;

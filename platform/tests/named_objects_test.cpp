@@ -3,13 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <future>
 #include <thread>
 
+#include "named_object_table.h"
 #include "platform/faults.h"
 #include "platform/last_error.h"
 #include "platform/system_root.h"
 #include "platform/testing/helper_process.h"
 #include "platform/testing/platform_fixture.h"
+#include "platform/testing/private_namespaces.h"
 
 namespace platform {
 namespace {
@@ -185,6 +193,145 @@ TEST_F(NamedObjectsTest, AnObjectLivesWhileAnyProcessHoldsAHandle) {
   keeper.Kill();
   EXPECT_EQ(OpenNamedEvent("Global\\kept").status, ObjectStatus::NotFound) << "a dead process holds nothing";
   EXPECT_EQ(CreateNamedEvent("Global\\kept", EventReset::Manual, false).status, ObjectStatus::Created);
+}
+
+// Takes the lock of the object table and stops, as a process stopped by
+// SIGSTOP (or a debugger) in the middle of a call would.
+PX_TEST_HELPER(TableLockStopper) {
+  ObjectStatus failure{};
+  auto mapping = named_objects_detail::MapCurrentTable(failure);
+  if (!mapping) return 2;
+  named_objects_detail::TableLock lock(*mapping->table, named_objects_detail::CallDeadline());
+  testing::HelperSay("locked");
+  ::raise(SIGSTOP);
+  return 0;
+}
+
+// True once the process is stopped (state T in its stat line).
+bool StoppedWithin(pid_t pid, int timeoutMs) {
+  for (int waited = 0; waited < timeoutMs; waited += 5) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T') return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+TEST_F(NamedObjectsTest, WaitsKeepTheirTimeOutWhileAStoppedProcessHoldsTheTable) {
+  NamedObject event = CreateNamedEvent("Global\\never-set", EventReset::Manual, false).object;
+  ASSERT_TRUE(event.valid());
+  testing::ChildProcess stopper("TableLockStopper");
+  ASSERT_EQ(stopper.ReadLine(kLongMs), "locked");
+  ASSERT_TRUE(StoppedWithin(stopper.pid(), kLongMs));
+  SetNamedObjectLockTimeoutMs(300);
+
+  struct Outcome {
+    WaitStatus wait;
+    std::int64_t waitMs;
+    ObjectStatus create;
+    bool set;
+  };
+  auto calls = std::async(std::launch::async, [&] {
+    const auto start = std::chrono::steady_clock::now();
+    Outcome o{};
+    o.wait = WaitForObject(event, 200).status;
+    o.waitMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    o.create = CreateNamedEvent("Global\\other", EventReset::Manual, false).status;
+    o.set = SetNamedEvent(event);
+    return o;
+  });
+  if (calls.wait_for(std::chrono::seconds(8)) != std::future_status::ready) {
+    ADD_FAILURE() << "the calls are blocked by the stopped process";
+    stopper.Kill();  // lets them go on, so that the test ends
+  }
+  const Outcome o = calls.get();
+  EXPECT_EQ(o.wait, WaitStatus::Timeout);
+  EXPECT_LT(o.waitMs, 2000) << "a 200 ms wait keeps its time-out, give or take a moment";
+  EXPECT_EQ(o.create, ObjectStatus::Busy) << "after the lock time-out";
+  EXPECT_FALSE(o.set);
+
+  stopper.Kill();
+  EXPECT_EQ(CreateNamedEvent("Global\\other", EventReset::Manual, false).status, ObjectStatus::Created)
+      << "the lock of the killed process is taken over";
+  EXPECT_TRUE(SetNamedEvent(event));
+}
+
+// Creates a mutex where the object table's folder is a file system of 64 KiB
+// (full before the table fits), then again with room.
+PX_TEST_HELPER(ObjectsOnAFullDisk) {
+  const std::filesystem::path kernel = SystemRoot() / "kernel";
+  std::filesystem::create_directories(kernel);
+  if (!testing::EnterPrivateMountNamespace() || !testing::MountSmallFileSystem(kernel, 64 << 10)) {
+    testing::HelperSay("unsupported");
+    return 0;
+  }
+  ObjectResult full = CreateNamedMutex("Global\\PX315MAINTENANCE", false);
+  testing::HelperSay(std::to_string(static_cast<int>(full.status)) + " " + std::to_string(GetLastError()));
+  if (!testing::ResizeSmallFileSystem(kernel, 4 << 20)) return 2;
+  ObjectResult roomy = CreateNamedMutex("Global\\PX315MAINTENANCE", false);
+  testing::HelperSay(std::to_string(static_cast<int>(roomy.status)));
+  return 0;
+}
+
+TEST_F(NamedObjectsTest, AFullDiskIsReportedNotACrash) {
+  testing::ChildProcess helper("ObjectsOnAFullDisk");
+  const auto first = helper.ReadLine(kLongMs);
+  if (first == "unsupported") GTEST_SKIP() << "no private mount namespace here";
+  EXPECT_EQ(first, std::to_string(static_cast<int>(ObjectStatus::DiskFull)) + " " + std::to_string(ERROR_DISK_FULL));
+  EXPECT_EQ(helper.ReadLine(kLongMs), std::to_string(static_cast<int>(ObjectStatus::Created)))
+      << "with room again, the table is made";
+  EXPECT_EQ(helper.Wait(kLongMs), 0);
+}
+
+// Holds a mutex from process 1 of a PID namespace of its own, with its own
+// /proc, as a process in a container does.
+PX_TEST_HELPER(ContainedMutexHolder) {
+  if (!testing::EnterPrivatePidNamespace()) {
+    testing::HelperSay("unsupported");
+    return 0;
+  }
+  const pid_t child = ::fork();
+  if (child < 0) return 2;
+  if (child == 0) {
+    if (!testing::MountOwnProc()) {
+      testing::HelperSay("unsupported");
+      std::_Exit(0);
+    }
+    ObjectResult m = CreateNamedMutex(args.at(0), true);
+    testing::HelperSay(m.object.valid() && ::getpid() == 1 ? "holding" : "failed");
+    for (;;) ::pause();
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return 0;
+}
+
+TEST_F(NamedObjectsTest, AHolderInAnotherPidNamespaceIsAliveUntilItEnds) {
+  testing::ChildProcess holder("ContainedMutexHolder", {"Global\\PX315MAINTENANCE"});
+  const auto said = holder.ReadLine(kLongMs);
+  if (said == "unsupported") GTEST_SKIP() << "no private PID namespace here";
+  ASSERT_EQ(said, "holding");
+  ObjectResult mine = OpenNamedMutex("Global\\PX315MAINTENANCE");
+  ASSERT_EQ(mine.status, ObjectStatus::Opened);
+  EXPECT_EQ(WaitForObject(mine.object, 100).status, WaitStatus::Timeout) << "process 1 over there is not ours";
+  holder.Kill();  // and with it the contained process
+  EXPECT_EQ(WaitForObject(mine.object, kLongMs).status, WaitStatus::Abandoned);
+}
+
+TEST_F(NamedObjectsTest, AFullTableSaysSo) {
+  std::vector<NamedObject> objects;
+  for (std::uint32_t i = 0; i < kMaxNamedObjects; ++i) {
+    ObjectResult r = CreateNamedEvent("Global\\event-" + std::to_string(i), EventReset::Manual, false);
+    ASSERT_EQ(r.status, ObjectStatus::Created) << i;
+    objects.push_back(std::move(r.object));
+  }
+  EXPECT_EQ(CreateNamedEvent("Global\\one-more", EventReset::Manual, false).status, ObjectStatus::TableFull);
+  EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+  objects.pop_back();
+  EXPECT_EQ(CreateNamedEvent("Global\\one-more", EventReset::Manual, false).status, ObjectStatus::Created);
 }
 
 }  // namespace

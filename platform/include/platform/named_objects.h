@@ -6,17 +6,32 @@
 // own object namespace, so parallel tests never meet.
 //
 // How it works: the objects of a root live in one shared table, the file
-// <root>/kernel/objects mapped into every process that uses them. A
-// process-shared, robust pthread mutex guards the table (a process that dies
-// while holding it leaves it usable). Every change bumps a generation word
+// <root>/kernel/objects.2 mapped into every process that uses them, its
+// space reserved on disk before it is mapped (a full disk gives DiskFull,
+// never a crash). A process-shared, robust pthread mutex guards the table
+// (a process that dies while holding it leaves it usable); no call holds it
+// across a wait, and every call waits for it only so long: a wait no longer
+// than its own time-out (give or take a short grace for a lock that is
+// merely busy), every other call no longer than the lock time-out
+// (SetNamedObjectLockTimeoutMs, default 5000 ms), after which it fails with
+// Busy. So a process stopped while it holds the lock (SIGSTOP, a debugger)
+// holds up the others only that long. Every change bumps a generation word
 // and wakes the waiters through a futex on it; a waiter rechecks its objects
 // on each wake-up and at least every 20 ms, so it also notices processes
 // that died without telling anyone. Each object counts its handles per
-// process (process id and start time); an object lives while any living
-// process holds a handle, and a process that dies drops its handles. A mutex
-// records its owner thread; when that thread or its process ends without
-// releasing it, the mutex is abandoned: the next waiter gets it with
-// WaitStatus::Abandoned.
+// process (process id, start time and PID namespace); an object lives while
+// any living process holds a handle, and a process that dies drops its
+// handles. A process of the caller's PID namespace is looked up in /proc;
+// one of another namespace (a container's) by the token it keeps locked in
+// <root>/kernel/processes while it has the table mapped. A mutex records
+// its owner thread; when that thread or its process ends without releasing
+// it, the mutex is abandoned: the next waiter gets it with
+// WaitStatus::Abandoned (for an owner in another PID namespace, only the end
+// of its process is seen).
+//
+// Limits: kMaxNamedObjects objects per root and kMaxProcessesPerObject
+// processes holding handles on one object; beyond them Create and Open
+// answer TableFull (last error ERROR_NOT_ENOUGH_MEMORY).
 //
 // Waits use real time (the other side is another process, whose time the
 // fake clock of a test cannot drive); tests keep their time-outs short.
@@ -33,6 +48,8 @@ namespace platform {
 
 inline constexpr std::uint32_t kWaitForever = 0xFFFFFFFFu;
 inline constexpr std::size_t kMaxObjectNameBytes = 255;
+inline constexpr std::uint32_t kMaxNamedObjects = 256;
+inline constexpr std::uint32_t kMaxProcessesPerObject = 16;
 
 enum class EventReset { Manual, Automatic };
 
@@ -70,6 +87,8 @@ enum class ObjectStatus {
   InvalidName,  // empty or longer than kMaxObjectNameBytes
   TableFull,    // too many objects, or too many processes on one object
   Failed,       // the table cannot be used (or an injected ObjectCreate fault)
+  DiskFull,     // no room on the disk for the table (ERROR_DISK_FULL)
+  Busy,         // another process kept the table locked beyond the lock time-out (ERROR_BUSY)
 };
 
 struct ObjectResult {
@@ -87,9 +106,10 @@ ObjectResult OpenNamedMutex(std::string_view name);
 ObjectResult CreateNamedEvent(std::string_view name, EventReset reset, bool initiallySignalled);
 ObjectResult OpenNamedEvent(std::string_view name);
 
-// False when the handle is not a mutex owned by the calling thread.
+// False when the handle is not a mutex owned by the calling thread (or the
+// table stayed locked beyond the lock time-out).
 bool ReleaseNamedMutex(const NamedObject& mutex);
-// False when the handle is not an event.
+// False when the handle is not an event (or the table stayed locked).
 bool SetNamedEvent(const NamedObject& event);
 bool ResetNamedEvent(const NamedObject& event);
 
@@ -113,5 +133,8 @@ WaitResult WaitForObject(const NamedObject& object, std::uint32_t timeoutMs);
 // Any: the first signalled object in order. All: waits until every object
 // is signalled at once and takes them all together.
 WaitResult WaitForObjects(std::span<const NamedObject* const> objects, bool waitAll, std::uint32_t timeoutMs);
+
+// How long calls other than waits wait for the table's lock (real time).
+void SetNamedObjectLockTimeoutMs(std::uint32_t ms);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/faults.h"
 #include "platform/identity.h"
 #include "platform/module_location.h"
+#include "platform/named_objects.h"
 #include "platform/process_arguments.h"
 #include "platform/registry.h"
 #include "platform/spooler.h"
@@ -53,6 +54,7 @@ void ResetProcessState() {
   RevertToProcessIdentity();
   SetRegistryLockTimeoutMs(5000);
   SetSpoolLockTimeoutMs(5000);
+  SetNamedObjectLockTimeoutMs(5000);
 }
 
 }  // namespace
