@@ -112,6 +112,11 @@ RegistryStatus ReadHive(const std::filesystem::path& file, std::shared_ptr<const
   return RegistryStatus::Ok;
 }
 
+// A failed write or open: a full disk, or another failure.
+RegistryStatus WriteFailure(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EFBIG ? RegistryStatus::DiskFull : RegistryStatus::IoError;
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -135,16 +140,18 @@ void RemoveUnfinishedFiles(const std::filesystem::path& hiveFile) {
 // renamed over it.
 RegistryStatus ReplaceHive(const std::filesystem::path& hiveFile, const std::string& text, const std::string& subject) {
   const std::filesystem::path temp = hiveFile.string() + ".new-" + std::to_string(::getpid());
+  if (text.size() > kMaxRegistryHiveBytes) return RegistryStatus::HiveFull;
   UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (fd.get() < 0) return RegistryStatus::IoError;
+  if (fd.get() < 0) return WriteFailure(errno);
   if (FaultActive(Fault::RegistryWriterHang, subject)) {
     WriteAll(fd.get(), std::string_view(text).substr(0, text.size() / 2));
     for (;;) ::pause();
   }
   if (!WriteAll(fd.get(), text) || ::fsync(fd.get()) != 0) {
+    const RegistryStatus failure = WriteFailure(errno);
     std::error_code ec;
     std::filesystem::remove(temp, ec);
-    return RegistryStatus::IoError;
+    return failure;
   }
   if (::rename(temp.c_str(), hiveFile.c_str()) != 0) {
     std::error_code ec;
@@ -164,7 +171,7 @@ RegistryStatus ModifyHive(const Target& t, const std::function<RegistryStatus(Hi
   std::filesystem::create_directories(t.hiveFile.parent_path(), ec);
   const std::filesystem::path lockFile = t.hiveFile.string() + ".lock";
   UniqueFd lock(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-  if (lock.get() < 0) return RegistryStatus::IoError;
+  if (lock.get() < 0) return WriteFailure(errno);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(gLockTimeoutMs.load());
   while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) return RegistryStatus::IoError;
@@ -228,6 +235,8 @@ std::uint32_t RegistryStatusToError(RegistryStatus status) {
     case RegistryStatus::Busy: return ERROR_BUSY;
     case RegistryStatus::Corrupt: return ERROR_REGISTRY_CORRUPT;
     case RegistryStatus::IoError: return ERROR_REGISTRY_IO_FAILED;
+    case RegistryStatus::HiveFull: return ERROR_NO_SYSTEM_RESOURCES;
+    case RegistryStatus::DiskFull: return ERROR_DISK_FULL;
   }
   return ERROR_REGISTRY_IO_FAILED;
 }
@@ -243,6 +252,8 @@ const char* RegistryStatusName(RegistryStatus status) {
     case RegistryStatus::Busy: return "busy";
     case RegistryStatus::Corrupt: return "hive corrupt";
     case RegistryStatus::IoError: return "i/o error";
+    case RegistryStatus::HiveFull: return "hive full";
+    case RegistryStatus::DiskFull: return "disk full";
   }
   return "?";
 }

@@ -111,9 +111,11 @@ void AppendValue(std::string& out, const HiveValue& hv) {
       std::snprintf(buf, sizeof buf, "hex(%u):", static_cast<unsigned>(v.type));
       out += buf;
     }
+    static constexpr char kDigits[] = "0123456789abcdef";
     for (std::size_t i = 0; i < v.data.size(); ++i) {
-      std::snprintf(buf, sizeof buf, i ? ",%02x" : "%02x", v.data[i]);
-      out += buf;
+      if (i) out += ',';
+      out += kDigits[v.data[i] >> 4];
+      out += kDigits[v.data[i] & 15];
     }
   }
   out += '\n';

@@ -9,8 +9,10 @@
 
 #include "platform/faults.h"
 #include "platform/identity.h"
+#include "platform/system_root.h"
 #include "platform/testing/helper_process.h"
 #include "platform/testing/platform_fixture.h"
+#include "platform/testing/private_namespaces.h"
 
 namespace platform {
 namespace {
@@ -244,6 +246,64 @@ TEST_F(RegistryTest, AWriterKilledMidWriteLosesNothingAndFreesTheLock) {
   EXPECT_EQ(QueryRegistryDword(RegistryRoot::LocalMachine, "SOFTWARE\\Shared", "Kept", n), RegistryStatus::Ok);
   EXPECT_EQ(n, 5u);
   EXPECT_EQ(QueryRegistryDword(RegistryRoot::LocalMachine, "SOFTWARE\\Shared", "Lost", n), RegistryStatus::ValueMissing);
+}
+
+TEST_F(RegistryTest, AWriteThatWouldOverfillTheHiveIsRefused) {
+  // Every byte of a binary value takes three in the hive's text: five values
+  // of the largest size fit, a sixth would pass the hive's limit.
+  const std::vector<std::uint8_t> large(kMaxRegistryValueBytes, 0xA5);
+  std::string hive = "PX315-REGISTRY-HIVE 1\n[SOFTWARE\\Quorvex\\PX-315 Tools]\n";
+  for (int i = 0; i < 5; ++i) {
+    hive += "\"Blob" + std::to_string(i) + "\"=hex:a5";
+    hive.append(3 * (large.size() - 1), ',');
+    for (std::size_t k = hive.size() - 3 * (large.size() - 1); k < hive.size(); k += 3) hive.replace(k + 1, 2, "a5");
+    hive += '\n';
+  }
+  std::ofstream(Hklm(), std::ios::binary) << hive;
+  ASSERT_LT(hive.size(), kMaxRegistryHiveBytes);
+
+  const RegistryValue value = RegistryValue::FromBinary(large);
+  EXPECT_EQ(SetRegistryValue(RegistryRoot::LocalMachine, kToolsKey, "Blob5", value), RegistryStatus::HiveFull);
+  EXPECT_EQ(RegistryStatusToError(RegistryStatus::HiveFull), 1450u);
+  EXPECT_STREQ(RegistryStatusName(RegistryStatus::HiveFull), "hive full");
+  EXPECT_TRUE(ReadText(Hklm()) == hive) << "the hive is left as it was";
+
+  // The hive stays usable: reads, and deletes that make room.
+  RegistryValue read;
+  EXPECT_EQ(QueryRegistryValue(RegistryRoot::LocalMachine, kToolsKey, "Blob4", read), RegistryStatus::Ok);
+  EXPECT_TRUE(read.data == large);
+  EXPECT_EQ(DeleteRegistryValue(RegistryRoot::LocalMachine, kToolsKey, "Blob0"), RegistryStatus::Ok);
+  EXPECT_EQ(SetRegistryValue(RegistryRoot::LocalMachine, kToolsKey, "Blob5", value), RegistryStatus::Ok);
+  EXPECT_EQ(QueryRegistryValue(RegistryRoot::LocalMachine, kToolsKey, "Blob5", read), RegistryStatus::Ok);
+}
+
+// Sets a small value, then a large one on a registry folder of 256 KiB.
+PX_TEST_HELPER(RegistryOnAFullDisk) {
+  const std::filesystem::path folder = SystemRoot() / "registry";
+  if (!testing::EnterPrivateMountNamespace() || !testing::MountSmallFileSystem(folder, 256 << 10)) {
+    testing::HelperSay("unsupported");
+    return 0;
+  }
+  const RegistryStatus small = SetRegistryDword(RegistryRoot::LocalMachine, kToolsKey, "SetupLangID", 7);
+  const std::vector<std::uint8_t> large(200 << 10, 1);
+  const RegistryStatus full =
+      SetRegistryValue(RegistryRoot::LocalMachine, kToolsKey, "Blob", RegistryValue::FromBinary(large));
+  std::uint32_t kept = 0;
+  const RegistryStatus read = QueryRegistryDword(RegistryRoot::LocalMachine, kToolsKey, "SetupLangID", kept);
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+  testing::HelperSay(std::string(RegistryStatusName(small)) + "; " + RegistryStatusName(full) + " " +
+                     std::to_string(RegistryStatusToError(full)) + "; " + RegistryStatusName(read) + " " +
+                     std::to_string(kept) + "; files " + std::to_string(files));
+  return 0;
+}
+
+TEST_F(RegistryTest, AFullDiskIsReportedAsAFullDisk) {
+  testing::ChildProcess helper("RegistryOnAFullDisk");
+  const auto said = helper.ReadLine(10000);
+  if (said == "unsupported") GTEST_SKIP() << "no private mount namespace here";
+  EXPECT_EQ(said, "ok; disk full 112; ok 7; files 2") << "the hive and its lock file, nothing half-written";
+  EXPECT_EQ(helper.Wait(10000), 0);
 }
 
 }  // namespace

@@ -61,14 +61,19 @@ enum class RegistryStatus {
   Busy,          // another writer held the hive's lock beyond the lock time-out
   Corrupt,       // the hive file cannot be read as a hive; it is left untouched
   IoError,       // the hive cannot be read or written
+  HiveFull,      // the change would make the hive larger than kMaxRegistryHiveBytes; refused
+  DiskFull,      // no room on the disk for the changed hive; the hive is left as it was
 };
 
-// Most bytes in one value and in one hive file.
+// Most bytes in one value and in one hive file (its text, as the reader
+// reads it and the writer writes it: a change that would pass the limit is
+// refused with HiveFull, so a hive never grows beyond what reads back).
 inline constexpr std::size_t kMaxRegistryValueBytes = 1u << 20;
 inline constexpr std::size_t kMaxRegistryHiveBytes = 16u << 20;
 
 // The system's error number for a status (0, 2 for a missing key or value,
-// 1630 for a wrong type, 5 for access, ...).
+// 1630 for a wrong type, 5 for access, 1450 for a full hive, 112 for a full
+// disk, ...).
 std::uint32_t RegistryStatusToError(RegistryStatus status);
 const char* RegistryStatusName(RegistryStatus status);
 
