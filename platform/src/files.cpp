@@ -1,14 +1,13 @@
 // Files and folders through host paths.
 #include "platform/files.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <system_error>
 
 #include "file_creator.h"
+#include "platform/atomic_output.h"
 #include "platform/faults.h"
 #include "platform/last_error.h"
 #include "platform/windows_path.h"
@@ -49,35 +48,20 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path, st
   return bytes;
 }
 
+bool WriteWholeFile(std::string_view path, std::span<const std::uint8_t> bytes, std::error_code& error) {
+  AtomicOutput out(path);
+  const bool written = out.Write(bytes) && out.Commit();
+  error = out.error();
+  return written;
+}
+
 bool WriteWholeFile(std::string_view path, std::span<const std::uint8_t> bytes) {
-  FilePtr f = Open(path, "wb");
-  if (!f) return false;
-  file_creator::Record(HostPath(path));
-  return WriteAll(f.get(), path, bytes);
+  std::error_code error;
+  return WriteWholeFile(path, bytes, error);
 }
 
 bool ReplaceWholeFile(std::string_view path, std::span<const std::uint8_t> bytes) {
-  const std::size_t cut = path.find_last_of("/\\");
-  const std::string folder(cut == std::string_view::npos ? std::string_view(".") : path.substr(0, cut + 1));
-  const std::optional<std::string> temp = CreateTempFile(folder, "new");
-  if (!temp) return false;
-  bool written = false;
-  {
-    FilePtr f = Open(*temp, "wb");
-    written = f && WriteAll(f.get(), path, bytes) && ::fsync(::fileno(f.get())) == 0;
-    if (f && std::fclose(f.release()) != 0) written = false;
-  }
-  std::error_code ec;
-  if (written) {
-    std::filesystem::rename(HostPath(*temp), HostPath(path), ec);
-    if (!ec) {
-      file_creator::Forget(HostPath(*temp));
-      file_creator::Record(HostPath(path));
-      return true;
-    }
-  }
-  DeleteFile(*temp);
-  return false;
+  return WriteWholeFile(path, bytes);
 }
 
 bool AppendToFile(std::string_view path, std::span<const std::uint8_t> bytes) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <span>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/identity.h"
@@ -21,15 +22,18 @@ inline constexpr std::size_t kMaxWholeFileBytes = 256u << 20;
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(
     std::string_view path, std::size_t maxBytes = kMaxWholeFileBytes);
 
-// Creates or truncates the file and writes the bytes.
+// Writes the file whole (atomic_output.h): the bytes appear under `path` all
+// at once, or the file that was there stays as it was. `error` tells why it
+// failed (no_space_on_device, no_such_file_or_directory for a missing
+// folder, invalid_argument for a refused path, io_error under a fault).
 bool WriteWholeFile(std::string_view path, std::span<const std::uint8_t> bytes);
+bool WriteWholeFile(std::string_view path, std::span<const std::uint8_t> bytes, std::error_code& error);
 
-// Writes the bytes into a new temporary file beside `path` and renames it
-// over `path`: the file holds either what it held before or all of the new
-// bytes, never a part. On failure the temporary file is removed.
+// The same as WriteWholeFile, which replaces a file whole.
 bool ReplaceWholeFile(std::string_view path, std::span<const std::uint8_t> bytes);
 
-// Appends to the file, creating it when missing (not its folder).
+// Appends to the file, creating it when missing (not its folder). Appends
+// are not atomic: a failure may leave part of the bytes at the end.
 bool AppendToFile(std::string_view path, std::span<const std::uint8_t> bytes);
 
 // Copies the file whole: `to` holds what it held before or all of `from`'s
