@@ -182,6 +182,27 @@ TEST_F(LayerFileTest, CloseReportsRecordsThatCouldNotBeWrittenOut) {
   EXPECT_EQ(CloseLayerFileWriter(std::move(w)), kLayerWriterBlankFailed);
 }
 
+// A later job reads the layer file: it appears whole when its writer
+// closes, and a writer that failed leaves the previous file as it was.
+TEST_F(LayerFileTest, TheFileAppearsWholeAtCloseAndAFailedWriterKeepsThePreviousOne) {
+  writeFile(Bytes{1, 0, 0, 0, 0x40, 0x0E, 0x00, 0x01, 0x90});  // an earlier job's file
+  const Bytes earlier = fileBytes();
+  Band band(8, 2);
+  auto w = open(8);
+  ASSERT_EQ(WriteLayerFileBand(w.get(), nullptr, &band.info), 0);
+  EXPECT_EQ(fileBytes(), earlier) << "until the writer closes";
+
+  auto failing = open(8);
+  platform::InjectFault(platform::Fault::FileWrite, "layer.bin");
+  EXPECT_EQ(WriteLayerFileBand(failing.get(), nullptr, &band.info), kLayerWriterBlankFailed);
+  platform::ClearFaults();
+  EXPECT_EQ(CloseLayerFileWriter(std::move(failing)), kLayerWriterBlankFailed);
+  EXPECT_EQ(fileBytes(), earlier);
+
+  ASSERT_EQ(CloseLayerFileWriter(std::move(w)), 0);
+  EXPECT_EQ(fileBytes(), (Bytes{1, 0, 0, 0, 0x40, 0x0D, 0, 0, 0x40, 0x0D, 0, 0})) << "two blank rows";
+}
+
 TEST_F(LayerFileTest, ReaderCodesOnShortLongAndCorruptFiles) {
   struct Case {
     const char* what;

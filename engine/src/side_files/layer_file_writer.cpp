@@ -19,18 +19,18 @@ std::nullptr_t Fail(std::int32_t* error, std::int32_t code) {
   return nullptr;
 }
 
-[[nodiscard]] std::int32_t WriteBlankRow(platform::FileHandle& file) {
+[[nodiscard]] std::int32_t WriteBlankRow(platform::AtomicOutput& file) {
   if (!file.is_open()) return kLayerWriterBlankNoFile;
   static constexpr std::array<std::uint8_t, 4> kBlank = {kRecordMark, kBlankRow, 0, 0};
-  return file.Write(kBlank) == kBlank.size() ? 0 : kLayerWriterBlankFailed;
+  return file.Write(kBlank) ? 0 : kLayerWriterBlankFailed;
 }
 
-[[nodiscard]] std::int32_t WriteMaskRow(platform::FileHandle& file, std::span<const std::uint8_t> bits) {
+[[nodiscard]] std::int32_t WriteMaskRow(platform::AtomicOutput& file, std::span<const std::uint8_t> bits) {
   if (!file.is_open()) return kLayerWriterMaskNoFile;
   const std::array<std::uint8_t, 4> head = {kRecordMark, kMaskRow, static_cast<std::uint8_t>(bits.size() >> 8),
                                             static_cast<std::uint8_t>(bits.size())};
-  if (file.Write(head) != head.size()) return kLayerWriterMaskHeadFailed;
-  return file.Write(bits) == bits.size() ? 0 : kLayerWriterMaskBitsFailed;
+  if (!file.Write(head)) return kLayerWriterMaskHeadFailed;
+  return file.Write(bits) ? 0 : kLayerWriterMaskBitsFailed;
 }
 
 }  // namespace
@@ -47,14 +47,14 @@ std::unique_ptr<LayerFileWriter> OpenLayerFileWriter(const char* path, const std
   writer->rowBuffer.resize(static_cast<std::size_t>(writer->rowBytes));
 
   if (!path) return Fail(error, kLayerWriterNotCreated);
-  writer->file = platform::FileHandle(path, platform::FileHandle::Mode::CreateAlways);
+  writer->file = platform::AtomicOutput(path);
   if (!writer->file.is_open()) return Fail(error, kLayerWriterNotCreated);
 
   const auto rowBytes = static_cast<std::uint32_t>(writer->rowBytes);
   const std::array<std::uint8_t, kHeaderBytes> header = {
       static_cast<std::uint8_t>(rowBytes), static_cast<std::uint8_t>(rowBytes >> 8),
       static_cast<std::uint8_t>(rowBytes >> 16), static_cast<std::uint8_t>(rowBytes >> 24)};
-  if (writer->file.Write(header) != header.size()) return Fail(error, kLayerWriterHeaderFailed);
+  if (!writer->file.Write(header)) return Fail(error, kLayerWriterHeaderFailed);
   return writer;
 }
 
@@ -77,8 +77,8 @@ std::int32_t WriteLayerFileBand(LayerFileWriter* writer, const std::uint8_t* rgb
 std::int32_t CloseLayerFileWriter(std::unique_ptr<LayerFileWriter> writer) {
   if (!writer) return kLayerWriterBadClose;
   // Records are buffered: a write that fails only now must not pass as a
-  // complete file.
-  return !writer->file.is_open() || writer->file.Flush() ? 0 : kLayerWriterBlankFailed;
+  // complete file, and neither may one that failed before.
+  return writer->file.Commit() ? 0 : kLayerWriterBlankFailed;
 }
 
 }  // namespace engine
