@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "patterns/check_pattern_check.h"
@@ -96,8 +97,10 @@ int main(int argc, char** argv) {
       continue;
     }
     const std::filesystem::path path = std::filesystem::path(folder) / (std::string(spec.file) + ".vlp");
-    if (!platform::ReplaceWholeFile(path.string(), job)) {
-      std::fprintf(stderr, "px-make-check-patterns: cannot write %s\n", path.c_str());
+    std::error_code writeError;  // written whole or not at all (platform/atomic_output.h)
+    if (!platform::WriteWholeFile(path.string(), job, writeError)) {
+      std::fprintf(stderr, "px-make-check-patterns: cannot write %s: %s\n", path.c_str(),
+                   writeError.message().c_str());
       result = 1;
       continue;
     }

@@ -174,10 +174,16 @@ int main(int argc, char** argv) {
   std::printf("image: %s (%d x %d)\nopen: %s\nband: %s\nend page: %s\nclose: %s\n", imagePath.c_str(), image->width,
               image->height, describe(result.open).c_str(), describe(result.band).c_str(),
               describe(result.endPage).c_str(), describe(result.close).c_str());
-  if (!platform::WriteWholeFile(outputPath, spool.job())) {
-    std::fprintf(stderr, "cannot write %s\n", outputPath.c_str());
+  // A job the engine refused is not written: the file there stays as it was.
+  if (!result.ok()) {
+    std::fprintf(stderr, "the job failed; %s is not written\n", outputPath.c_str());
+    return 1;
+  }
+  std::error_code writeError;
+  if (!platform::WriteWholeFile(outputPath, spool.job(), writeError)) {
+    std::fprintf(stderr, "cannot write %s: %s\n", outputPath.c_str(), writeError.message().c_str());
     return 1;
   }
   std::printf("wrote: %s (%zu bytes)\n", outputPath.c_str(), spool.job().size());
-  return result.ok() ? 0 : 1;
+  return 0;
 }

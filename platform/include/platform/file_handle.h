@@ -2,7 +2,9 @@
 //
 // For files that stay open across calls (layer files read one row per line,
 // temporary spool files, log chunks); whole-file reads and writes are in
-// files.h. Paths as in windows_path.h. Faults FileOpen, FileRead and
+// files.h. A file written for a user (print data, layer files, debug
+// copies, saved files) is written through atomic_output.h instead, so that
+// a failure never leaves a part of it under its name. Paths as in windows_path.h. Faults FileOpen, FileRead and
 // FileWrite apply to the path the file was opened with.
 #pragma once
 
