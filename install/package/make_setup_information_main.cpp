@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   if (!configFile.empty()) text += "ConfigFile=" + configFile + "\r\n";
   text += "DataFile=" + dataFile + "\r\nCopyFiles=PX315.Files\r\n\r\n[PX315.Files]\r\n";
   for (const std::string& file : files) text += file + "\r\n";
-  if (!platform::ReplaceWholeFile(out, std::vector<std::uint8_t>(text.begin(), text.end()))) {
+  if (!platform::WriteWholeFile(out, std::vector<std::uint8_t>(text.begin(), text.end()))) {
     std::fprintf(stderr, "px-make-setup-information: cannot write %s\n", out.c_str());
     return 1;
   }

@@ -60,10 +60,6 @@ bool WriteWholeFile(std::string_view path, std::span<const std::uint8_t> bytes) 
   return WriteWholeFile(path, bytes, error);
 }
 
-bool ReplaceWholeFile(std::string_view path, std::span<const std::uint8_t> bytes) {
-  return WriteWholeFile(path, bytes);
-}
-
 bool AppendToFile(std::string_view path, std::span<const std::uint8_t> bytes) {
   const bool existed = FileExists(path);
   FilePtr f = Open(path, "ab");
@@ -78,7 +74,7 @@ bool CopyWholeFile(std::string_view from, std::string_view to) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return false;
   }
-  if (!ReplaceWholeFile(to, *bytes)) {
+  if (!WriteWholeFile(to, *bytes)) {
     SetLastError(ERROR_WRITE_FAULT);
     return false;
   }

@@ -77,16 +77,16 @@ TEST_F(PlatformCoreTest, ReplacedFileHoldsTheOldOrAllOfTheNewBytes) {
   const std::uint8_t before[] = {1, 2, 3}, after[] = {4, 5};
   ASSERT_TRUE(WriteWholeFile(path, before));
   InjectFault(Fault::FileWrite, "preview.png");
-  EXPECT_FALSE(ReplaceWholeFile(path, after));
+  EXPECT_FALSE(WriteWholeFile(path, after));
   EXPECT_EQ(ReadWholeFile(path), (std::vector<std::uint8_t>{1, 2, 3}));
   ClearFaults();
-  ASSERT_TRUE(ReplaceWholeFile(path, after));
+  ASSERT_TRUE(WriteWholeFile(path, after));
   EXPECT_EQ(ReadWholeFile(path), (std::vector<std::uint8_t>{4, 5}));
   EXPECT_EQ(FileCreator(path), Identity::LoggedOnUser);
   const auto entries = std::distance(std::filesystem::directory_iterator(root() / "c" / "ProgramData"),
                                      std::filesystem::directory_iterator());
   EXPECT_EQ(entries, 1) << "only the file itself";
-  EXPECT_FALSE(ReplaceWholeFile("C:\\ProgramData\\missing folder\\x.png", after));
+  EXPECT_FALSE(WriteWholeFile("C:\\ProgramData\\missing folder\\x.png", after));
 }
 
 TEST_F(PlatformCoreTest, FakeClockIsFixedAndSleepsAdvanceIt) {

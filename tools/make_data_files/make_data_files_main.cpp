@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const datafiles::DataFile& file : datafiles::DefaultDataSet())
-    if (!platform::ReplaceWholeFile(folder + file.name, file.bytes)) {
+    if (!platform::WriteWholeFile(folder + file.name, file.bytes)) {
       std::fprintf(stderr, "%s: cannot write %s%s\n", kTool, folder.c_str(), file.name.c_str());
       return 1;
     }

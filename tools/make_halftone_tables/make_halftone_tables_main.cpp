@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
   for (const auto& [path, text] : outputs) {
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     if (!check) {
-      if (!platform::ReplaceWholeFile(path, bytes)) {
+      if (!platform::WriteWholeFile(path, bytes)) {
         std::fprintf(stderr, "%s: cannot write %s\n", kTool, path.c_str());
         status = 1;
       }

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   PutArray(out, "const ColorTable kMatchingColorTable", tables.matching);
   PutArray(out, "const std::array<std::uint8_t, 256> kRedToneCurve", tables.redTone);
   out += "}  // namespace viewer\n";
-  if (!platform::ReplaceWholeFile(argv[1], std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()))) {
+  if (!platform::WriteWholeFile(argv[1], std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()))) {
     std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
     return 1;
   }

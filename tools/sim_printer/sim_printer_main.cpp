@@ -134,7 +134,7 @@ int Fault(const std::string& port, const std::vector<std::string>& switches) {
   int revision = 0;
   if (text.starts_with("revision=")) revision = std::atoi(text.c_str() + 9);
   const std::string next = "revision=" + std::to_string(revision + 1) + "\n" + sim::FormatFaults(faults);
-  if (!platform::ReplaceWholeFile(file.string(), std::span(reinterpret_cast<const std::uint8_t*>(next.data()), next.size()))) {
+  if (!platform::WriteWholeFile(file.string(), std::span(reinterpret_cast<const std::uint8_t*>(next.data()), next.size()))) {
     std::fprintf(stderr, "px-sim-printer: cannot replace %s\n", file.c_str());
     return 1;
   }

@@ -30,7 +30,7 @@ std::string ReadSmall(const std::filesystem::path& path, std::size_t limit) {
 
 // Replaces `path` whole: readers see the old text or the new one, never a part.
 void WriteWhole(const std::filesystem::path& path, const std::string& text) {
-  platform::ReplaceWholeFile(path.string(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  platform::WriteWholeFile(path.string(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 // The checker's report, "key: value" per line, as pairs.

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <system_error>
 
 #include "platform/files.h"
 
@@ -42,8 +43,9 @@ std::optional<std::vector<std::uint8_t>> EncodePreviewPng(const viewer::CVlpFile
 bool WritePreviewPng(const viewer::CVlpFile& file, const std::string& path, std::string* error) {
   const auto png = EncodePreviewPng(file, error);
   if (!png) return false;
-  if (!platform::ReplaceWholeFile(path, *png)) {
-    *error = "cannot write " + path;
+  std::error_code writeError;
+  if (!platform::WriteWholeFile(path, *png, writeError)) {
+    *error = "cannot write " + path + ": " + writeError.message();
     return false;
   }
   return true;

@@ -29,15 +29,12 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(
 bool WriteWholeFile(std::string_view path, std::span<const std::uint8_t> bytes);
 bool WriteWholeFile(std::string_view path, std::span<const std::uint8_t> bytes, std::error_code& error);
 
-// The same as WriteWholeFile, which replaces a file whole.
-bool ReplaceWholeFile(std::string_view path, std::span<const std::uint8_t> bytes);
-
 // Appends to the file, creating it when missing (not its folder). Appends
 // are not atomic: a failure may leave part of the bytes at the end.
 bool AppendToFile(std::string_view path, std::span<const std::uint8_t> bytes);
 
 // Copies the file whole: `to` holds what it held before or all of `from`'s
-// bytes (ReplaceWholeFile), never a part. On failure the thread's last error
+// bytes (WriteWholeFile), never a part. On failure the thread's last error
 // (last_error.h) is ERROR_FILE_NOT_FOUND when `from` cannot be read, else
 // ERROR_WRITE_FAULT.
 bool CopyWholeFile(std::string_view from, std::string_view to);

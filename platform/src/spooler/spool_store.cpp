@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "../unique_fd.h"
+#include "platform/atomic_output.h"
 #include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/last_error.h"
@@ -151,41 +152,44 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+namespace {
+
+// Gives a spool file its name, synced (platform/atomic_output.h); errno
+// tells why it failed.
+bool Finish(AtomicOutput& out) {
+  if (out.Commit()) return true;
+  errno = out.error().value();
+  return false;
+}
+
+}  // namespace
+
 bool ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
   std::error_code ec;
   std::filesystem::create_directories(target.parent_path(), ec);
-  return ReplaceWholeFile(target.string(), bytes);
+  AtomicOutput out(target.string(), AtomicOutput::Durability::Sync);
+  out.Write(bytes);
+  return Finish(out);
 }
 
 bool ReplaceFileFrom(const std::filesystem::path& target, int source, std::uint64_t offset, std::uint64_t size) {
   std::error_code ec;
   std::filesystem::create_directories(target.parent_path(), ec);
-  static std::atomic<std::uint32_t> counter{0};
-  const std::filesystem::path temp = target.parent_path() / ("." + target.filename().string() + ".new-" +
-                                                             std::to_string(::getpid()) + "-" +
-                                                             std::to_string(counter.fetch_add(1)));
-  UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-  if (fd.get() < 0) return false;
-  bool copied = true;
+  AtomicOutput out(target.string(), AtomicOutput::Durability::Sync);
   std::uint8_t chunk[65536];
-  while (copied && size > 0) {
+  while (size > 0 && out.is_open()) {
     const std::size_t want = size < sizeof chunk ? static_cast<std::size_t>(size) : sizeof chunk;
     const ssize_t n = ::pread(source, chunk, want, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = EIO;
-    copied = n > 0 && WriteAll(fd.get(), {chunk, static_cast<std::size_t>(n)});
-    if (copied) {
-      offset += static_cast<std::uint64_t>(n);
-      size -= static_cast<std::uint64_t>(n);
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;  // the output is dropped, the target left as it was
     }
+    out.Write({chunk, static_cast<std::size_t>(n)});
+    offset += static_cast<std::uint64_t>(n);
+    size -= static_cast<std::uint64_t>(n);
   }
-  if (!copied || ::fsync(fd.get()) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
-    const int saved = errno;
-    std::filesystem::remove(temp, ec);
-    errno = saved;
-    return false;
-  }
-  return true;
+  return Finish(out);
 }
 
 }  // namespace platform::spool

@@ -83,7 +83,7 @@ std::uint32_t InstallDriverFromSetupInformation(const PrintUiRequest& request, s
   for (int n = 0; n < kMaxOemInfs; ++n) {
     const std::string copy = infFolder + "\\oem" + std::to_string(n) + ".inf";
     if (FileExists(copy)) continue;
-    if (!CreateFolders(infFolder) || !ReplaceWholeFile(copy, *text))
+    if (!CreateFolders(infFolder) || !WriteWholeFile(copy, *text))
       return Fail(error, ERROR_WRITE_FAULT, "cannot write " + copy);
     break;
   }

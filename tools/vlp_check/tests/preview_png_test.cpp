@@ -82,7 +82,7 @@ TEST_F(PreviewPngTest, WrittenFileHoldsTheImage) {
   ASSERT_TRUE(WritePreviewPng(file, "C:\\preview.png", &error)) << error;
   EXPECT_EQ(platform::ReadWholeFile("C:\\preview.png"), EncodePreviewPng(file, &error));
   EXPECT_FALSE(WritePreviewPng(file, "C:\\no such folder\\preview.png", &error));
-  EXPECT_EQ(error, "cannot write C:\\no such folder\\preview.png");
+  EXPECT_EQ(error, "cannot write C:\\no such folder\\preview.png: No such file or directory");
 }
 
 }  // namespace
