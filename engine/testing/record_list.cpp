@@ -1,6 +1,10 @@
 // Splits a print-data job into its items and records, for tests.
 #include "record_list.h"
 
+#include <algorithm>
+
+#include "print_data_format.h"
+
 namespace engine::testing {
 
 SplitJob SplitIntoItems(std::span<const std::uint8_t> job) {
@@ -38,6 +42,17 @@ std::vector<int> ItemCodes(const SplitJob& job) {
   for (const JobItem& item : job.items)
     codes.push_back(item.kind == JobItem::Record ? item.code : item.kind == JobItem::JobStart ? 0x100 : 0x101);
   return codes;
+}
+
+std::vector<std::uint8_t> WithoutTimeStamps(std::vector<std::uint8_t> job, bool* complete) {
+  const SplitJob items = SplitIntoItems(job);
+  if (complete) *complete = items.complete;
+  for (const JobItem& item : items.items) {
+    if (item.kind == JobItem::JobStart) std::fill_n(job.begin() + static_cast<std::ptrdiff_t>(item.offset) + 8, 4, 0);
+    if (item.kind == JobItem::Record && item.code == static_cast<std::uint8_t>(print_data::CommandCode::CmdDriverSettings))
+      std::fill_n(job.begin() + static_cast<std::ptrdiff_t>(item.offset) + 4, 4, 0);
+  }
+  return job;
 }
 
 }  // namespace engine::testing

@@ -29,4 +29,9 @@ SplitJob SplitIntoItems(std::span<const std::uint8_t> job);
 // The codes of the records in order (job start as 0x100, job end as 0x101).
 std::vector<int> ItemCodes(const SplitJob& job);
 
+// The job with its two time stamps (in the job start and the driver-settings
+// record) cleared, so that jobs printed at different times compare; false in
+// `complete` when the job does not split into whole items.
+std::vector<std::uint8_t> WithoutTimeStamps(std::vector<std::uint8_t> job, bool* complete = nullptr);
+
 }  // namespace engine::testing

@@ -18,15 +18,27 @@ FileHandle::FileHandle(std::string_view path, Mode mode) : path_(path) {
 }
 
 std::size_t FileHandle::Read(std::span<std::uint8_t> out) {
-  if (!file_ || out.empty() || FaultActive(Fault::FileRead, path_)) return 0;
-  return std::fread(out.data(), 1, out.size(), file_.get());
+  if (!file_ || out.empty()) return 0;
+  if (FaultActive(Fault::FileRead, path_)) {
+    failed_ = true;
+    return 0;
+  }
+  const std::size_t n = std::fread(out.data(), 1, out.size(), file_.get());
+  if (n < out.size() && std::ferror(file_.get())) failed_ = true;
+  return n;
 }
 
 bool FileHandle::AtEnd() const { return file_ && std::feof(file_.get()) != 0; }
 
 std::size_t FileHandle::Write(std::span<const std::uint8_t> bytes) {
-  if (!file_ || bytes.empty() || FaultActive(Fault::FileWrite, path_)) return 0;
-  return std::fwrite(bytes.data(), 1, bytes.size(), file_.get());
+  if (!file_ || bytes.empty()) return 0;
+  if (FaultActive(Fault::FileWrite, path_)) {
+    failed_ = true;
+    return 0;
+  }
+  const std::size_t n = std::fwrite(bytes.data(), 1, bytes.size(), file_.get());
+  if (n < bytes.size()) failed_ = true;
+  return n;
 }
 
 bool FileHandle::Flush() { return file_ && std::fflush(file_.get()) == 0; }

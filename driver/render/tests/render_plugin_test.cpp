@@ -222,7 +222,10 @@ TEST_F(RenderPluginTest, ResetMovesTheJobToTheNewDevice) {
   DevObj noState{};
   EXPECT_EQ(plugin_->ResetPDEV(&noState, &newDevice), S_OK);
   EXPECT_EQ(PdevOf(&newDevice)->imageSession, 0x1234) << "nothing moves from a device without state";
+  // The values were made up: DisablePDEV would release them.
   PdevOf(&newDevice)->output = nullptr;
+  PdevOf(&newDevice)->imageSession = 0;
+  PdevOf(&newDevice)->layerFile = 0;
   plugin_->DisablePDEV(&oldDevice);
   plugin_->DisablePDEV(&newDevice);
 }

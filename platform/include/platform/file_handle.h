@@ -31,6 +31,9 @@ class FileHandle {
   FileHandle(std::string_view path, Mode mode);
 
   bool is_open() const { return file_ != nullptr; }
+  // A read or a write of this file has failed (a short read at the end of
+  // the file is no failure).
+  bool failed() const { return failed_; }
 
   // Reads up to out.size() bytes; the number read (0 at the end or on error).
   std::size_t Read(std::span<std::uint8_t> out);
@@ -51,6 +54,7 @@ class FileHandle {
   };
   std::unique_ptr<std::FILE, Closer> file_;
   std::string path_;
+  bool failed_ = false;
 };
 
 }  // namespace platform

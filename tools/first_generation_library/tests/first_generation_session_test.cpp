@@ -61,13 +61,9 @@ std::vector<std::uint8_t> PrintPageHere(const SessionEntries& e) {
 std::vector<std::uint8_t> PrintPage(const SessionEntries& e) {
   std::vector<std::uint8_t> job;
   std::thread([&] { job = PrintPageHere(e); }).join();
-  const engine::testing::SplitJob items = engine::testing::SplitIntoItems(job);
-  EXPECT_TRUE(items.complete);
-  for (const engine::testing::JobItem& item : items.items) {
-    if (item.kind == engine::testing::JobItem::JobStart) std::fill_n(job.begin() + item.offset + 8, 4, 0);
-    if (item.kind == engine::testing::JobItem::Record && item.code == static_cast<std::uint8_t>(print_data::CommandCode::CmdDriverSettings))
-      std::fill_n(job.begin() + item.offset + 4, 4, 0);
-  }
+  bool complete = false;
+  job = engine::testing::WithoutTimeStamps(std::move(job), &complete);
+  EXPECT_TRUE(complete);
   return job;
 }
 

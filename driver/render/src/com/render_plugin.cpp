@@ -111,6 +111,7 @@ HRESULT RenderPlugin::EnablePDEV(platform::DevObj*, const char16_t*, std::uint32
 }
 
 HRESULT RenderPlugin::DisablePDEV(platform::DevObj* device) {
+  if (OemPdev* pdev = PdevOf(device)) AbandonJob(*pdev);
   DestroyOemPdev(PdevOf(device));
   return platform::S_OK;
 }

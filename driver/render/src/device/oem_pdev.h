@@ -24,6 +24,10 @@ struct OemPdev {
   OutputContext* output;           // or null
   std::intptr_t layerFile;         // layer-file writer of the first-generation library, 0 when none
   std::int32_t useSecondGeneration;
+  std::int32_t layerJob;  // the job writes a layer file instead of print data
+  // A failure of the job has been reported: nothing more of it is printed
+  // or reported.
+  std::int32_t jobFailed;
 };
 
 // The blocks of a new device.

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/oem_render.h"
 
 namespace render {
 
 class RenderPlugin;
+struct OemPdev;
 
 // CommandCallback: the result is always 0 and the answer S_OK.
 platform::HRESULT RunCommandCallback(RenderPlugin& plugin, platform::DevObj* device, std::uint32_t callbackId,
@@ -19,5 +21,20 @@ platform::HRESULT RunCommandCallback(RenderPlugin& plugin, platform::DevObj* dev
 platform::HRESULT ProcessBand(RenderPlugin& plugin, platform::DevObj* device, std::uint8_t* bandRows,
                               platform::BitmapInfoHeader* header, platform::IPPARAMS* params,
                               std::int32_t* result);
+
+// The first band's open: the settings mapped, the engine chosen, the output
+// and its temporary files made, the copy count asked for and the engine's
+// session opened. 0 or a negative code (the job's or the engine's).
+std::int32_t OpenImageProcess(OemPdev& pdev, platform::DevObj* device, platform::IPrintOemDriverUni* helper,
+                              std::int32_t width);
+
+// Closes the session and releases the output (deleting the files of streams
+// that never ended): the more negative of the two codes, -2 for the marker of
+// a failed output.
+std::int32_t CloseImageProcess(OemPdev& pdev);
+
+// Releases a job whose page never ended (the device goes away): nothing more
+// reaches the spool, and no temporary file stays.
+void AbandonJob(OemPdev& pdev);
 
 }  // namespace render
