@@ -2,7 +2,11 @@
 // application that prints. It reads an image file, places it on the chosen
 // platen and prints it through the rendering plug-in of the driver folder,
 // running the call sequence of a print job; the spool goes to a file.
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,12 +21,21 @@
 #include "host/driver_install.h"
 #include "host/plugin_loader.h"
 #include "host/print_job.h"
+#include "host/companion_listener.h"
 #include "image/image_page.h"
+#include "settings/page_settings.h"
+#include "driver_common/devmode_handler.h"
+#include "engine_codes/entry_codes.h"
+#include "k315uni_codes.h"
+#include "platform/spooler.h"
+#include "platform/spool_jobs.h"
 #include "platform/driver_folder.h"
 #include "platform/file_handle.h"
 #include "platform/files.h"
 #include "platform/system_root.h"
+#include "platform/last_error.h"
 #include "platform/text_encoding.h"
+#include "platform/windows_path.h"
 
 namespace {
 
@@ -35,31 +48,79 @@ constexpr int kExitJobFailed = 1;  // the image, the driver or the job failed
 constexpr int kExitUsage = 2;      // a bad command line
 
 constexpr double kMaxInches = 1000.0;
+constexpr long kMaxCopies = 999;
+constexpr std::size_t kMaxCommentChars = 17;
+
+// A numeric setting of the driver's page: its option, range and field.
+struct PageNumber {
+  std::string_view option;
+  long low, high;
+  bool onlyHundreds;
+  const char* accepted;
+  std::optional<long> PageSettings::*field;
+};
+const PageNumber kPageNumbers[] = {
+    {"--highlight", 200, 400, true, "the highlight level is 200, 300 or 400", &PageSettings::highlight},
+    {"--mask-level", 1, 5, false, "the mask level is 1 to 5", &PageSettings::maskLevel},
+    {"--choke", 0, 10, false, "the choke is 0 to 10 dots", &PageSettings::choke},
+    {"--contrast", 0, 40, false, "the contrast is 0 to 40", &PageSettings::contrast},
+    {"--saturation", 0, 40, false, "the saturation is 0 to 40", &PageSettings::saturation},
+    {"--ink-volume", 0, 9, false, "the ink volume is 0 to 9", &PageSettings::inkVolume},
+};
+const PageNumber* FindPageNumber(std::string_view option) {
+  for (const PageNumber& n : kPageNumbers)
+    if (n.option == option) return &n;
+  return nullptr;
+}
 constexpr std::size_t kMaxStoredPartBytes = 64 * 1024;
 
 void Usage(std::FILE* out) {
   std::fprintf(out,
-               "usage: px-print [options] IMAGE SPOOL-FILE\n"
+               "usage: px-print [options] IMAGE OUTPUT.vlp\n"
+               "       px-print [options] --printer NAME IMAGE\n"
                "       px-print --install-driver [FOLDER]\n"
                "\n"
                "Prints IMAGE (PNG, JPEG, TIFF or WebP) through the printer driver's rendering\n"
-               "plug-in as the universal printer driver does, and writes the job's spool to\n"
-               "SPOOL-FILE. The plug-in is loaded from the driver folder of the system root\n"
-               "(PX315_SYSTEM_ROOT, or --root); --install-driver copies the driver's files\n"
-               "there from FOLDER (default: the folder of px-print).\n"
+               "plug-in as the universal printer driver does. The print data goes into\n"
+               "OUTPUT.vlp, which is replaced only when the job has printed, or into the\n"
+               "spooler's printer NAME (see px-spool), which hands it to its port: a\n"
+               "file-output port writes a print-data file, a device port sends it to the\n"
+               "device behind it (px-sim-printer). The plug-in is loaded from the driver\n"
+               "folder of the system root (PX315_SYSTEM_ROOT, or --root); --install-driver\n"
+               "copies the driver's files there from FOLDER (default: the folder of px-print).\n"
+               "\n"
+               "The settings of the driver's page (default: colour on a white under-base,\n"
+               "mask level 3, choke 2, error diffusion):\n"
+               "  --colour-only      no white under-base\n"
+               "  --white-only       the white under-base alone (White Only)\n"
+               "  --no-black         colour without black ink, on white\n"
+               "  --highlight N      highlight white on top: 200, 300 or 400\n"
+               "  --mask-level N     amount of white under colour: 1 to 5 (default 3)\n"
+               "  --choke N          white pulled back from the edges, in dots: 0 to 10 (default 2)\n"
+               "  --key-color R,G,B[,T]  print no ink where the image has this colour (each\n"
+               "                     0 to 255), within the tolerance T: 1 to 51 (default 50)\n"
+               "  --contrast N       0 to 40 (default 0)\n"
+               "  --saturation N     0 to 40 (default 0)\n"
+               "  --ink-volume N     colour ink volume 0 to 9, only with --colour-only (white\n"
+               "                     prints at the white's own volume)\n"
+               "  --multi-pass       colour in overlapping passes\n"
+               "  --dither           ordered dither instead of error diffusion, only with\n"
+               "                     --colour-only (the driver then names the data files itself)\n"
+               "  --comment TEXT     job comment shown by the printer, at most 17 characters\n"
                "\n"
                "  --root DIR         the system root (default: PX315_SYSTEM_ROOT or\n"
                "                     ~/.local/share/px315/root)\n"
                "  --resolution XxY   device resolution: 600x600 (default), 600x450, 300x300,\n"
                "                     450x450, 600x300, 1200x600, 1200x300 or 1200x450\n"
-               "  --platen ID        platen of the driver's platen table (default 200)\n"
+               "  --platen ID|NAME   platen of the driver's platen table, by identifier or\n"
+               "                     name (default 200, \"Standard 14x16\")\n"
                "  --width IN         print width in inches; the height follows the image\n"
                "  --height IN        print height in inches; the width follows the image\n"
                "  --fit              print as large as the platen allows\n"
                "                     (default: the image's own resolution, 72 dpi if it states none)\n"
                "  --offset X,Y       the print's top-left corner in inches from the platen's\n"
                "                     (default: centred)\n"
-               "  --copies N         copies (default 1)\n"
+               "  --copies N         copies 1 to 999 (default 1; more are printed as 999)\n"
                "  --document NAME    document name (default: the image's file name)\n"
                "  --devmode FILE     a stored private DEVMODE part of the driver, merged into\n"
                "                     the job's settings\n"
@@ -68,8 +129,11 @@ void Usage(std::FILE* out) {
                "  --trace            show every call to the plug-in and its answer\n"
                "  --help             this text\n"
                "\n"
-               "Exit codes: 0 printed, 1 the image, the driver or the job failed,\n"
-               "2 a bad command line.\n");
+               "A failure of the job is shown as the driver shows it (for example\n"
+               "\"Platen Size Error(-422)\"), followed by the code's name and meaning.\n"
+               "\n"
+               "Exit codes: 0 printed, 1 the image, the driver or the job failed (nothing is\n"
+               "written then, and an existing OUTPUT.vlp stays as it was), 2 a bad command line.\n");
 }
 
 int UsageError(const std::string& message) {
@@ -100,8 +164,28 @@ std::optional<long> ParseInteger(std::string_view text, long low, long high) {
   return v;
 }
 
+// "R,G,B" or "R,G,B,T": components 0..255, tolerance 1..51 (default 50).
+std::optional<std::array<long, 4>> ParseKeyColour(std::string_view text) {
+  std::array<long, 4> key{0, 0, 0, 50};
+  std::size_t count = 0;
+  while (count < 4) {
+    const std::size_t comma = text.find(',');
+    const auto n = ParseInteger(text.substr(0, comma), count == 3 ? 1 : 0, count == 3 ? 51 : 255);
+    if (!n) return std::nullopt;
+    key[count++] = *n;
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+    if (count == 4) return std::nullopt;
+  }
+  if (count < 3) return std::nullopt;
+  return key;
+}
+
 struct Options {
-  std::string image, spool;
+  std::string image, spool, printer;
+  PageSettings page;
+  long copies = 1;
+  std::string platenName;  // --platen by name
   PrintJobSettings job;
   PlacementRequest placement;
   std::string plugin = "K315Uni.dll";
@@ -134,6 +218,39 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
       o.trace = true;
     } else if (arg == "--fit") {
       o.placement.fit = true;
+    } else if (arg == "--colour-only" || arg == "--color-only") {
+      o.page.colourOnly = true;
+    } else if (arg == "--white-only") {
+      o.page.whiteOnly = true;
+    } else if (arg == "--no-black") {
+      o.page.noBlack = true;
+    } else if (arg == "--multi-pass") {
+      o.page.multiPass = true;
+    } else if (arg == "--dither") {
+      o.page.dither = true;
+    } else if (const PageNumber* number = FindPageNumber(arg)) {
+      if (!value(v)) return UsageError(std::string(arg) + " needs a value: " + number->accepted);
+      const auto n = ParseInteger(v, number->low, number->high);
+      if (!n || (number->onlyHundreds && *n % 100 != 0))
+        return UsageError(std::string(arg) + " " + std::string(v) + ": " + number->accepted);
+      o.page.*(number->field) = *n;
+    } else if (arg == "--key-color" || arg == "--key-colour" || arg == "--comment" || arg == "--printer") {
+      if (!value(v)) return UsageError(std::string(arg) + " needs a value");
+      if (arg == "--comment") {
+        const auto wide = platform::Utf8ToUtf16(v);
+        if (!wide || wide->size() > kMaxCommentChars)
+          return UsageError("--comment: the job comment is text of at most 17 characters");
+        o.page.comment = *wide;
+      } else if (arg == "--printer") {
+        if (v.empty()) return UsageError("--printer needs the name of a printer (px-spool list-printers)");
+        o.printer = std::string(v);
+      } else {
+        const auto key = ParseKeyColour(v);
+        if (!key)
+          return UsageError(std::string(arg) + " " + std::string(v) +
+                            ": give R,G,B with each 0 to 255, and a tolerance 1 to 51 as a fourth value if wanted");
+        o.page.keyColour = *key;
+      }
     } else if (arg == "--resolution" || arg == "--platen" || arg == "--width" || arg == "--height" ||
                arg == "--offset" || arg == "--copies" || arg == "--document" || arg == "--devmode" ||
                arg == "--plugin" || arg == "--band-height" || arg == "--root") {
@@ -145,9 +262,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         if (!found) return UsageError("--resolution " + std::string(v) + ": not one of the printer's resolutions");
         o.job.resolution = *found;
       } else if (arg == "--platen") {
-        const auto id = ParseInteger(v, 200, 0x7FFFFFFF);
-        if (!id) return UsageError("--platen " + std::string(v) + ": a platen identifier is a number from 200");
-        o.job.platenCallbackId = static_cast<std::uint32_t>(*id);
+        if (v.empty()) return UsageError("--platen needs a platen's identifier (200 and above) or name");
+        if (v.find_first_not_of("0123456789") == std::string_view::npos) {
+          const auto id = ParseInteger(v, 200, 0x7FFFFFFF);
+          if (!id) return UsageError("--platen " + std::string(v) + ": a platen identifier is a number from 200");
+          o.job.platenCallbackId = static_cast<std::uint32_t>(*id);
+        } else {
+          o.platenName = std::string(v);
+        }
       } else if (arg == "--width" || arg == "--height") {
         const auto inches = ParseNumber(v);
         if (!inches || *inches <= 0 || *inches > kMaxInches)
@@ -162,9 +284,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         o.placement.leftInches = *x;
         o.placement.topInches = *y;
       } else if (arg == "--copies") {
-        const auto n = ParseInteger(v, 0, 9999);
-        if (!n) return UsageError("--copies " + std::string(v) + ": not a count from 0 to 9999");
-        o.job.copies = static_cast<std::int32_t>(*n);
+        const auto n = ParseInteger(v, 1, 0x7FFFFFFF);
+        if (!n) return UsageError("--copies " + std::string(v) + ": a count from 1 to 999");
+        o.copies = *n;
+        o.job.copies = static_cast<std::int32_t>(std::min<long>(*n, kMaxCopies));
       } else if (arg == "--document") {
         documentName = std::string(v);
         documentGiven = true;
@@ -194,13 +317,27 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     o.installFrom = positional.empty() ? std::string() : positional[0];
     return std::nullopt;
   }
-  if (positional.size() != 2) return UsageError("give the image and the spool file");
+  if (o.printer.empty() && positional.size() != 2) return UsageError("give the image and the output file");
+  if (!o.printer.empty() && positional.size() != 1)
+    return UsageError("with --printer, give the image only: the printer's port decides where the print goes");
+  if (o.page.whiteOnly && o.page.colourOnly)
+    return UsageError("--white-only and --colour-only exclude each other: White Only prints the white alone");
+  if (o.page.dither && !o.page.colourOnly)
+    return UsageError("--dither: the printer dithers colour-only jobs only; add --colour-only");
+  if (o.page.inkVolume && !o.page.colourOnly)
+    return UsageError("--ink-volume " + std::to_string(*o.page.inkVolume) +
+                      ": with white the driver prints at the white's own ink volume; add --colour-only to set it");
   if (o.placement.widthInches && o.placement.heightInches)
     return UsageError("give --width or --height, not both: the other follows the image's proportions");
   if (o.placement.fit && (o.placement.widthInches || o.placement.heightInches))
     return UsageError("--fit chooses the size itself: leave out --width and --height");
   o.image = positional[0];
-  o.spool = positional[1];
+  if (o.printer.empty()) {
+    o.spool = positional[1];
+    std::error_code ec;
+    if (fs::absolute(o.image, ec) == fs::absolute(o.spool, ec) || fs::equivalent(o.image, o.spool, ec))
+      return UsageError("the image and the output are the same file: the print would replace the image");
+  }
   const std::string name = documentGiven ? documentName : fs::path(o.image).filename().string();
   const auto wide = platform::Utf8ToUtf16(name);
   if (!wide) return UsageError("the document name is not UTF-8 text");
@@ -214,8 +351,9 @@ std::string Inches(double v) {
   return text;
 }
 
-// The platen of the driver's table that the job names.
-std::optional<driver::PlatenEntry> FindPlaten(std::uint32_t id, std::string* error) {
+// The platen of the driver's table that the job names, by identifier or
+// (when `name` is not empty) by name; `id` becomes the entry's identifier.
+std::optional<driver::PlatenEntry> FindPlaten(std::uint32_t& id, const std::string& name, std::string* error) {
   const std::string path = platform::PrinterDriverFolder() + "\\" + driver::kPlatenTableFile;
   const auto file = platform::ReadWholeFile(path, driver::kMaxPlatenTableBytes);
   driver::PlatenTable table;
@@ -225,10 +363,13 @@ std::optional<driver::PlatenEntry> FindPlaten(std::uint32_t id, std::string* err
   }
   std::string known;
   for (std::size_t i = 0; i < table.ids.size(); ++i) {
-    if (table.ids[i] == static_cast<std::int32_t>(id)) return table.entries[i];
+    const bool named = !name.empty() && name == table.entries[i].name && table.ids[i] >= 200;
+    if (named) id = static_cast<std::uint32_t>(table.ids[i]);
+    if (named || (name.empty() && table.ids[i] == static_cast<std::int32_t>(id))) return table.entries[i];
     known += (known.empty() ? "" : ", ") + std::to_string(table.ids[i]) + " \"" + table.entries[i].name + "\"";
   }
-  *error = "platen " + std::to_string(id) + " is not in the driver's platen table (" + known + ")";
+  *error = (name.empty() ? "platen " + std::to_string(id) : "platen \"" + name + "\"") +
+           " is not in the driver's platen table (" + known + ")";
   return std::nullopt;
 }
 
@@ -243,17 +384,145 @@ int Install(const Options& o, const char* argv0) {
   return kExitPrinted;
 }
 
-int Print(Options& o) {
-  // Everything is checked before the spool file is written.
+// The job's private part: the stored one or the driver's defaults, with the
+// page's settings of the command line.
+std::optional<std::string> PreparePrivatePart(Options& o) {
+  std::vector<std::uint8_t> stored;
   if (o.devmodeFile) {
-    const auto stored = platform::ReadWholeFile(*o.devmodeFile, kMaxStoredPartBytes);
-    if (!stored) return Failure("cannot read " + *o.devmodeFile + " (a stored private part has at most 64 KB)");
-    if (const auto why = CheckStoredPrivatePart(*stored, driver::kPrivateDevmodeSize))
-      return Failure(*o.devmodeFile + ": " + *why);
-    o.job.storedPrivatePart = *stored;
+    const auto file = platform::ReadWholeFile(*o.devmodeFile, kMaxStoredPartBytes);
+    if (!file) return "cannot read " + *o.devmodeFile + " (a stored private part has at most 64 KB)";
+    if (const auto why = CheckStoredPrivatePart(*file, driver::kPrivateDevmodeSize))
+      return *o.devmodeFile + ": " + *why;
+    stored = *file;
   }
+  if (!o.page.any()) {
+    if (o.devmodeFile) o.job.storedPrivatePart = stored;
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> part(driver::kPrivateDevmodeSize);
+  const std::span<std::uint8_t, driver::kPrivateDevmodeSize> whole(part.data(), part.size());
+  if (o.devmodeFile) driver::ConvertPrivateDevmode(stored, whole);
+  else driver::WriteDevmodeDefaults(whole);
+  driver::PrivateDevmode devmode;
+  std::memcpy(&devmode, part.data(), sizeof devmode);
+  ApplyPageSettings(o.page, devmode, platform::PrinterDriverFolder() + "\\");
+  std::memcpy(part.data(), &devmode, sizeof devmode);
+  o.job.storedPrivatePart = part;
+  return std::nullopt;
+}
+
+// What the driver reported, with the code's name and meaning.
+void ShowDriverMessage(const std::string& text) {
+  std::string shown = text;
+  for (char& c : shown)
+    if (c == '\n') c = ' ';
+  std::fprintf(stderr, "px-print: the driver reports: %s\n", shown.c_str());
+  const int code = MessageCode(text);
+  if (code == 0) return;
+  if (const render::JobCodeInfo* own = render::FindJobCode(code))
+    std::fprintf(stderr, "px-print: code %d %s (%s)\n", code, own->name, own->meaning);
+  else
+    std::fprintf(stderr, "px-print: code %s\n", engine::DescribeEntryCode(engine::EntryFamily::kSession, code).c_str());
+  if (!engine::ExplainEntryCode(engine::EntryFamily::kSession, code).empty() &&
+      engine::DescribeEntryCode(engine::EntryFamily::kSession, code).find("file") != std::string::npos)
+    std::fprintf(stderr, "px-print: the engine reads its data files from the driver folder %s (%s); "
+                 "px-print --install-driver puts them there\n", platform::PrinterDriverFolder().c_str(),
+                 platform::HostPath(platform::PrinterDriverFolder()).c_str());
+}
+
+// Where the print data goes: a file that takes its name only when the job
+// has printed, or a job of a spooler printer.
+class PrintOutput {
+ public:
+  ~PrintOutput() {
+    if (printer_) {
+      if (documentOpen_) platform::AbortPrinter(printer_);
+      platform::ClosePrinter(printer_);
+    }
+    if (file_.is_open()) file_.Close();
+    if (!partial_.empty()) {
+      std::error_code ec;
+      fs::remove(partial_, ec);
+    }
+  }
+
+  std::optional<std::string> OpenFile(const std::string& path) {
+    path_ = path;
+    partial_ = path + ".part-" + std::to_string(getpid());
+    file_ = platform::FileHandle(partial_, platform::FileHandle::Mode::CreateAlways);
+    if (!file_.is_open()) {
+      partial_.clear();
+      return "cannot create " + path + ": its folder is missing or not writable";
+    }
+    return std::nullopt;
+  }
+
+  std::optional<std::string> OpenPrinter(const std::string& name, const std::u16string& document) {
+    printerName_ = name;
+    if (!platform::OpenPrinter(name, &printer_, nullptr))
+      return "cannot open the printer \"" + name + "\": " + platform::SpoolErrorText(platform::GetLastError());
+    const std::string documentName = platform::Utf16ToUtf8(document).value_or("image");
+    platform::DocInfo1 doc{documentName.c_str(), nullptr, "RAW"};
+    jobId_ = platform::StartDocPrinter(printer_, 1, &doc);
+    if (jobId_ == 0)
+      return "the printer \"" + name + "\" takes no job: " + platform::SpoolErrorText(platform::GetLastError());
+    documentOpen_ = true;
+    return std::nullopt;
+  }
+
+  bool Write(std::span<const std::uint8_t> bytes) {
+    if (failed_) return false;
+    written_ += bytes.size();
+    if (printer_) {
+      std::uint32_t done = 0;
+      failed_ = !platform::WritePrinter(printer_, bytes.data(), static_cast<std::uint32_t>(bytes.size()), &done) ||
+                done != bytes.size();
+      if (failed_) error_ = "the printer \"" + printerName_ + "\" took no more: " +
+                            platform::SpoolErrorText(platform::GetLastError());
+    } else {
+      failed_ = file_.Write(bytes) != bytes.size();
+      if (failed_) error_ = "cannot write " + path_ + " (is the disk full?)";
+    }
+    return !failed_;
+  }
+
+  // Ends the output of a job that printed: the file renamed into place or
+  // the document handed to the printer's port. Nothing, or why not.
+  std::optional<std::string> Finish() {
+    if (failed_) return error_;
+    if (printer_) {
+      documentOpen_ = false;
+      if (!platform::EndDocPrinter(printer_))
+        return "the printer \"" + printerName_ + "\" could not hand the job to its port: " +
+               platform::SpoolErrorText(platform::GetLastError());
+      return std::nullopt;
+    }
+    const bool flushed = file_.Flush() && !file_.failed();
+    file_.Close();
+    std::error_code ec;
+    if (flushed) fs::rename(partial_, path_, ec);
+    if (!flushed || ec) return "cannot write " + path_;
+    partial_.clear();
+    return std::nullopt;
+  }
+
+  std::uint64_t written() const { return written_; }
+  std::uint32_t jobId() const { return jobId_; }
+
+ private:
+  std::string path_, partial_, printerName_, error_;
+  platform::FileHandle file_;
+  platform::PrinterHandle printer_ = nullptr;
+  bool documentOpen_ = false, failed_ = false;
+  std::uint32_t jobId_ = 0;
+  std::uint64_t written_ = 0;
+};
+
+int Print(Options& o) {
+  // Everything is checked before anything is written.
+  if (const auto why = PreparePrivatePart(o)) return Failure(*why);
   std::string error;
-  const auto platen = FindPlaten(o.job.platenCallbackId, &error);
+  const auto platen = FindPlaten(o.job.platenCallbackId, o.platenName, &error);
   if (!platen) return Failure(error);
   const PlatenArea area{platen->width / 100.0, platen->height / 100.0, o.job.resolution.dpiX,
                         o.job.resolution.dpiY};
@@ -281,34 +550,32 @@ int Print(Options& o) {
     std::fprintf(stderr, "px-print: warning: the print lies wholly beyond the platen: nothing of it is printed\n");
   else if (at.cut)
     std::fprintf(stderr, "px-print: warning: the print reaches beyond the platen and is cut at its edge\n");
+  if (o.copies > kMaxCopies)
+    std::fprintf(stderr, "px-print: note: --copies %ld: the printer prints at most 999 copies; 999 are printed\n",
+                 o.copies);
 
-  // The spool is written beside its final name and takes that name only
-  // when the job has printed.
-  const std::string partial = o.spool + ".part";
-  platform::FileHandle out(partial, platform::FileHandle::Mode::CreateAlways);
-  if (!out.is_open()) return Failure("cannot create " + partial);
-  bool writeFailed = false;
-  const SpoolSink sink = [&](std::span<const std::uint8_t> bytes) {
-    writeFailed = writeFailed || out.Write(bytes) != bytes.size();
-    return !writeFailed;
-  };
+  PrintOutput output;
+  const auto opened = o.printer.empty() ? output.OpenFile(o.spool) : output.OpenPrinter(o.printer, o.job.documentName);
+  if (opened) return Failure(*opened);
+  const SpoolSink sink = [&](std::span<const std::uint8_t> bytes) { return output.Write(bytes); };
   const auto trace = [&](const std::string& line) {
     if (o.trace) std::printf("%s\n", line.c_str());
   };
-  const PrintJobReport report = RunPrintJob(*loaded, o.job, *page, sink, trace);
-  const bool flushed = out.Flush();
-  out.Close();
-  std::error_code ec;
-  if (!report.ok || writeFailed || !flushed) {
-    fs::remove(partial, ec);
-    return Failure(!report.ok ? "the job failed: " + report.error : "cannot write " + partial);
+  PrintJobReport report;
+  {
+    // The driver reports a failure to the job companion; while the job
+    // prints, px-print stands in for it and shows what it is told.
+    CompanionListener companion(ShowDriverMessage);
+    report = RunPrintJob(*loaded, o.job, *page, sink, trace);
   }
-  fs::rename(partial, o.spool, ec);
-  if (ec) {
-    fs::remove(partial, ec);
-    return Failure("cannot write " + o.spool);
-  }
-  std::printf("spool: %s, %d bands\n", o.spool.c_str(), report.bands);
+  if (!report.ok) return Failure("the job failed: " + report.error);
+  if (const auto why = output.Finish()) return Failure(*why);
+  if (o.printer.empty())
+    std::printf("wrote: %s (%llu bytes, %d bands)\n", o.spool.c_str(),
+                static_cast<unsigned long long>(output.written()), report.bands);
+  else
+    std::printf("printed: job %u on printer \"%s\" (%llu bytes, %d bands)\n", output.jobId(), o.printer.c_str(),
+                static_cast<unsigned long long>(output.written()), report.bands);
   return kExitPrinted;
 }
 

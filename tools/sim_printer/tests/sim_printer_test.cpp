@@ -149,7 +149,11 @@ class SimPrinterTest : public platform::testing::PlatformTest {
 
 TEST_F(SimPrinterTest, APrintFileIsCheckedWithTheCheckersDotTotals) {
   const auto vlp = root() / "coffee.vlp";
-  ASSERT_EQ(RunCommand({Tool("px-print-image"), std::string(PX_SAMPLE_IMAGES) + "coffee.png", vlp.string()}).exitCode, 0);
+  ASSERT_EQ(RunCommand({Tool("px-print"), "--root", root().string(), "--install-driver"}).exitCode, 0);
+  ASSERT_EQ(RunCommand({Tool("px-print"), "--root", root().string(), std::string(PX_SAMPLE_IMAGES) + "coffee.png",
+                        vlp.string()})
+                .exitCode,
+            0);
   const auto checked = RunCommand({Tool("px-vlp-check"), vlp.string()});
   ASSERT_EQ(checked.exitCode, 0);
   const auto expected = ReportLines(checked.out);

@@ -1,0 +1,72 @@
+// The host's stand-in of the job companion.
+#include "host/companion_listener.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "driver_common/companion_request.h"
+#include "platform/files.h"
+#include "platform/known_folders.h"
+#include "platform/machine_facts.h"
+#include "platform/text_encoding.h"
+
+namespace pxprint {
+namespace {
+
+constexpr std::uint32_t kPollMs = 50;
+constexpr std::uint32_t kFileMutexMs = 5000;
+
+}  // namespace
+
+CompanionListener::CompanionListener(std::function<void(const std::string&)> onMessage)
+    : onMessage_(std::move(onMessage)) {
+  auto resident = platform::CreateNamedMutex(driver::kCompanionResidentMutexName, false);
+  if (!resident.object.valid() || resident.alreadyExisted()) return;
+  resident_ = std::move(resident.object);
+  fileMutex_ = platform::CreateNamedMutex(driver::kCompanionMutexName, false).object;
+  message_ = platform::CreateNamedEvent(driver::kCompanionMessageEventName, platform::EventReset::Manual, false).object;
+  answer_ = platform::CreateNamedEvent(driver::kCompanionAnswerEventName, platform::EventReset::Manual, false).object;
+  if (!fileMutex_.valid() || !message_.valid() || !answer_.valid()) return;
+  thread_ = std::thread([this] { Listen(); });
+}
+
+CompanionListener::~CompanionListener() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+void CompanionListener::Listen() {
+  const std::string path =
+      platform::KnownFolderPath(platform::KnownFolder::Windows) + "\\" + driver::kCompanionRequestFile;
+  while (!stop_) {
+    if (platform::WaitForObject(message_, kPollMs).status != platform::WaitStatus::Signalled) continue;
+    platform::ResetNamedEvent(message_);
+    std::string text;
+    const auto taken = platform::WaitForObject(fileMutex_, kFileMutexMs).status;
+    if (taken == platform::WaitStatus::Signalled || taken == platform::WaitStatus::Abandoned) {
+      const auto bytes = platform::ReadWholeFile(path, sizeof(driver::CompanionRequest));
+      platform::ReleaseNamedMutex(fileMutex_);
+      if (bytes && bytes->size() == sizeof(driver::CompanionRequest)) {
+        driver::CompanionRequest record;
+        std::memcpy(&record, bytes->data(), sizeof record);
+        const std::string ansi(record.text, strnlen(record.text, sizeof record.text));
+        text = platform::Utf16ToUtf8(platform::SystemAnsiToWide(ansi)).value_or(ansi);
+      }
+    }
+    if (onMessage_) onMessage_(text);
+    platform::SetNamedEvent(answer_);
+  }
+}
+
+int MessageCode(const std::string& text) {
+  if (text.size() < 4 || text.back() != ')') return 0;
+  const std::size_t open = text.rfind('(');
+  if (open == std::string::npos) return 0;
+  const std::string digits = text.substr(open + 1, text.size() - open - 2);
+  char* end = nullptr;
+  const long code = std::strtol(digits.c_str(), &end, 10);
+  if (digits.empty() || *end != 0 || code >= 0 || code < -2147483647L - 1) return 0;
+  return static_cast<int>(code);
+}
+
+}  // namespace pxprint

@@ -1,0 +1,100 @@
+// px-print as a user meets it: every setting checked before anything is
+// written, with a message naming it; a failed print leaves no print and
+// keeps an existing one; "wrote:" only on success.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "cli_case.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using px::testing::CliCase;
+
+const std::string kImage = std::string(PX_SAMPLE_IMAGES) + "chelsea.png";
+
+void InstallDriver(const fs::path&, const fs::path& root) {
+  const std::string command =
+      std::string(PX_TOOL_FOLDER) + "px-print --root '" + root.string() + "' --install-driver >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+}
+void InstallDriverAndOldPrint(const fs::path& dir, const fs::path& root) {
+  InstallDriver(dir, root);
+  px::testing::WriteTextFile(dir / "out.vlp", "an earlier print");
+}
+// A driver folder that lacks one of the engine's data files.
+void InstallDriverWithoutLookUpTable(const fs::path& dir, const fs::path& root) {
+  InstallDriverAndOldPrint(dir, root);
+  fs::remove(root / "c/Windows/System32/spool/drivers/x64/3/K315N_WCMYK.vll");
+}
+void CopyImage(const fs::path& dir, const fs::path& root) {
+  InstallDriver(dir, root);
+  fs::copy_file(kImage, dir / "image.png");
+}
+
+class PxPrintCli : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(PxPrintCli, Runs) { px::testing::RunCliCase("px-print", GetParam()); }
+
+std::vector<std::string> Print(std::vector<std::string> options) {
+  options.push_back(kImage);
+  options.push_back("out.vlp");
+  return options;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PxPrintCli,
+    ::testing::Values(
+        CliCase{.name = "Help", .args = {"--help"}, .exitCode = 0, .out = "  --highlight N      highlight white"},
+        CliCase{.name = "HighlightOfTheTable", .args = Print({"--highlight", "250"}), .exitCode = 2, .out = "",
+                .err = "px-print: --highlight 250: the highlight level is 200, 300 or 400"},
+        CliCase{.name = "MaskLevel", .args = Print({"--mask-level", "6"}), .exitCode = 2, .out = "",
+                .err = "--mask-level 6: the mask level is 1 to 5"},
+        CliCase{.name = "Choke", .args = Print({"--choke", "-1"}), .exitCode = 2, .out = "",
+                .err = "--choke -1: the choke is 0 to 10 dots"},
+        CliCase{.name = "Contrast", .args = Print({"--contrast", "x"}), .exitCode = 2, .out = "",
+                .err = "--contrast x: the contrast is 0 to 40"},
+        CliCase{.name = "MissingValue", .args = {"--saturation"}, .exitCode = 2, .out = "",
+                .err = "--saturation needs a value: the saturation is 0 to 40"},
+        CliCase{.name = "NoCopies", .args = Print({"--copies", "0"}), .exitCode = 2, .out = "",
+                .err = "--copies 0: a count from 1 to 999"},
+        CliCase{.name = "KeyColour", .args = Print({"--key-color", "256,0,0"}), .exitCode = 2, .out = "",
+                .err = "--key-color 256,0,0: give R,G,B with each 0 to 255"},
+        CliCase{.name = "KeyTolerance", .args = Print({"--key-color", "1,2,3,52"}), .exitCode = 2, .out = "",
+                .err = "a tolerance 1 to 51"},
+        CliCase{.name = "LongComment", .args = Print({"--comment", "eighteen letters!!"}), .exitCode = 2, .out = "",
+                .err = "--comment: the job comment is text of at most 17 characters"},
+        CliCase{.name = "WhiteOnlyAndColourOnly", .args = Print({"--white-only", "--colour-only"}), .exitCode = 2,
+                .out = "", .err = "--white-only and --colour-only exclude each other"},
+        CliCase{.name = "InkVolumeWithWhite", .args = Print({"--ink-volume", "3"}), .exitCode = 2, .out = "",
+                .err = "--ink-volume 3: with white the driver prints at the white's own ink volume"},
+        CliCase{.name = "DitherWithWhite", .args = Print({"--dither"}), .exitCode = 2, .out = "",
+                .err = "--dither: the printer dithers colour-only jobs only"},
+        CliCase{.name = "SameFile", .args = {"image.png", "./image.png"}, .exitCode = 2, .out = "",
+                .err = "the image and the output are the same file", .files = {"image.png"}, .setup = CopyImage},
+        CliCase{.name = "PrinterAndOutput", .args = Print({"--printer", "PX-315"}), .exitCode = 2, .out = "",
+                .err = "with --printer, give the image only"},
+        CliCase{.name = "PrintsWithItsNotes",
+                .args = Print({"--colour-only", "--dither", "--copies", "5000", "--platen", "Youth 10x12",
+                               "--comment", "sample"}),
+                .exitCode = 0, .out = "wrote: out.vlp (",
+                .err = "px-print: note: --copies 5000: the printer prints at most 999 copies; 999 are printed\n",
+                .files = {"out.vlp"}, .setup = InstallDriver},
+        CliCase{.name = "PrintSizeInInches", .args = Print({"--highlight", "300"}), .exitCode = 0,
+                .out = "print: 6.26 x 4.17 in (3758 x 2500 dots)", .err = nullptr, .files = {"out.vlp"},
+                .setup = InstallDriver},
+        CliCase{.name = "UnknownPlatenName", .args = Print({"--platen", "Jumbo"}), .exitCode = 1, .out = "",
+                .err = "platen \"Jumbo\" is not in the driver's platen table (200 \"Standard 14x16\"",
+                .setup = InstallDriver},
+        CliCase{.name = "FailedJobKeepsTheEarlierPrint", .args = Print({}), .exitCode = 1, .out = nullptr,
+                .err = "px-print: the driver reports: Internal Error(-701)\npx-print: code -701 LutNotOpened (the look-up "
+                       "table file cannot be opened)\npx-print: the engine reads its data files from the driver "
+                       "folder C:\\Windows\\System32\\spool\\drivers\\x64\\3 (",
+                .files = {"out.vlp"}, .contents = {{"out.vlp", "an earlier print"}},
+                .setup = InstallDriverWithoutLookUpTable}),
+    px::testing::CliCaseName);
+
+}  // namespace
