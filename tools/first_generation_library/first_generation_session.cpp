@@ -21,7 +21,10 @@ struct EngineEntries {
 
 // Loaded once, kept until the process ends.
 const EngineEntries* Engine() {
-  static const platform::LoadedLibrary library = platform::LoadLibraryBeside("K315ImgPrcs.dll", "K315ImgPrcs2.dll");
+  // Never unloaded: code of the engine (its per-thread state among it) may
+  // still be registered to run when the process ends.
+  static const platform::LoadedLibrary& library =
+      *new platform::LoadedLibrary(platform::LoadLibraryBeside("K315ImgPrcs.dll", "K315ImgPrcs2.dll"));
   static const EngineEntries entries{
       library.FindExportAs<decltype(&OpenVLImgProcessParam2)>("OpenVLImgProcessParam2"),
       library.FindExportAs<decltype(&VLImgProcess2)>("VLImgProcess2"),
