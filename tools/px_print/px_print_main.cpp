@@ -6,7 +6,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +26,7 @@
 #include "driver_common/devmode_handler.h"
 #include "engine_codes/entry_codes.h"
 #include "k315uni_codes.h"
+#include "platform/atomic_output.h"
 #include "platform/spooler.h"
 #include "platform/spool_jobs.h"
 #include "platform/driver_folder.h"
@@ -439,21 +439,13 @@ class PrintOutput {
       if (documentOpen_) platform::AbortPrinter(printer_);
       platform::ClosePrinter(printer_);
     }
-    if (file_.is_open()) file_.Close();
-    if (!partial_.empty()) {
-      std::error_code ec;
-      fs::remove(partial_, ec);
-    }
   }
 
   std::optional<std::string> OpenFile(const std::string& path) {
     path_ = path;
-    partial_ = path + ".part-" + std::to_string(getpid());
-    file_ = platform::FileHandle(partial_, platform::FileHandle::Mode::CreateAlways);
-    if (!file_.is_open()) {
-      partial_.clear();
-      return "cannot create " + path + ": its folder is missing or not writable";
-    }
+    file_ = platform::AtomicOutput(path);
+    if (!file_.is_open())
+      return "cannot create " + path + ": its folder is missing or not writable (" + file_.error().message() + ")";
     return std::nullopt;
   }
 
@@ -480,8 +472,8 @@ class PrintOutput {
       if (failed_) error_ = "the printer \"" + printerName_ + "\" took no more: " +
                             platform::SpoolErrorText(platform::GetLastError());
     } else {
-      failed_ = file_.Write(bytes) != bytes.size();
-      if (failed_) error_ = "cannot write " + path_ + " (is the disk full?)";
+      failed_ = !file_.Write(bytes);
+      if (failed_) error_ = "cannot write " + path_ + " (is the disk full?): " + file_.error().message();
     }
     return !failed_;
   }
@@ -497,12 +489,7 @@ class PrintOutput {
                platform::SpoolErrorText(platform::GetLastError());
       return std::nullopt;
     }
-    const bool flushed = file_.Flush() && !file_.failed();
-    file_.Close();
-    std::error_code ec;
-    if (flushed) fs::rename(partial_, path_, ec);
-    if (!flushed || ec) return "cannot write " + path_;
-    partial_.clear();
+    if (!file_.Commit()) return "cannot write " + path_ + ": " + file_.error().message();
     return std::nullopt;
   }
 
@@ -510,8 +497,8 @@ class PrintOutput {
   std::uint32_t jobId() const { return jobId_; }
 
  private:
-  std::string path_, partial_, printerName_, error_;
-  platform::FileHandle file_;
+  std::string path_, printerName_, error_;
+  platform::AtomicOutput file_;  // dropped unless Finish commits it
   platform::PrinterHandle printer_ = nullptr;
   bool documentOpen_ = false, failed_ = false;
   std::uint32_t jobId_ = 0;
