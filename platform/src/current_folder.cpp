@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/windows_path.h"
+
 namespace platform {
 
 std::string CurrentFolder() {
@@ -11,6 +13,14 @@ std::string CurrentFolder() {
   const std::filesystem::path folder = std::filesystem::current_path(ec);
   if (ec || !std::filesystem::is_directory(folder, ec)) return {};
   return folder.string();
+}
+
+bool SetCurrentFolder(std::string_view folder) {
+  const std::filesystem::path host = HostPath(folder);
+  std::error_code ec;
+  if (host.empty() || !std::filesystem::is_directory(host, ec)) return false;
+  std::filesystem::current_path(host, ec);
+  return !ec;
 }
 
 }  // namespace platform

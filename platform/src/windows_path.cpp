@@ -179,3 +179,24 @@ std::filesystem::path HostPath(std::string_view path) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::string WindowsPathOf(const std::filesystem::path& hostPath) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(SystemRoot(), ec);
+  const fs::path path = fs::weakly_canonical(hostPath, ec);
+  const fs::path relative = path.lexically_relative(root);
+  if (relative.empty() || *relative.begin() == "..") return hostPath.string();
+  auto it = relative.begin();
+  const std::string drive = it->string();
+  if (drive.size() != 1 || drive[0] < 'a' || drive[0] > 'z') return hostPath.string();
+  std::string out = std::string(1, static_cast<char>(drive[0] - 'a' + 'A')) + ":";
+  for (++it; it != relative.end(); ++it)
+    if (*it != ".") out += "\\" + it->string();
+  if (out.size() == 2) out += "\\";
+  return out;
+}
+
+}  // namespace platform

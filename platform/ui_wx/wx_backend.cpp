@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "gtk_support.h"
@@ -68,6 +69,9 @@ class Ticker final : public wxTimer {
 class WxBackend final : public Backend {
  public:
   explicit WxBackend(BackendHost& host) : host_(host), mirror_(host) {}
+  // A library's window layer ends with the library: a wake-up still queued
+  // in the toolkit must not reach its host any more.
+  ~WxBackend() override { *alive_ = false; }
 
   bool ShowsWindows() const override { return true; }
   void WindowCreated(Hwnd hwnd) override { mirror_.Created(hwnd); }
@@ -78,7 +82,8 @@ class WxBackend final : public Backend {
   void TimersChanged() override {}
   void Posted() override {
     if (!wake_.exchange(true))
-      wxTheApp->CallAfter([this] {
+      wxTheApp->CallAfter([this, alive = alive_] {
+        if (!*alive) return;
         wake_ = false;
         host_.ProcessQueued();
       });
@@ -221,6 +226,7 @@ class WxBackend final : public Backend {
   Mirror mirror_;
   std::vector<LoopState*> loops_;
   std::atomic<bool> wake_{false};
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 void Ticker::Notify() { backend_.Tick(state_); }
@@ -239,17 +245,24 @@ extern "C" platform::ui::Backend* PxUiCreateWindowBackend(int interfaceVersion, 
     if (error) *error = "the window layer and its backend were built apart";
     return nullptr;
   }
-  setenv("NO_AT_BRIDGE", "1", 0);
-  wxApp::SetInstance(new wx::BackendApp);
-  static int argc = 1;
-  static char name[] = "px315";
-  static char* argv[] = {name, nullptr};
-  if (!wxEntryStart(argc, argv) || !wxTheApp || !wxTheApp->CallOnInit()) {
-    if (error) *error = "the toolkit could not open the display";
-    return nullptr;
+  // The toolkit starts once per process. Every copy of the window layer in
+  // the process (a program's and a library's it loads, such as the viewer
+  // library) gets a backend of its own on the same toolkit.
+  static bool started = false;
+  if (!started) {
+    setenv("NO_AT_BRIDGE", "1", 0);
+    wxApp::SetInstance(new wx::BackendApp);
+    static int argc = 1;
+    static char name[] = "px315";
+    static char* argv[] = {name, nullptr};
+    if (!wxEntryStart(argc, argv) || !wxTheApp || !wxTheApp->CallOnInit()) {
+      if (error) *error = "the toolkit could not open the display";
+      return nullptr;
+    }
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxInitAllImageHandlers();
+    wx::LoadCompactStyle();
+    started = true;
   }
-  delete wxLog::SetActiveTarget(new wxLogStderr);
-  wxInitAllImageHandlers();
-  wx::LoadCompactStyle();
   return new wx::WxBackend(*host);
 }

@@ -44,9 +44,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/wait_forever.h"
+
 namespace platform {
 
-inline constexpr std::uint32_t kWaitForever = 0xFFFFFFFFu;
 inline constexpr std::size_t kMaxObjectNameBytes = 255;
 inline constexpr std::uint32_t kMaxNamedObjects = 256;
 inline constexpr std::uint32_t kMaxProcessesPerObject = 16;

@@ -19,6 +19,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/wait_forever.h"
 #include <vector>
 
 namespace platform {
@@ -57,7 +59,6 @@ class Process {
   std::optional<int> exitCode_;
 };
 
-inline constexpr std::uint32_t kWaitForever = 0xFFFFFFFF;
 
 // Starts `applicationPath` with `commandLine` in `currentFolder` (empty: the
 // caller's). Nothing, with the thread's last error set, when the path is

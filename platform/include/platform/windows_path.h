@@ -44,6 +44,10 @@ namespace platform {
 
 std::filesystem::path HostPath(std::string_view path);
 
+// The Windows form of a host path: a drive path ("C:\\Users\\...") when it
+// lies in a drive folder of the system root, else the host path unchanged.
+std::string WindowsPathOf(const std::filesystem::path& hostPath);
+
 // True when `path` starts with a drive letter and a colon ("C:...").
 bool IsDrivePath(std::string_view path);
 

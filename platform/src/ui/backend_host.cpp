@@ -100,22 +100,7 @@ class Host final : public BackendHost {
     return HostPath(Utf16ToUtf8(path).value_or(std::string())).string();
   }
   std::u16string WindowsPathOf(const std::string& hostPath) override {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path root = fs::weakly_canonical(SystemRoot(), ec);
-    const fs::path path = fs::weakly_canonical(fs::path(hostPath), ec);
-    const fs::path relative = path.lexically_relative(root);
-    std::string out = hostPath;
-    if (!relative.empty() && *relative.begin() != ".." && relative.begin()->string().size() == 1) {
-      auto it = relative.begin();
-      const char drive = it->string()[0];
-      if (drive >= 'a' && drive <= 'z') {
-        out = std::string(1, static_cast<char>(drive - 'a' + 'A')) + ":";
-        for (++it; it != relative.end(); ++it) out += "\\" + it->string();
-        if (out.size() == 2) out += "\\";
-      }
-    }
-    return Utf8ToUtf16(out).value_or(std::u16string());
+    return Utf8ToUtf16(platform::WindowsPathOf(hostPath)).value_or(std::u16string());
   }
 };
 

@@ -1,0 +1,99 @@
+// The request loop: the channel's objects, the request file, dispatch.
+#include "companion/request_loop.h"
+
+#include <array>
+
+#include "companion/companion_texts.h"
+#include "companion/request_record.h"
+#include "companion/viewer_call.h"
+#include "platform/files.h"
+#include "platform/known_folders.h"
+#include "platform/machine_facts.h"
+#include "platform/named_objects.h"
+#include "platform/ui/message_box.h"
+
+namespace companion {
+namespace {
+
+namespace ui = platform::ui;
+
+bool Taken(platform::WaitStatus status) {
+  return status == platform::WaitStatus::Signalled || status == platform::WaitStatus::Abandoned;
+}
+
+bool IsSet(const platform::NamedObject& event) {
+  return platform::WaitForObject(event, 0).status == platform::WaitStatus::Signalled;
+}
+
+void ShowError(std::u16string_view text) {
+  ui::MessageBox(ui::Hwnd{}, text, kMessageCaption, ui::MB_SYSTEMMODAL | ui::MB_ICONERROR);
+}
+
+}  // namespace
+
+std::optional<driver::CompanionRequest> ReadRequestFile() {
+  const std::string path =
+      platform::KnownFolderPath(platform::KnownFolder::Windows) + "\\" + driver::kCompanionRequestFile;
+  const auto bytes = platform::ReadWholeFile(path, sizeof(driver::CompanionRequest));
+  if (!bytes) return std::nullopt;
+  return RecordFromBytes(*bytes);
+}
+
+void DispatchRequest(const driver::CompanionRequest& record, const HandOverSetup& setup) {
+  switch (static_cast<driver::CompanionRequestKind>(record.kind)) {
+    case driver::CompanionRequestKind::Message:
+      ShowError(platform::SystemAnsiToWide(MessageText(record)));
+      return;
+    case driver::CompanionRequestKind::PrintFile:
+      HandOverPrintFile(SplitHandOverTexts(record), kViewerEntryGeneric, setup);
+      return;
+    case driver::CompanionRequestKind::PrintFileAlt:
+      HandOverPrintFile(SplitHandOverTexts(record), kViewerEntryModel, setup);
+      return;
+  }
+  ShowError(kDataErrorText);
+}
+
+LoopEnd RunRequestLoop(const HandOverSetup& setup) {
+  // The resident mutex first: a second companion leaves at once, before it
+  // has touched any object the first one serves.
+  auto resident = platform::CreateNamedMutex(driver::kCompanionResidentMutexName, false);
+  if (!resident.object.valid()) return LoopEnd::ChannelFailed;
+  if (resident.alreadyExisted()) return LoopEnd::AlreadyRunning;
+
+  auto fileMutex = platform::CreateNamedMutex(driver::kCompanionMutexName, false);
+  auto terminal = platform::CreateNamedEvent(driver::kCompanionTerminalEventName, platform::EventReset::Manual, false);
+  auto message = platform::CreateNamedEvent(driver::kCompanionMessageEventName, platform::EventReset::Manual, false);
+  auto answer = platform::CreateNamedEvent(driver::kCompanionAnswerEventName, platform::EventReset::Manual, false);
+  if (!fileMutex.object.valid() || !terminal.object.valid() || !message.object.valid() || !answer.object.valid())
+    return LoopEnd::ChannelFailed;
+  platform::ResetNamedEvent(terminal.object);
+  platform::ResetNamedEvent(message.object);
+  platform::ResetNamedEvent(answer.object);
+
+  const std::array<const platform::NamedObject*, 2> wakers = {&message.object, &terminal.object};
+  bool stop = false;
+  while (!stop) {
+    const platform::WaitResult woke = platform::WaitForObjects(wakers, false, platform::kWaitForever);
+    if (woke.status == platform::WaitStatus::Failed) return LoopEnd::ChannelFailed;
+    if (IsSet(terminal.object)) {
+      platform::ResetNamedEvent(terminal.object);
+      stop = true;
+    }
+    if (!IsSet(message.object)) continue;
+    platform::ResetNamedEvent(message.object);
+    std::optional<driver::CompanionRequest> record;
+    if (Taken(platform::WaitForObject(fileMutex.object, platform::kWaitForever).status)) {
+      record = ReadRequestFile();
+      platform::ReleaseNamedMutex(fileMutex.object);
+    }
+    if (record)
+      DispatchRequest(*record, setup);
+    else
+      ShowError(kDataErrorText);
+    platform::SetNamedEvent(answer.object);
+  }
+  return LoopEnd::Stopped;
+}
+
+}  // namespace companion

@@ -1,0 +1,63 @@
+// Request records as the companion reads them: a file of at most one
+// record, texts that end at the record's end.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "companion/request_record.h"
+
+namespace companion {
+namespace {
+
+std::vector<std::uint8_t> Bytes(std::int32_t kind, const std::string& text, std::size_t size = 2024) {
+  std::vector<std::uint8_t> bytes(size, 0);
+  std::memcpy(bytes.data(), &kind, std::min<std::size_t>(4, size));
+  if (size > 4) std::memcpy(bytes.data() + 4, text.data(), std::min(text.size(), size - 4));
+  return bytes;
+}
+
+TEST(RequestRecord, AFileOfAtMostOneRecordIsRead) {
+  EXPECT_EQ(RecordFromBytes({})->kind, 0);
+  const auto shortFile = Bytes(1, "Spooler Error(-401)", 30);
+  const auto fromShort = RecordFromBytes(shortFile);
+  ASSERT_TRUE(fromShort);
+  EXPECT_EQ(MessageText(*fromShort), std::string("Spooler Error(-401)").substr(0, 26));
+  EXPECT_TRUE(RecordFromBytes(Bytes(1, "x")));
+  EXPECT_FALSE(RecordFromBytes(Bytes(1, "x", 2025)));
+}
+
+TEST(RequestRecord, AMessageWithoutTerminatorEndsAtTheRecordsEnd) {
+  const auto record = RecordFromBytes(Bytes(1, std::string(2100, 'm')));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(MessageText(*record), std::string(2020, 'm'));
+}
+
+TEST(RequestRecord, TheSevenTextsOfAHandOver) {
+  std::string text;
+  for (const char* t : {"C:\\h\\job.vlp", "Shirt.png", "no viewer", "copy failed", "delete failed", "dialog failed",
+                        "8.3 names"})
+    text += std::string(t) + '\0';
+  const HandOverTexts all = SplitHandOverTexts(*RecordFromBytes(Bytes(2, text)));
+  EXPECT_EQ(all.spoolFilePath, "C:\\h\\job.vlp");
+  EXPECT_EQ(all.documentName, "Shirt.png");
+  EXPECT_EQ(all.textViewerMissing, "no viewer");
+  EXPECT_EQ(all.textCopyFailed, "copy failed");
+  EXPECT_EQ(all.textDeleteFailed, "delete failed");
+  EXPECT_EQ(all.textSaveDialogFailed, "dialog failed");
+  EXPECT_EQ(all.textFileNameWarning, "8.3 names");
+
+  // Texts missing from the record are empty; one without a terminator ends
+  // with the record, and nothing behind it is read.
+  const HandOverTexts two = SplitHandOverTexts(*RecordFromBytes(Bytes(2, std::string("a\0b", 3))));
+  EXPECT_EQ(two.spoolFilePath, "a");
+  EXPECT_EQ(two.documentName, "b");
+  EXPECT_EQ(two.textFileNameWarning, "");
+  const HandOverTexts one = SplitHandOverTexts(*RecordFromBytes(Bytes(2, std::string(2020, 'p'))));
+  EXPECT_EQ(one.spoolFilePath, std::string(2020, 'p'));
+  EXPECT_EQ(one.documentName, "");
+}
+
+}  // namespace
+}  // namespace companion
