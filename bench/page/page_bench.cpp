@@ -1,9 +1,10 @@
 // A 14 x 16 inch page at 600 x 600 dpi (8400 x 9600 pixels of a photograph
-// scaled up) printed through the engine's four entries on one thread:
-// colour only, and with white (choke 2, no highlight); error diffusion and
-// run-length rows. Reports megapixels per second and the engine's peak
-// memory: every allocation through operator new between the open and the
-// close is counted.
+// scaled up) printed through the engine's four entries: colour only, and
+// with white (choke 2, no highlight); error diffusion and run-length rows;
+// with 1, 2, 4 and 8 engine threads (PX315_ENGINE_THREADS). Reports
+// megapixels per second and the engine's peak memory: every allocation
+// through operator new between the open and the close is counted. The CPU
+// time is the calling thread's; the real time is the figure to read.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -92,6 +93,7 @@ std::int32_t DiscardOutput(const std::uint8_t*, std::int32_t, intptr_t user, std
 
 void PrintPage(benchmark::State& state, bool white) {
   platform::OverrideModuleFolder("K315ImgPrcs.dll", PX_DATA_SET_FOLDER);
+  setenv("PX315_ENGINE_THREADS", std::to_string(state.range(0)).c_str(), 1);
   const auto& page = Page();
   const ImgProcessJob job = engine::testing::DefaultJob();
   ImgProcessSettings settings = engine::testing::DefaultSettings();
@@ -126,8 +128,16 @@ void PrintPage(benchmark::State& state, bool white) {
 
 void BM_PageColourOnly(benchmark::State& state) { PrintPage(state, false); }
 void BM_PageWithWhite(benchmark::State& state) { PrintPage(state, true); }
-BENCHMARK(BM_PageColourOnly)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_PageWithWhite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_PageColourOnly)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_PageWithWhite)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 
 }  // namespace
 

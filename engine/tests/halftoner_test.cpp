@@ -8,6 +8,8 @@
 
 #include "diffusion_random.h"
 #include "engine_codes/halftone_codes.h"
+#include "white_phase_counters.h"
+#include "worker_pool.h"
 
 namespace engine {
 namespace {
@@ -145,6 +147,84 @@ TEST(HalftonerTest, DitherUsesTheRowIndexAndIgnoresBlankLines) {
   EXPECT_EQ(Bytes(a->row(0), 1), Bytes(b->row(0), 1)) << "Y repeats every 16 rows";
   ASSERT_EQ(HalftoneRow(halftoner.get(), &input->row(0), &b->row(0), 4), 0);
   EXPECT_NE(Bytes(a->row(0), 1), Bytes(b->row(0), 1));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// HalftoneRows with a pool against HalftoneRow line by line (the reference):
+// random lines with runs of blank lines in every white layout, on lines
+// narrower than the halftoner too; the same bytes, blank marks, generator
+// state and reset flag, and a line that does not fit stops the lines there.
+TEST(HalftonerTest, RowsSideBySideMatchRowByRow) {
+  struct Layout {
+    int white, multiLevel, highlight;
+  };
+  const Layout layouts[] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {1, 1, 0}};
+  constexpr int kLines = 23;
+  WorkerPool pool(3);
+  std::uint32_t random = 12345;
+  auto next = [&random] { return random = random * 1103515245u + 12345u; };
+  for (const Layout& layout : layouts) {
+    auto input = CreatePlaneBuffer(kLines, kWidth, 5, true);
+    for (int j = 0; j < kLines; ++j) {
+      PlaneRow& row = input->row(j);
+      row.setBlank(j == 0 || j == 7 || j == 8 || j == 9 || j == 15);
+      for (int p = 0; p < 5; ++p)
+        for (int x = 0; x < kWidth; ++x) {
+          const std::uint32_t r = next() >> 8;
+          // Edges: no ink, full ink, above full ink, and anything between.
+          const std::uint16_t edges[4] = {0, 65280, 65535, static_cast<std::uint16_t>(r % 65281)};
+          row.widePlane(p)[x] = edges[(r >> 20) % 4 == 0 ? (r >> 16) % 3 : 3];
+        }
+    }
+    auto reference = Make(1, layout.white, layout.multiLevel, layout.highlight);
+    auto sideBySide = Make(1, layout.white, layout.multiLevel, layout.highlight);
+    const int planes = OutputPlaneCount(reference->options.white);
+    auto expected = CreatePlaneBuffer(kLines, kBytes, planes, false);
+    auto actual = CreatePlaneBuffer(kLines, kBytes, planes, false);
+
+    // The five-level white steps process-wide counters: both runs start at
+    // the same phases.
+    std::uint32_t phases[6];
+    for (int c = 0; c < 6; ++c) phases[c] = PhaseCounterSteps(static_cast<PhaseCounter>(c));
+    const std::uint32_t state = DiffusionRandomState();
+    for (int j = 0; j < kLines; ++j) ASSERT_EQ(HalftoneRow(reference.get(), &input->row(j), &expected->row(j), j), 0);
+    const std::uint32_t stateAfter = DiffusionRandomState();
+    for (int c = 0; c < 6; ++c) {
+      const auto counter = static_cast<PhaseCounter>(c);
+      (void)ReservePhases(counter, (phases[c] - PhaseCounterSteps(counter)) & 3u);
+    }
+    SetDiffusionRandomState(state);
+
+    std::vector<const PlaneRow*> inputs;
+    std::vector<PlaneRow*> outputs;
+    for (int j = 0; j < kLines; ++j) inputs.push_back(&input->row(j)), outputs.push_back(&actual->row(j));
+    std::int32_t done = 0;
+    ASSERT_EQ(HalftoneRows(sideBySide.get(), inputs, outputs, 0, &pool, &done), 0);
+    EXPECT_EQ(done, kLines);
+    EXPECT_EQ(DiffusionRandomState(), stateAfter);
+    EXPECT_EQ(sideBySide->resetDone, reference->resetDone);
+    for (int j = 0; j < kLines; ++j) {
+      EXPECT_EQ(actual->row(j).blank(), expected->row(j).blank()) << j;
+      if (expected->row(j).blank()) continue;
+      for (int p = 0; p < planes; ++p) EXPECT_EQ(Bytes(actual->row(j), p), Bytes(expected->row(j), p)) << j << " " << p;
+    }
+  }
+
+  // A line that does not fit: the lines before it are halftoned.
+  auto halftoner = Make(1, 1, 0, 0);
+  auto input = CreatePlaneBuffer(3, kWidth, 5, true);
+  auto fourPlanes = CreatePlaneBuffer(1, kWidth, 4, true);
+  auto output = CreatePlaneBuffer(3, kBytes, 5, false);
+  const PlaneRow* inputs[3] = {&input->row(0), &fourPlanes->row(0), &input->row(2)};
+  PlaneRow* outputs[3] = {&output->row(0), &output->row(1), &output->row(2)};
+  std::int32_t done = -1;
+  EXPECT_EQ(HalftoneRows(halftoner.get(), inputs, outputs, 0, &pool, &done), kHalftoneRowsDoNotFit);
+  EXPECT_EQ(done, 1);
 }
 
 }  // namespace

@@ -21,11 +21,7 @@ void SeedState(DiffusionState& state) {
 
 void DiffuseOneBitPlanes(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output, std::int32_t planes,
                          std::int32_t width) {
-  for (std::int32_t p = 0; p < planes; ++p) {
-    const std::int32_t start = NextThresholdStart();
-    DiffuseOneBitLine(diffuser.states[static_cast<std::size_t>(p)], input.widePlane(p), output.bytePlane(p), width,
-                      start);
-  }
+  for (std::int32_t p = 0; p < planes; ++p) DiffuseOneBitPlane(diffuser, p, input, output, width, NextThresholdStart());
 }
 
 DiffusionState& WhiteState(ErrorDiffuser& diffuser) {
@@ -33,6 +29,32 @@ DiffusionState& WhiteState(ErrorDiffuser& diffuser) {
 }
 
 }  // namespace
+
+void DiffuseOneBitPlane(ErrorDiffuser& diffuser, std::int32_t plane, const PlaneRow& input, PlaneRow& output,
+                        std::int32_t width, std::int32_t start) {
+  DiffuseOneBitLine(diffuser.states[static_cast<std::size_t>(plane)], input.widePlane(plane), output.bytePlane(plane),
+                    width, start);
+}
+
+void DiffuseWhiteHighlightFrom(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output, std::int32_t width,
+                               std::int32_t start) {
+  DiffuseThreeLevelLine(WhiteState(diffuser), input.widePlane(kWhiteDiffusionPlane),
+                        output.bytePlane(kWhiteDiffusionPlane), output.bytePlane(kWhiteDiffusionPlane + 1), width,
+                        start);
+}
+
+void DiffuseWhiteMultiLevelFrom(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output,
+                                std::int32_t width, std::int32_t start) {
+  const std::array<std::uint8_t*, 4> planes = {
+      output.bytePlane(kWhiteDiffusionPlane), output.bytePlane(kWhiteDiffusionPlane + 1),
+      output.bytePlane(kWhiteDiffusionPlane + 2), output.bytePlane(kWhiteDiffusionPlane + 3)};
+  DiffuseFiveLevelLine(WhiteState(diffuser), input.widePlane(kWhiteDiffusionPlane), planes, width, start,
+                       diffuser.levels.data());
+}
+
+void ResetDiffusionPlane(ErrorDiffuser& diffuser, std::int32_t plane) {
+  SeedState(diffuser.states[static_cast<std::size_t>(plane)]);
+}
 
 std::unique_ptr<ErrorDiffuser> CreateErrorDiffuser(std::uint32_t width, std::uint32_t planes) {
   if (planes == 0 || planes > kMaxDiffusionPlanes) return nullptr;
@@ -65,20 +87,12 @@ void DiffuseColorPlanes(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow
 }
 
 void DiffuseWhiteHighlight(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output, std::int32_t width) {
-  const std::int32_t start = NextThresholdStart();
-  DiffuseThreeLevelLine(WhiteState(diffuser), input.widePlane(kWhiteDiffusionPlane),
-                        output.bytePlane(kWhiteDiffusionPlane), output.bytePlane(kWhiteDiffusionPlane + 1), width,
-                        start);
+  DiffuseWhiteHighlightFrom(diffuser, input, output, width, NextThresholdStart());
 }
 
 void DiffuseWhiteMultiLevel(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output,
                             std::int32_t width) {
-  const std::int32_t start = NextThresholdStart();
-  const std::array<std::uint8_t*, 4> planes = {
-      output.bytePlane(kWhiteDiffusionPlane), output.bytePlane(kWhiteDiffusionPlane + 1),
-      output.bytePlane(kWhiteDiffusionPlane + 2), output.bytePlane(kWhiteDiffusionPlane + 3)};
-  DiffuseFiveLevelLine(WhiteState(diffuser), input.widePlane(kWhiteDiffusionPlane), planes, width, start,
-                       diffuser.levels.data());
+  DiffuseWhiteMultiLevelFrom(diffuser, input, output, width, NextThresholdStart());
 }
 
 }  // namespace engine

@@ -72,4 +72,17 @@ void DiffuseWhiteHighlight(ErrorDiffuser& diffuser, const PlaneRow& input, Plane
 void DiffuseWhiteMultiLevel(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output,
                             std::int32_t width);
 
+// The same steps one plane at a time, for lines whose threshold starts were
+// drawn before (in the order above: plane 0 first, the white last), so that
+// the planes of a line can run on different threads. Each touches only its
+// own plane's state and output planes (the white's four with five levels).
+void DiffuseOneBitPlane(ErrorDiffuser& diffuser, std::int32_t plane, const PlaneRow& input, PlaneRow& output,
+                        std::int32_t width, std::int32_t start);
+void DiffuseWhiteHighlightFrom(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output, std::int32_t width,
+                               std::int32_t start);
+void DiffuseWhiteMultiLevelFrom(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output,
+                                std::int32_t width, std::int32_t start);
+// One plane back to its start state, as ResetErrorDiffuser does for all.
+void ResetDiffusionPlane(ErrorDiffuser& diffuser, std::int32_t plane);
+
 }  // namespace engine

@@ -2,6 +2,10 @@
 // lines, and the checks that let the line loops run without any.
 #include "halftoner.h"
 
+#include <algorithm>
+
+#include "diffusion_random.h"
+
 namespace engine {
 namespace {
 
@@ -28,6 +32,39 @@ void Diffuse(Halftoner& halftoner, ErrorDiffuser& diffuser, const PlaneRow& inpu
     default: DiffusePlanes(diffuser, input, output, width);
   }
   halftoner.resetDone = false;
+}
+
+// HalftoneRow's checks of one line: 0, or its code for the line.
+std::int32_t CheckRows(const Halftoner& halftoner, const PlaneRow* input, const PlaneRow* output) {
+  if (!input || !input->wide()) return kHalftoneNoWideInput;
+  if (!output) return kHalftoneRowsDoNotFit;
+  if (!input->blank() && !RowsFit(halftoner, *input, *output)) return kHalftoneRowsDoNotFit;
+  return 0;
+}
+
+// Plane `plane` of the diffuser through lines 0 .. count - 1: a line marked
+// for a reset restarts the plane, any other line that is not blank is
+// diffused with its drawn start.
+void DiffusePlaneThroughRows(const Halftoner& halftoner, ErrorDiffuser& diffuser, std::int32_t plane,
+                             std::span<const PlaneRow* const> inputs, std::span<PlaneRow* const> outputs,
+                             std::span<const bool> resets, std::int32_t count) {
+  for (std::int32_t j = 0; j < count; ++j) {
+    const auto line = static_cast<std::size_t>(j);
+    const PlaneRow& input = *inputs[line];
+    if (input.blank()) {
+      if (resets[line]) ResetDiffusionPlane(diffuser, plane);
+      continue;
+    }
+    PlaneRow& output = *outputs[line];
+    const std::int32_t width = input.rowWidth();
+    const std::int32_t start = halftoner.starts[line][static_cast<std::size_t>(plane)];
+    if (plane != kWhiteDiffusionPlane || halftoner.options.white == WhiteHalftone::kSingle)
+      DiffuseOneBitPlane(diffuser, plane, input, output, width, start);
+    else if (halftoner.options.white == WhiteHalftone::kHighlight)
+      DiffuseWhiteHighlightFrom(diffuser, input, output, width, start);
+    else
+      DiffuseWhiteMultiLevelFrom(diffuser, input, output, width, start);
+  }
 }
 
 }  // namespace
@@ -102,6 +139,53 @@ std::int32_t HalftoneRow(Halftoner* halftoner, const PlaneRow* input, PlaneRow* 
     Diffuse(*halftoner, *std::get<std::unique_ptr<ErrorDiffuser>>(halftoner->part), *input, *output);
   output->setBlank(false);
   return result;
+}
+
+std::int32_t HalftoneRows(Halftoner* halftoner, std::span<const PlaneRow* const> inputs,
+                          std::span<PlaneRow* const> outputs, std::int32_t firstRowIndex, WorkerPool* pool,
+                          std::int32_t* done) {
+  *done = 0;
+  const auto lines = static_cast<std::int32_t>(std::min(inputs.size(), outputs.size()));
+  auto* diffuser = halftoner ? std::get_if<std::unique_ptr<ErrorDiffuser>>(&halftoner->part) : nullptr;
+  if (!diffuser || !*diffuser || !pool) {
+    for (std::int32_t j = 0; j < lines; ++j) {
+      const auto line = static_cast<std::size_t>(j);
+      if (const std::int32_t code = HalftoneRow(halftoner, inputs[line], outputs[line], firstRowIndex + j); code < 0)
+        return code;
+      ++*done;
+    }
+    return 0;
+  }
+
+  // On this thread, in line order: the checks, the blank lines and the
+  // resets they make, the random starts.
+  std::int32_t failure = 0;
+  std::int32_t count = 0;
+  std::array<bool, 256> resetStore{};
+  if (static_cast<std::size_t>(lines) > resetStore.size()) return kHalftoneRowsDoNotFit;
+  halftoner->starts.resize(static_cast<std::size_t>(lines));
+  const std::int32_t planes = (*diffuser)->planeCount;
+  for (; count < lines; ++count) {
+    const auto line = static_cast<std::size_t>(count);
+    if (failure = CheckRows(*halftoner, inputs[line], outputs[line]); failure < 0) break;
+    if (inputs[line]->blank()) {
+      outputs[line]->setBlank(true);
+      resetStore[line] = !halftoner->resetDone;
+      halftoner->resetDone = true;
+      continue;
+    }
+    for (std::int32_t p = 0; p < planes; ++p) halftoner->starts[line][static_cast<std::size_t>(p)] = NextThresholdStart();
+    outputs[line]->setBlank(false);
+    halftoner->resetDone = false;
+  }
+
+  // The planes side by side, each through the lines in order.
+  const std::span<const bool> resets(resetStore.data(), static_cast<std::size_t>(count));
+  RunTasks(pool, planes, [&](std::int32_t plane, std::int32_t) {
+    DiffusePlaneThroughRows(*halftoner, **diffuser, plane, inputs, outputs, resets, count);
+  });
+  *done = count;
+  return failure;
 }
 
 std::int32_t ResetHalftoner(Halftoner* halftoner) {

@@ -13,13 +13,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <variant>
+#include <vector>
 
 #include "dither_matrix.h"
 #include "engine_codes/halftone_codes.h"
 #include "error_diffusion.h"
 #include "job_layers.h"
 #include "plane_buffer.h"
+#include "worker_pool.h"
 
 namespace engine {
 
@@ -49,6 +52,8 @@ struct Halftoner {
   // Set at creation and after a reset; error diffusion clears it with every
   // inked line, so a run of blank lines resets the diffusion once.
   bool resetDone = true;
+  // HalftoneRows' random starts, one line of planes per row.
+  std::vector<std::array<std::int32_t, kMaxDiffusionPlanes>> starts;
 };
 
 // The halftoner of a session: ordered dither (jobs without white only), or
@@ -65,6 +70,17 @@ struct Halftoner {
 // result is 0.
 [[nodiscard]] std::int32_t HalftoneRow(Halftoner* halftoner, const PlaneRow* input, PlaneRow* output,
                                        std::int32_t rowIndex);
+
+// Halftones lines in order with the same result as HalftoneRow on each of
+// them one after the other (line j is number firstRowIndex + j): the random
+// starts of error diffusion are drawn on the calling thread line by line in
+// plane order, then each plane runs through all lines as one task of the
+// pool, so planes run side by side. Ordered dither runs on the caller.
+// *done counts the lines halftoned into outputs[0 ..]; a failure stops
+// before the line it names, as HalftoneRow's code for that line.
+[[nodiscard]] std::int32_t HalftoneRows(Halftoner* halftoner, std::span<const PlaneRow* const> inputs,
+                                        std::span<PlaneRow* const> outputs, std::int32_t firstRowIndex,
+                                        WorkerPool* pool, std::int32_t* done);
 
 // Restarts the error diffusion unless it is already in its start state.
 // 0, or kHalftoneBadReset without a halftoner.

@@ -2,6 +2,7 @@
 #include "line_context.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "engine_codes/session_codes.h"
@@ -15,6 +16,21 @@ std::int32_t WindowRadius(const WhiteSettings& w) {
   return std::max({w.chokeWidthX, w.chokeWidthY, 0});
 }
 
+// A converter's colour stage and ink front.
+[[nodiscard]] std::int32_t CreateConverter(RowConverter& converter, const ImgProcessSettings& s,
+                                           const JobLayers& layers, std::int32_t pageWidth, std::int32_t leftMargin,
+                                           bool greyMode) {
+  std::int32_t code = 0;
+  converter.colorStage = CreateColorStage(s, layers, pageWidth, leftMargin, &code);
+  if (!converter.colorStage) return code;
+  if (s.separationMode != 5 && s.separationMode != 6) {
+    converter.inkFront = CreateInkFront(s, layers.white, &code);
+    if (!converter.inkFront) return code;
+  }
+  if (greyMode) converter.greyRow.resize(static_cast<std::size_t>(pageWidth) * 3);
+  return 0;
+}
+
 // Builds the parts in order, stopping at the first failure.
 [[nodiscard]] std::int32_t CreateLineParts(LineContext& c, const ImgProcessSettings& s, const JobLayers& layers) {
   std::int32_t code = 0;
@@ -24,11 +40,14 @@ std::int32_t WindowRadius(const WhiteSettings& w) {
   // A radius whose window has more rows than a buffer can count fails
   // where the window is made.
   const std::int32_t r = WindowRadius(s.white);
-  const bool windowFits = r <= (std::numeric_limits<std::int32_t>::max() - 1) / 2;
-  if (r > 0 && windowFits) {
-    c.windowRows = 2 * r + 1;
-    c.readIndex = -(r + 1);
-  }
+  const bool windowFits = r <= (std::numeric_limits<std::int32_t>::max() - 1 - kLineChunkRows) / 2;
+  if (r > 0 && windowFits) c.windowRows = 2 * r + 1;
+  // The row to halftone trails the row written by the radius.
+  c.readIndex = -((c.windowRows - 1) / 2 + 1);
+  // Side by side, a chunk's rows are converted while the rows before it
+  // still wait in the window for their halftoning.
+  const bool chunks = c.workers > 1;
+  c.ringRows = chunks ? c.windowRows + kLineChunkRows : c.windowRows;
 
   const WhiteHalftone white = WhiteHalftoneOf(layers);
   c.halftoner = CreateHalftoner({.method = HalftoneMethodOf(s.halftoneType),
@@ -38,9 +57,9 @@ std::int32_t WindowRadius(const WhiteSettings& w) {
                                 &code);
   if (!c.halftoner) return code;
 
-  if (windowFits) c.window = CreatePlaneBuffer(c.windowRows, c.lineWidth, layers.white ? 5 : 4, true);
+  if (windowFits) c.window = CreatePlaneBuffer(c.ringRows, c.lineWidth, layers.white ? 5 : 4, true);
   if (!c.window) return kLineNoWindow;
-  c.output = CreatePlaneBuffer(1, c.rowBytes, OutputPlaneCount(white), false);
+  c.output = CreatePlaneBuffer(chunks ? kLineChunkRows : 1, c.rowBytes, OutputPlaneCount(white), false);
   if (!c.output) return kLineNoWindow;
 
   if (s.separationMode != 5 && s.separationMode != 6) {
@@ -49,6 +68,14 @@ std::int32_t WindowRadius(const WhiteSettings& w) {
   }
   c.choke = CreateWhiteChoke(s.white, c.lineWidth, &code);
   if (!c.choke) return code;
+
+  // Rows are converted side by side unless the stage reads side files, whose
+  // records come row after row.
+  if (chunks && !c.colorStage->transparency && !c.colorStage->layerMask) {
+    c.helpers.resize(static_cast<std::size_t>(c.workers - 1));
+    for (RowConverter& helper : c.helpers)
+      if (code = CreateConverter(helper, s, layers, c.pageWidth, c.leftMargin, c.greyMode); code < 0) return code;
+  }
   return 0;
 }
 
@@ -59,28 +86,48 @@ std::int32_t WindowRadius(const WhiteSettings& w) {
   return HalftoneRow(c.halftoner.get(), &row, &c.output->row(0), c.halftoneRow++);
 }
 
-// Converts a row with pixels (or, in mask mode, without) into `target`.
-[[nodiscard]] std::int32_t ConvertRow(LineContext& c, const std::uint8_t* rgb, PlaneRow& target, std::int32_t pageRow) {
+// Converts a row with pixels (or, in mask mode, without) into `target`
+// with a converter's parts.
+[[nodiscard]] std::int32_t ConvertRowWith(const LineContext& c, ColorStage* stage, InkFront* inkFront,
+                                          std::vector<std::uint8_t>& greyRow, const std::uint8_t* rgb,
+                                          PlaneRow& target, std::int32_t pageRow) {
   if (rgb) {
-    if (const std::int32_t code = SetKeyColorLine(c.colorStage.get(), rgb); code < 0) return code;
+    if (const std::int32_t code = SetKeyColorLine(stage, rgb); code < 0) return code;
     if (c.greyMode) {
       // White Only prints the image's lightness: each pixel becomes grey,
       // in a private copy so the caller's band stays as drawn.
-      std::uint8_t* grey = c.greyRow.data();
+      std::uint8_t* grey = greyRow.data();
       for (std::int32_t x = 0; x < c.pageWidth; ++x, rgb += 3, grey += 3)
         grey[0] = grey[1] = grey[2] = static_cast<std::uint8_t>((3 * rgb[0] + 6 * rgb[1] + rgb[2]) / 10);
-      rgb = c.greyRow.data();
+      rgb = greyRow.data();
     }
   }
-  if (c.inkFront)
-    return ApplyInkFront(c.inkFront.get(), rgb, c.pageWidth, target, c.leftMargin, pageRow, c.colorStage.get());
-  return ConvertLineDirect(c.colorStage.get(), rgb, c.pageWidth, target, c.leftMargin, pageRow);
+  if (inkFront) return ApplyInkFront(inkFront, rgb, c.pageWidth, target, c.leftMargin, pageRow, stage);
+  return ConvertLineDirect(stage, rgb, c.pageWidth, target, c.leftMargin, pageRow);
+}
+
+[[nodiscard]] std::int32_t ConvertRow(LineContext& c, const std::uint8_t* rgb, PlaneRow& target, std::int32_t pageRow) {
+  return ConvertRowWith(c, c.colorStage.get(), c.inkFront.get(), c.greyRow, rgb, target, pageRow);
+}
+
+// The converter of a worker: the context's own for worker 0.
+[[nodiscard]] std::int32_t ConvertRowOnWorker(LineContext& c, std::int32_t worker, const std::uint8_t* rgb,
+                                              PlaneRow& target, std::int32_t pageRow) {
+  if (worker == 0) return ConvertRow(c, rgb, target, pageRow);
+  RowConverter& helper = c.helpers[static_cast<std::size_t>(worker - 1)];
+  return ConvertRowWith(c, helper.colorStage.get(), helper.inkFront.get(), helper.greyRow, rgb, target, pageRow);
+}
+
+// Page rows count modulo 2^32, as the caller's 32-bit row numbers do.
+std::int32_t PageRowAfter(std::int32_t first, std::int32_t i) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(first) + static_cast<std::uint32_t>(i));
 }
 
 }  // namespace
 
 std::unique_ptr<LineContext> CreateLineContext(const ImgProcessSettings& settings, const JobLayers& layers,
-                                               const LineGeometry& geometry, std::int32_t* error) {
+                                               const LineGeometry& geometry, std::int32_t* error,
+                                               std::int32_t workers) {
   *error = 0;
   const auto [pageWidth, lineWidth, leftMargin, rowBytes] = geometry;
   if (pageWidth <= 0 || leftMargin < 0 || pageWidth > lineWidth - leftMargin) {
@@ -94,6 +141,7 @@ std::unique_ptr<LineContext> CreateLineContext(const ImgProcessSettings& setting
   c->rowBytes = rowBytes;
   c->maskMode = layers.white && settings.layerMaskPath[0] != 0;
   c->greyMode = layers.whiteOnly;
+  c->workers = workers > 1 ? workers : 1;
   // The parts are built from a copy: White Only converts to grey and then
   // prints as colour and white without black.
   ImgProcessSettings s = settings;
@@ -125,13 +173,75 @@ std::int32_t ProcessLineRow(LineContext* c, const std::uint8_t* rgb, bool* ready
   }
   // The indexes move on even after a failed conversion, so the window stays
   // in step with the page.
-  c->writeIndex = (c->writeIndex + 1) % c->windowRows;
-  if (++c->readIndex == c->windowRows) c->readIndex = 0;
+  c->writeIndex = (c->writeIndex + 1) % c->ringRows;
+  if (++c->readIndex == c->ringRows) c->readIndex = 0;
   if (code < 0) return code;
   if (pushed < 0) return pushed;
   if (c->readIndex < 0) return 0;
   *ready = true;
   return HalftoneWindowRow(*c);
+}
+
+std::int32_t ProcessLineRows(LineContext* c, std::span<const std::uint8_t* const> rows, std::int32_t firstPageRow,
+                             WorkerPool* pool, std::int32_t* ready) {
+  *ready = 0;
+  if (!c || c->workers <= 1 || rows.size() > static_cast<std::size_t>(kLineChunkRows)) return kLineBadRow;
+  const auto count = static_cast<std::int32_t>(rows.size());
+
+  // The rows' colour stage, each into the window row it will occupy; side by
+  // side when there are helpers, else in order up to the first failure.
+  std::array<std::int32_t, kLineChunkRows> codes{};
+  auto convert = [&](std::int32_t i, std::int32_t worker) {
+    const std::uint8_t* rgb = rows[static_cast<std::size_t>(i)];
+    PlaneRow& target = c->window->row((c->writeIndex + i) % c->ringRows);
+    if (!rgb && !c->maskMode) {
+      target.setBlank(true);
+      return;
+    }
+    codes[static_cast<std::size_t>(i)] = ConvertRowOnWorker(*c, worker, rgb, target, PageRowAfter(firstPageRow, i));
+    target.setBlank(false);
+  };
+  if (!c->helpers.empty()) {
+    RunTasks(pool, count, convert);
+  } else {
+    for (std::int32_t i = 0; i < count; ++i) {
+      convert(i, 0);
+      if (codes[static_cast<std::size_t>(i)] < 0) break;
+    }
+  }
+
+  // The window and the choke in page order, as ProcessLineRow does them.
+  std::array<const PlaneRow*, kLineChunkRows> inputs{};
+  std::int32_t halftone = 0;
+  std::int32_t failure = 0;
+  for (std::int32_t i = 0; i < count && failure == 0; ++i) {
+    PlaneRow& target = c->window->row(c->writeIndex);
+    const std::int32_t pushed = PushChokeRow(c->choke.get(), target.blank() ? nullptr : &target);
+    c->writeIndex = (c->writeIndex + 1) % c->ringRows;
+    if (++c->readIndex == c->ringRows) c->readIndex = 0;
+    if (codes[static_cast<std::size_t>(i)] < 0) {
+      failure = codes[static_cast<std::size_t>(i)];
+    } else if (pushed < 0) {
+      failure = pushed;
+    } else if (c->readIndex >= 0) {
+      PlaneRow& row = c->window->row(c->readIndex);
+      if (const std::int32_t code = ApplyWhiteChoke(c->choke.get(), &row); code < 0)
+        failure = code;
+      else
+        inputs[static_cast<std::size_t>(halftone++)] = &row;
+    }
+  }
+
+  // The rows that became ready, plane by plane on the workers.
+  std::array<PlaneRow*, kLineChunkRows> outputs{};
+  for (std::int32_t j = 0; j < halftone; ++j) outputs[static_cast<std::size_t>(j)] = &c->output->row(j);
+  std::int32_t done = 0;
+  const std::int32_t code =
+      HalftoneRows(c->halftoner.get(), std::span(inputs.data(), static_cast<std::size_t>(halftone)),
+                   std::span(outputs.data(), static_cast<std::size_t>(halftone)), c->halftoneRow, pool, &done);
+  c->halftoneRow += code < 0 ? done + 1 : done;
+  *ready = done;
+  return code < 0 ? code : failure;
 }
 
 std::int32_t StartDrain(LineContext* c, bool* done) {
@@ -148,7 +258,7 @@ std::int32_t DrainStep(LineContext* c, bool* done, bool* ready) {
   if (const std::int32_t code = PushChokeRow(c->choke.get(), nullptr); code < 0) return code;
   // A page with fewer rows than the radius leaves the read index before the
   // window's first row for the first steps: nothing to halftone yet.
-  c->readIndex = c->readIndex + 1 == c->windowRows ? 0 : c->readIndex + 1;
+  c->readIndex = c->readIndex + 1 == c->ringRows ? 0 : c->readIndex + 1;
   --c->drainCount;
   *done = c->drainCount == 0;
   if (c->readIndex < 0) return 0;
@@ -157,5 +267,10 @@ std::int32_t DrainStep(LineContext* c, bool* done, bool* ready) {
 }
 
 const PlaneRow* HalftonedRow(const LineContext* c) { return c && c->output ? &c->output->row(0) : nullptr; }
+
+const PlaneRow* ChunkRow(const LineContext* c, std::int32_t index) {
+  if (!c || !c->output || index < 0 || index >= c->output->rows()) return nullptr;
+  return &c->output->row(index);
+}
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 // The session behind the engine's four entries.
 #include "img_process_session.h"
 
+#include <algorithm>
+#include <array>
+
+#include "engine_threads.h"
 #include "pin_dot_file.h"
 
 namespace engine {
@@ -33,7 +37,8 @@ void CreateSessionWriters(ImgProcessSession& s, intptr_t user, PrintDataWriteFn 
 [[nodiscard]] std::int32_t BuildSessionParts(ImgProcessSession& s, intptr_t user, PrintDataWriteFn write) {
   const SessionPlan& p = s.plan;
   std::int32_t code = 0;
-  s.lineContext = CreateLineContext(p.working, p.layers, p.line, &code);
+  s.workers = CreateWorkerPool(EngineThreadCount());
+  s.lineContext = CreateLineContext(p.working, p.layers, p.line, &code, WorkerCount(s.workers.get()));
   if (!s.lineContext) return code;
   CreateSessionWriters(s, user, write);
   return CreateSessionPassBuffers(p.job, p.working, p.layers, p.line.pageWidth,
@@ -50,11 +55,32 @@ void CreateSessionWriters(ImgProcessSession& s, intptr_t user, PrintDataWriteFn 
 }
 
 // Hands the line context's output row to every layer's pass buffer.
-[[nodiscard]] std::int32_t PushHalftonedRow(ImgProcessSession& s) {
-  const PlaneRow* row = HalftonedRow(s.lineContext.get());
+[[nodiscard]] std::int32_t PushRow(ImgProcessSession& s, const PlaneRow* row) {
   for (PassBuffer* layer : {s.passes.color.get(), s.passes.white.get(), s.passes.highlight.get()})
     if (layer)
       if (const std::int32_t code = PushRows(layer, row); code < 0) return code;
+  return 0;
+}
+
+// The band's rows a chunk at a time through the line pipeline on the
+// session's workers; the halftoned rows go to the pass buffers in order.
+[[nodiscard]] std::int32_t ProcessBandInChunks(ImgProcessSession& s, const std::uint8_t* rgbRows, std::size_t stride,
+                                               std::int32_t height, std::int32_t firstRow) {
+  std::array<const std::uint8_t*, kLineChunkRows> rows{};
+  for (std::int32_t first = 0; first < height; first += kLineChunkRows) {
+    const std::int32_t count = std::min(kLineChunkRows, height - first);
+    for (std::int32_t i = 0; i < count; ++i)
+      rows[static_cast<std::size_t>(i)] =
+          rgbRows ? rgbRows + static_cast<std::size_t>(first + i) * stride : nullptr;
+    std::int32_t ready = 0;
+    const auto pageRow =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(firstRow) + static_cast<std::uint32_t>(first));
+    const std::int32_t code = ProcessLineRows(s.lineContext.get(), std::span(rows.data(), static_cast<std::size_t>(count)),
+                                              pageRow, s.workers.get(), &ready);
+    for (std::int32_t j = 0; j < ready; ++j)
+      if (const std::int32_t pushed = PushRow(s, ChunkRow(s.lineContext.get(), j)); pushed < 0) return pushed;
+    if (code < 0) return code;
+  }
   return 0;
 }
 
@@ -65,7 +91,7 @@ void CreateSessionWriters(ImgProcessSession& s, intptr_t user, PrintDataWriteFn 
     bool ready = false;
     if (const std::int32_t code = DrainStep(s.lineContext.get(), &done, &ready); code < 0) return code;
     if (ready)
-      if (const std::int32_t code = PushHalftonedRow(s); code < 0) return code;
+      if (const std::int32_t code = PushRow(s, HalftonedRow(s.lineContext.get())); code < 0) return code;
   }
   return 0;
 }
@@ -129,13 +155,18 @@ std::int32_t ProcessBand(ImgProcessSession& s, const std::uint8_t* rgbRows, cons
     code = kSessionNarrowBand;  // its rows hold fewer pixels than the page converts
   } else {
     const std::size_t stride = (static_cast<std::size_t>(band.biWidth) * 3 + 3) & ~std::size_t{3};
+    if (s.workers) {
+      code = ProcessBandInChunks(s, rgbRows, stride, band.biHeight, firstRow);
+      FailSession(s, code);
+      return code;
+    }
     for (std::int32_t i = 0; i < band.biHeight && code >= 0; ++i) {
       const std::uint8_t* row = rgbRows ? rgbRows + static_cast<std::size_t>(i) * stride : nullptr;
       bool ready = false;
       // Page rows count modulo 2^32, as the caller's 32-bit row numbers do.
       const auto pageRow = static_cast<std::int32_t>(static_cast<std::uint32_t>(firstRow) + static_cast<std::uint32_t>(i));
       code = ProcessLineRow(s.lineContext.get(), row, &ready, pageRow);
-      if (code >= 0 && ready) code = PushHalftonedRow(s);
+      if (code >= 0 && ready) code = PushRow(s, HalftonedRow(s.lineContext.get()));
     }
   }
   FailSession(s, code);

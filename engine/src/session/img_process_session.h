@@ -20,11 +20,15 @@
 #include "print_data_writer.h"
 #include "session_pass_buffers.h"
 #include "session_plan.h"
+#include "worker_pool.h"
 
 namespace engine {
 
 struct ImgProcessSession {
   SessionPlan plan;
+  // The session's worker threads (EngineThreadCount in all, the caller
+  // included); none with one thread, which runs every band row by row.
+  std::unique_ptr<WorkerPool> workers;
   std::unique_ptr<LineContext> lineContext;
   std::unique_ptr<PrintDataWriter> colorWriter;
   std::unique_ptr<PrintDataWriter> whiteWriter;      // the white layer

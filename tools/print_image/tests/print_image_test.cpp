@@ -1,10 +1,12 @@
 // End to end: the sample photographs printed through the engine's entries in
 // every layer configuration load in the checker, the densities it collects
 // from the raster rows add up to the job's dot totals, and the jobs are the
-// bytes they have always been.
+// bytes they have always been, with one engine thread or several.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/module_location.h"
 #include "platform/testing/platform_fixture.h"
+#include "engine_threads.h"
 #include "rgb_image.h"
 #include "spool_capture.h"
 #include "viewer/vlp_file.h"
@@ -210,20 +213,64 @@ const std::map<std::string, std::uint64_t> kJobDigests = {
 // Error diffusion draws from a generator per thread and five-level white
 // steps process-wide phase counters: a job is printed as by a freshly
 // loaded engine, on a new thread with every counter brought to phase 0.
-TEST_P(PrintImageTest, BytesMatchTheStoredDigest) {
-  clock().SetUnixSeconds(1700000000);
+std::vector<std::uint8_t> PrintAsFreshEngine(const std::function<std::vector<std::uint8_t>()>& print) {
   for (int c = 0; c < 6; ++c) {
     const auto counter = static_cast<engine::PhaseCounter>(c);
     (void)engine::ReservePhases(counter, (4 - engine::PhaseCounterSteps(counter) % 4) % 4);
   }
-  ImgProcessSettings settings{};
   std::vector<std::uint8_t> job;
-  std::thread([&] { job = print(settings); }).join();
+  std::thread([&] { job = print(); }).join();
+  return job;
+}
+
+// The engine's thread count for one scope.
+class EngineThreads {
+ public:
+  explicit EngineThreads(int threads) {
+    if (const char* old = std::getenv(engine::kEngineThreadsVariable)) old_ = old, hadOld_ = true;
+    setenv(engine::kEngineThreadsVariable, std::to_string(threads).c_str(), 1);
+  }
+  ~EngineThreads() {
+    if (hadOld_)
+      setenv(engine::kEngineThreadsVariable, old_.c_str(), 1);
+    else
+      unsetenv(engine::kEngineThreadsVariable);
+  }
+  EngineThreads(const EngineThreads&) = delete;
+  EngineThreads& operator=(const EngineThreads&) = delete;
+
+ private:
+  std::string old_;
+  bool hadOld_ = false;
+};
+
+TEST_P(PrintImageTest, BytesMatchTheStoredDigest) {
+  clock().SetUnixSeconds(1700000000);
+  ImgProcessSettings settings{};
+  const std::vector<std::uint8_t> job = PrintAsFreshEngine([&] { return print(settings); });
   ASSERT_FALSE(job.empty());
   const std::string name = std::string(GetParam().image) + "_" + GetParam().configuration->name;
   const auto stored = kJobDigests.find(name);
   ASSERT_NE(stored, kJobDigests.end()) << "{\"" << name << "\", 0x" << std::hex << Digest(job) << "u},";
   EXPECT_EQ(Digest(job), stored->second) << name << ": " << job.size() << " bytes";
+}
+
+// Rows go through the colour stage side by side and the planes through
+// error diffusion side by side: the job is the same with any thread count.
+TEST_P(PrintImageTest, SameJobWithOneAndSeveralThreads) {
+  clock().SetUnixSeconds(1700000000);
+  ImgProcessSettings settings{};
+  std::vector<std::uint8_t> single;
+  {
+    EngineThreads threads(1);
+    single = PrintAsFreshEngine([&] { return print(settings); });
+  }
+  ASSERT_FALSE(single.empty());
+  for (const int count : {2, 3, 8}) {
+    EngineThreads threads(count);
+    const std::vector<std::uint8_t> job = PrintAsFreshEngine([&] { return print(settings); });
+    EXPECT_TRUE(job == single) << count << " threads: " << job.size() << " bytes against " << single.size();
+  }
 }
 
 std::vector<Case> AllCases() {

@@ -1,0 +1,78 @@
+// The worker pool: threads that wait for a run, take its tasks one by one
+// and report when the last one has finished.
+#include "worker_pool.h"
+
+namespace engine {
+
+WorkerPool::WorkerPool(std::int32_t threads) {
+  for (std::int32_t w = 1; w < threads; ++w) threads_.emplace_back([this, w] { serve(w); });
+}
+
+WorkerPool::~WorkerPool() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+void WorkerPool::take(std::int32_t worker) {
+  std::unique_lock lock(mutex_);
+  while (next_ < count_) {
+    const std::int32_t index = next_++;
+    const WorkerTask* task = task_;
+    lock.unlock();
+    (*task)(index, worker);
+    lock.lock();
+    if (++finished_ == count_) done_.notify_all();
+  }
+}
+
+void WorkerPool::serve(std::int32_t worker) {
+  std::uint64_t seen = 0;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stop_ || run_ != seen; });
+      if (stop_) return;
+      seen = run_;
+    }
+    take(worker);
+  }
+}
+
+void WorkerPool::run(std::int32_t count, const WorkerTask& task) {
+  if (count <= 0) return;
+  {
+    std::lock_guard lock(mutex_);
+    task_ = &task;
+    count_ = count;
+    next_ = 0;
+    finished_ = 0;
+    ++run_;
+  }
+  wake_.notify_all();
+  take(0);
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return finished_ == count_; });
+  task_ = nullptr;
+  count_ = 0;
+}
+
+std::unique_ptr<WorkerPool> CreateWorkerPool(std::int32_t threads) {
+  if (threads <= 1) return nullptr;
+  return std::make_unique<WorkerPool>(threads);
+}
+
+std::int32_t WorkerCount(const WorkerPool* pool) { return pool ? pool->workers() : 1; }
+
+void RunTasks(WorkerPool* pool, std::int32_t count, const WorkerTask& task) {
+  if (pool) {
+    pool->run(count, task);
+    return;
+  }
+  for (std::int32_t i = 0; i < count; ++i) task(i, 0);
+}
+
+}  // namespace engine
