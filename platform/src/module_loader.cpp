@@ -3,6 +3,8 @@
 
 #include <dlfcn.h>
 
+#include <string_view>
+
 #include "platform/export_names.h"
 #include "platform/faults.h"
 #include "platform/last_error.h"
@@ -67,7 +69,13 @@ LoadedLibrary LoadLibraryFrom(std::string_view folder, std::string_view shippedN
   }
   library.handle_ = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library.handle_) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
+    // The loader says so when the address space ran out while it mapped
+    // the library or one it needs.
+    const char* why = ::dlerror();
+    const std::string_view text = why ? why : "";
+    const bool noMemory = text.find("failed to map segment") != std::string_view::npos ||
+                          text.find("Cannot allocate memory") != std::string_view::npos;
+    SetLastError(noMemory ? ERROR_NOT_ENOUGH_MEMORY : ERROR_MOD_NOT_FOUND);
     return library;
   }
   library.shippedName_ = std::string(shippedName);

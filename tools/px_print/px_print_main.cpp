@@ -4,15 +4,18 @@
 // running the call sequence of a print job; the spool goes to a file.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "driver_common/platen_table.h"
@@ -21,6 +24,7 @@
 #include "host/plugin_loader.h"
 #include "host/print_job.h"
 #include "host/companion_listener.h"
+#include "host/memory_failure.h"
 #include "image/image_page.h"
 #include "settings/page_settings.h"
 #include "driver_common/devmode_handler.h"
@@ -50,6 +54,11 @@ constexpr int kExitUsage = 2;      // a bad command line
 constexpr double kMaxInches = 1000.0;
 constexpr long kMaxCopies = 999;
 constexpr std::size_t kMaxCommentChars = 17;
+
+// What px-print is doing, for the message when memory runs out on the way.
+const char* g_step = "reading the command line";
+// The last code the driver reported through its job companion.
+std::atomic<std::int32_t> g_driverCode{0};
 
 // A numeric setting of the driver's page: its option, range and field.
 struct PageNumber {
@@ -125,7 +134,7 @@ void Usage(std::FILE* out) {
                "  --devmode FILE     a stored private DEVMODE part of the driver, merged into\n"
                "                     the job's settings\n"
                "  --plugin FILE      the plug-in's file in the driver folder (default K315Uni.dll)\n"
-               "  --band-height N    rows per band (default 128)\n"
+               "  --band-height N    rows per band: 1 to 4096 (default 128)\n"
                "  --trace            show every call to the plug-in and its answer\n"
                "  --help             this text\n"
                "\n"
@@ -133,7 +142,8 @@ void Usage(std::FILE* out) {
                "\"Platen Size Error(-422)\"), followed by the code's name and meaning.\n"
                "\n"
                "Exit codes: 0 printed, 1 the image, the driver or the job failed (nothing is\n"
-               "written then, and an existing OUTPUT.vlp stays as it was), 2 a bad command line.\n");
+               "written then, and an existing OUTPUT.vlp stays as it was; when memory runs out,\n"
+               "the message says so and names the step), 2 a bad command line.\n");
 }
 
 int UsageError(const std::string& message) {
@@ -419,6 +429,7 @@ void ShowDriverMessage(const std::string& text) {
   std::fprintf(stderr, "px-print: the driver reports: %s\n", shown.c_str());
   const int code = MessageCode(text);
   if (code == 0) return;
+  g_driverCode = code;
   if (const render::JobCodeInfo* own = render::FindJobCode(code))
     std::fprintf(stderr, "px-print: code %d %s (%s)\n", code, own->name, own->meaning);
   else
@@ -507,6 +518,7 @@ class PrintOutput {
 
 int Print(Options& o) {
   // Everything is checked before anything is written.
+  g_step = "preparing the driver's settings";
   if (const auto why = PreparePrivatePart(o)) return Failure(*why);
   std::string error;
   const auto platen = FindPlaten(o.job.platenCallbackId, o.platenName, &error);
@@ -516,8 +528,10 @@ int Print(Options& o) {
   if (area.widthInches <= 0 || area.heightInches <= 0 || area.widthInches > kMaxInches ||
       area.heightInches > kMaxInches)
     return Failure("platen " + std::to_string(o.job.platenCallbackId) + " has no usable size");
+  g_step = "opening the image";
   const auto page = ImagePage::Open(o.image, area, o.placement, &error);
   if (!page) return Failure(error);
+  g_step = "loading the driver's plug-in";
   auto loaded = LoadRenderPlugin(o.plugin, &error);
   if (!loaded) return Failure(error);
 
@@ -541,6 +555,7 @@ int Print(Options& o) {
     std::fprintf(stderr, "px-print: note: --copies %ld: the printer prints at most 999 copies; 999 are printed\n",
                  o.copies);
 
+  g_step = "printing";
   PrintOutput output;
   const auto opened = o.printer.empty() ? output.OpenFile(o.spool) : output.OpenPrinter(o.printer, o.job.documentName);
   if (opened) return Failure(*opened);
@@ -553,9 +568,19 @@ int Print(Options& o) {
     // The driver reports a failure to the job companion; while the job
     // prints, px-print stands in for it and shows what it is told.
     CompanionListener companion(ShowDriverMessage);
+    if (!companion.startError().empty())
+      return Failure(std::string(kMemoryRanOut) + " while starting the job companion's stand-in: the system gave no "
+                     "thread for it (" + companion.startError() + "); nothing was printed");
     report = RunPrintJob(*loaded, o.job, *page, sink, trace);
+    if (companion.lostMessages() > 0)
+      std::fprintf(stderr, "px-print: %.*s while showing a message of the driver\n",
+                   static_cast<int>(kMemoryRanOut.size()), kMemoryRanOut.data());
   }
+  if (!report.ok && IsNoMemoryCode(g_driverCode))
+    return Failure("the job failed: " + std::string(kMemoryRanOut) + " while the driver printed (it reported code " +
+                   std::to_string(g_driverCode.load()) + "): " + report.error);
   if (!report.ok) return Failure("the job failed: " + report.error);
+  g_step = "finishing the output";
   if (const auto why = output.Finish()) return Failure(*why);
   if (o.printer.empty())
     std::printf("wrote: %s (%llu bytes, %d bands)\n", o.spool.c_str(),
@@ -566,9 +591,7 @@ int Print(Options& o) {
   return kExitPrinted;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   Options options;
   if (const auto code = ParseOptions(argc, argv, options)) return *code;
   if (!options.root.empty()) {
@@ -577,5 +600,30 @@ int main(int argc, char** argv) {
     setenv(platform::kSystemRootVariable, root.c_str(), 1);
     platform::SetSystemRoot(root);
   }
-  return options.install ? Install(options, argv[0]) : Print(options);
+  if (options.install) {
+    g_step = "installing the driver";
+    return Install(options, argv[0]);
+  }
+  return Print(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Memory that runs out where no step catches it: the output is dropped
+  // on the way out (an unfinished file never takes the output's name, a
+  // printer's job is cancelled) and the message names the step.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "px-print: %.*s while %s; nothing was written\n", static_cast<int>(kMemoryRanOut.size()),
+                 kMemoryRanOut.data(), g_step);
+  } catch (const std::system_error& e) {
+    // A thread the system could not make: EAGAIN when its stack found no room.
+    const std::string_view what =
+        e.code() == std::errc::resource_unavailable_try_again ? kMemoryRanOut : "the system refused a request";
+    std::fprintf(stderr, "px-print: %.*s while %s (%s); nothing was written\n", static_cast<int>(what.size()),
+                 what.data(), g_step, e.what());
+  }
+  return kExitJobFailed;
 }

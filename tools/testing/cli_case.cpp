@@ -53,6 +53,9 @@ void WriteTextFile(const std::filesystem::path& path, const std::string& text) {
 }
 
 void RunCliCase(const std::string& tool, const CliCase& c) {
+#if defined(__SANITIZE_ADDRESS__)
+  if (c.addressSpaceMiB) GTEST_SKIP() << "a limited address space leaves no room for the sanitizer's shadow memory";
+#endif
   const platform::testing::TempDir work("px315-cli"), root("px315-cli-root");
   if (c.setup) c.setup(work.path(), root.path());
   std::vector<std::string> args;
@@ -61,11 +64,16 @@ void RunCliCase(const std::string& tool, const CliCase& c) {
   ToolRunOptions options;
   options.workingFolder = work.path().string();
   options.environment = {"PX315_SYSTEM_ROOT=" + root.path().string()};
+  options.environment.insert(options.environment.end(), c.environment.begin(), c.environment.end());
+  options.addressSpaceMiB = c.addressSpaceMiB;
   const ToolRun run = RunTool(tool, args, options);
   ASSERT_FALSE(run.timedOut) << tool << " did not finish";
   EXPECT_EQ(run.exitCode, c.exitCode) << "stdout:\n" << run.out << "\nstderr:\n" << run.err;
   ExpectStream("standard output", c.out, run.out);
   ExpectStream("standard error", c.err, run.err);
+  for (const std::string& line : c.outLines)
+    EXPECT_NE(("\n" + run.out).find("\n" + line + "\n"), std::string::npos)
+        << "standard output lacks the line \"" << line << "\":\n" << run.out;
   EXPECT_EQ(Entries(work.path()), c.files);
   for (const auto& [file, text] : c.contents) EXPECT_EQ(ReadText(work.path() / file), text) << file;
 }

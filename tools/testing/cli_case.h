@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,6 +23,8 @@ struct CliCase {
   // the stream must be empty.
   const char* out = nullptr;
   const char* err = "";
+  // Whole lines that standard output must hold, anywhere and in any order.
+  std::vector<std::string> outLines = {};
   // Every entry of the working folder afterwards, sorted ("a/" a folder,
   // "a/b" a file inside it).
   std::vector<std::string> files = {};
@@ -29,6 +32,12 @@ struct CliCase {
   std::vector<std::pair<std::string, std::string>> contents = {};
   // Prepares the working folder (and the system root) before the run.
   std::function<void(const std::filesystem::path& dir, const std::filesystem::path& root)> setup = nullptr;
+  // "NAME=value" entries of the tool's environment, on top of the test's.
+  std::vector<std::string> environment = {};
+  // The address space the tool may take, in MiB (ulimit -v); 0: no limit.
+  // Such cases are skipped in sanitizer builds, whose shadow memory needs
+  // more address space than any limit leaves.
+  std::uint64_t addressSpaceMiB = 0;
 };
 
 // Runs `tool` (a name in the build's tool folder) for the case in a fresh

@@ -43,8 +43,13 @@ std::string NameOf(std::string_view entry) { return std::string(entry.substr(0, 
 
 ToolRun RunTool(const std::string& program, const std::vector<std::string>& args, const ToolRunOptions& options) {
   ToolRun run;
-  const std::string path = program.find('/') == std::string::npos ? PX_TOOL_FOLDER + program : program;
+  const std::string tool = program.find('/') == std::string::npos ? PX_TOOL_FOLDER + program : program;
+  // A limited address space is set by the shell that then becomes the tool.
+  const std::string path = options.addressSpaceMiB ? "/bin/sh" : tool;
   std::vector<std::string> argStrings{path};
+  if (options.addressSpaceMiB)
+    argStrings.insert(argStrings.end(), {"-c", "ulimit -v " + std::to_string(options.addressSpaceMiB * 1024) +
+                                                   " && exec \"$0\" \"$@\"", tool});
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argStrings) argv.push_back(a.data());

@@ -2,6 +2,7 @@
 // collects its exit code and output; bounded by a time-out.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ struct ToolRunOptions {
   std::string workingFolder;             // empty: the test's own
   std::vector<std::string> environment;  // "NAME=value" entries set on top of the test's
   int timeoutMs = 60000;
+  // The address space the tool may take (ulimit -v), in MiB; 0: no limit.
+  std::uint64_t addressSpaceMiB = 0;
 };
 
 struct ToolRun {

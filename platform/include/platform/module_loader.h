@@ -47,7 +47,8 @@ class LoadedLibrary {
 // Loads `shippedName` ("K315AdUi.dll") from `folder`: a drive path in the
 // system root ("C:\Windows\System32") or an absolute host path. Not loaded
 // (last error ERROR_MOD_NOT_FOUND, or ERROR_INVALID_PARAMETER for a refused
-// folder or name) when missing, unloadable, or under the fault ModuleMissing.
+// folder or name) when missing, unloadable, or under the fault ModuleMissing;
+// ERROR_NOT_ENOUGH_MEMORY when memory ran out while it was mapped.
 LoadedLibrary LoadLibraryFrom(std::string_view folder, std::string_view shippedName);
 LoadedLibrary LoadLibraryFromKnownFolder(KnownFolder folder, std::string_view shippedName);
 // From the folder of the loaded module `besideModule` (a module's own folder).

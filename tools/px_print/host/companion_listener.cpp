@@ -3,6 +3,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <optional>
+#include <vector>
+#include <system_error>
 
 #include "driver_common/companion_request.h"
 #include "platform/files.h"
@@ -27,7 +31,11 @@ CompanionListener::CompanionListener(std::function<void(const std::string&)> onM
   message_ = platform::CreateNamedEvent(driver::kCompanionMessageEventName, platform::EventReset::Manual, false).object;
   answer_ = platform::CreateNamedEvent(driver::kCompanionAnswerEventName, platform::EventReset::Manual, false).object;
   if (!fileMutex_.valid() || !message_.valid() || !answer_.valid()) return;
-  thread_ = std::thread([this] { Listen(); });
+  try {
+    thread_ = std::thread([this] { Listen(); });
+  } catch (const std::system_error& e) {
+    startError_ = e.what();
+  }
 }
 
 CompanionListener::~CompanionListener() {
@@ -36,26 +44,38 @@ CompanionListener::~CompanionListener() {
 }
 
 void CompanionListener::Listen() {
-  const std::string path =
-      platform::KnownFolderPath(platform::KnownFolder::Windows) + "\\" + driver::kCompanionRequestFile;
   while (!stop_) {
     if (platform::WaitForObject(message_, kPollMs).status != platform::WaitStatus::Signalled) continue;
     platform::ResetNamedEvent(message_);
-    std::string text;
-    const auto taken = platform::WaitForObject(fileMutex_, kFileMutexMs).status;
-    if (taken == platform::WaitStatus::Signalled || taken == platform::WaitStatus::Abandoned) {
-      const auto bytes = platform::ReadWholeFile(path, sizeof(driver::CompanionRequest));
-      platform::ReleaseNamedMutex(fileMutex_);
-      if (bytes && bytes->size() == sizeof(driver::CompanionRequest)) {
-        driver::CompanionRequest record;
-        std::memcpy(&record, bytes->data(), sizeof record);
-        const std::string ansi(record.text, strnlen(record.text, sizeof record.text));
-        text = platform::Utf16ToUtf8(platform::SystemAnsiToWide(ansi)).value_or(ansi);
-      }
+    // A message that memory is too short to show is counted, and answered
+    // all the same: the driver waits for the answer.
+    try {
+      if (onMessage_) onMessage_(TakeMessage());
+    } catch (const std::bad_alloc&) {
+      ++lostMessages_;
     }
-    if (onMessage_) onMessage_(text);
     platform::SetNamedEvent(answer_);
   }
+}
+
+std::string CompanionListener::TakeMessage() {
+  const std::string path =
+      platform::KnownFolderPath(platform::KnownFolder::Windows) + "\\" + driver::kCompanionRequestFile;
+  const auto taken = platform::WaitForObject(fileMutex_, kFileMutexMs).status;
+  if (taken != platform::WaitStatus::Signalled && taken != platform::WaitStatus::Abandoned) return {};
+  std::optional<std::vector<std::uint8_t>> bytes;
+  try {
+    bytes = platform::ReadWholeFile(path, sizeof(driver::CompanionRequest));
+  } catch (...) {
+    platform::ReleaseNamedMutex(fileMutex_);
+    throw;
+  }
+  platform::ReleaseNamedMutex(fileMutex_);
+  if (!bytes || bytes->size() != sizeof(driver::CompanionRequest)) return {};
+  driver::CompanionRequest record;
+  std::memcpy(&record, bytes->data(), sizeof record);
+  const std::string ansi(record.text, strnlen(record.text, sizeof record.text));
+  return platform::Utf16ToUtf8(platform::SystemAnsiToWide(ansi)).value_or(ansi);
 }
 
 int MessageCode(const std::string& text) {

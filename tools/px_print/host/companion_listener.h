@@ -24,14 +24,24 @@ class CompanionListener {
   CompanionListener& operator=(const CompanionListener&) = delete;
 
   bool running() const { return thread_.joinable(); }
+  // Why the listener's thread could not be started (the system gave none:
+  // memory or the process limit ran out); empty when it was, or when the
+  // named objects already stood in the way.
+  const std::string& startError() const { return startError_; }
+  // Messages of the driver that could not be shown: memory ran out.
+  int lostMessages() const { return lostMessages_; }
 
  private:
   void Listen();
+  // The request file's text; empty when it cannot be read.
+  std::string TakeMessage();
 
   std::function<void(const std::string&)> onMessage_;
   platform::NamedObject resident_, fileMutex_, message_, answer_;
   std::atomic<bool> stop_{false};
   std::thread thread_;
+  std::string startError_;
+  std::atomic<int> lostMessages_{0};
 };
 
 // The code a message ends with ("Platen Size Error(-422)" -> -422), or 0.

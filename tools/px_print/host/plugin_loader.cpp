@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "host/hresult_text.h"
+#include "host/memory_failure.h"
 #include "platform/driver_folder.h"
+#include "platform/last_error.h"
 
 namespace pxprint {
 namespace {
@@ -44,6 +46,9 @@ std::optional<LoadedPlugin> LoadRenderPlugin(std::string_view pluginFile, std::s
     return fail("refused plug-in \"" + std::string(pluginFile) + "\": a plug-in is loaded only from the driver folder " +
                 folder + ", by its file name");
   platform::LoadedLibrary library = platform::LoadLibraryFrom(folder, pluginFile);
+  if (!library.loaded() && platform::GetLastError() == platform::ERROR_NOT_ENOUGH_MEMORY)
+    return fail(std::string(kMemoryRanOut) + " while loading " + std::string(pluginFile) + " from the driver folder " +
+                folder);
   if (!library.loaded())
     return fail("cannot load " + std::string(pluginFile) + " from the driver folder " + folder +
                 ": it is missing there, or a library it needs is missing beside it");

@@ -4,9 +4,12 @@
 #include <vips/vips8>
 
 #include <algorithm>
+#include <new>
 #include <cstring>
 #include <mutex>
 #include <vector>
+
+#include "host/memory_failure.h"
 
 namespace pxprint {
 namespace {
@@ -114,7 +117,10 @@ std::unique_ptr<ImagePage> ImagePage::Open(const std::string& path, const Platen
                            ->set("background", std::vector<double>{255, 255, 255}));
     p->region = p->page.region();
   } catch (const VError& e) {
-    if (error) *error = "cannot read " + path + " as an image: " + VipsMessage(e);
+    const std::string why = VipsMessage(e);
+    if (error)
+      *error = SaysMemoryRanOut(why) ? std::string(kMemoryRanOut) + " while opening the image " + path + " (" + why + ")"
+                                     : "cannot read " + path + " as an image: " + why;
     return nullptr;
   }
   return std::unique_ptr<ImagePage>(new ImagePage(std::move(p)));
@@ -132,11 +138,21 @@ bool ImagePage::NextBand(std::int32_t rows, Band& band) {
   rows = std::min(rows, height() - p.nextRow);
   const std::size_t rowBytes = BandRowBytes(width());
   const std::size_t pixelBytes = static_cast<std::size_t>(width()) * 3;
-  p.buffer.assign(rowBytes * static_cast<std::size_t>(rows), 0);
+  const std::string rowRange = "rows " + std::to_string(p.nextRow) + ".." + std::to_string(p.nextRow + rows - 1);
+  try {
+    p.buffer.assign(rowBytes * static_cast<std::size_t>(rows), 0);
+  } catch (const std::bad_alloc&) {
+    p.error = std::string(kMemoryRanOut) + " while reading the image's " + rowRange + " into a band of " +
+              std::to_string(rowBytes * static_cast<std::size_t>(rows)) + " bytes (--band-height sets its rows)";
+    return false;
+  }
   try {
     p.region.prepare(0, p.nextRow, width(), rows);
   } catch (const VError& e) {
-    p.error = "the image cannot be read to its end: " + VipsMessage(e);
+    const std::string why = VipsMessage(e);
+    p.error = SaysMemoryRanOut(why) ? std::string(kMemoryRanOut) + " while reading the image's " + rowRange + " (" +
+                                          why + ")"
+                                    : "the image cannot be read to its end: " + why;
     return false;
   }
   bool blank = true;

@@ -3,6 +3,7 @@
 // keeps an existing one; "wrote:" only on success.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -34,21 +35,69 @@ void CopyImage(const fs::path& dir, const fs::path& root) {
   InstallDriver(dir, root);
   fs::copy_file(kImage, dir / "image.png");
 }
+// A stored private part shorter than its own header.
+void InstallDriverAndShortDevmode(const fs::path& dir, const fs::path& root) {
+  InstallDriver(dir, root);
+  px::testing::WriteTextFile(dir / "short.devmode", "abc");
+}
 
 class PxPrintCli : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(PxPrintCli, Runs) { px::testing::RunCliCase("px-print", GetParam()); }
 
-std::vector<std::string> Print(std::vector<std::string> options) {
-  options.push_back(kImage);
+std::vector<std::string> Print(std::vector<std::string> options, const std::string& image = kImage) {
+  options.push_back(image);
   options.push_back("out.vlp");
   return options;
 }
 
+// A full platen read in bands of 4096 rows: a band of 8400 x 4096 pixels is
+// 103 MB in px-print and as much again in the image library, which 320 MiB
+// of address space cannot hold beside the libraries and threads (px-print
+// alone needs some 200 MiB). Two image threads keep what the threads take
+// the same on every machine.
+constexpr std::uint64_t kTooLittleMemoryMiB = 320;
+
 INSTANTIATE_TEST_SUITE_P(
     Table, PxPrintCli,
     ::testing::Values(
-        CliCase{.name = "Help", .args = {"--help"}, .exitCode = 0, .out = "  --highlight N      highlight white"},
+        CliCase{.name = "Help", .args = {"--help"}, .exitCode = 0, .out = "  --highlight N      highlight white",
+                .outLines = {"usage: px-print [options] IMAGE OUTPUT.vlp"}},
+        CliCase{.name = "UnknownOption", .args = {"--bogus"}, .exitCode = 2, .out = "",
+                .err = "px-print: unknown option --bogus\n"},
+        CliCase{.name = "PluginPath", .args = Print({"--plugin", "/elsewhere/K315Uni.dll"}), .exitCode = 2, .out = "",
+                .err = "--plugin /elsewhere/K315Uni.dll: give a file name of the driver folder "
+                       "C:\\Windows\\System32\\spool\\drivers\\x64\\3, not a path"},
+        CliCase{.name = "WidthAndHeight", .args = Print({"--width", "2", "--height", "3"}), .exitCode = 2, .out = "",
+                .err = "give --width or --height, not both"},
+        CliCase{.name = "HugeBands", .args = Print({"--band-height", "100000000"}), .exitCode = 2, .out = "",
+                .err = "--band-height 100000000: not a row count from 1 to 4096"},
+        CliCase{.name = "DriverNotInstalled", .args = Print({}), .exitCode = 1, .out = "",
+                .err = "the driver's platen table C:\\Windows\\System32\\spool\\drivers\\x64\\3\\"},
+        CliCase{.name = "InstallDriver", .args = {"--install-driver"}, .exitCode = 0,
+                .out = "driver installed: C:\\Windows\\System32\\spool\\drivers\\x64\\3\n"},
+        CliCase{.name = "TracedCalls",
+                .args = {"--trace", "--resolution", "450x450", "--platen", "201", "--width", "5", "--offset", "1,2",
+                         kImage, "out.spool"},
+                .exitCode = 0,
+                .outLines = {"print: 5.00 x 3.33 in (2250 x 1497 dots), top-left corner 1.00 in from the platen's "
+                             "left, 2.00 in from its top",
+                             "platen: 201 \"Youth 10x12\", 10.00 x 12.00 in, 4500 x 5400 dots at 450 x 450 dpi",
+                             "CommandCallback(103) = S_OK, result 0", "ImageProcessing(rows 0..127, blank) = S_OK, TRUE",
+                             "DllCanUnloadNow = S_OK"},
+                .files = {"out.spool"}, .setup = InstallDriver},
+        CliCase{.name = "CutAtThePlatenEdge", .args = Print({"--fit", "--offset", "3,0"}, std::string(PX_SAMPLE_IMAGES) + "coffee.png"),
+                .exitCode = 0, .out = "wrote: out.vlp (",
+                .err = "px-print: warning: the print reaches beyond the platen and is cut at its edge\n",
+                .files = {"out.vlp"}, .setup = InstallDriver},
+        CliCase{.name = "ShortStoredPrivatePart", .args = Print({"--devmode", "short.devmode"}), .exitCode = 1,
+                .out = "", .err = "short.devmode: the stored private DEVMODE part has 3 bytes, fewer than its 12-byte header",
+                .files = {"short.devmode"}, .setup = InstallDriverAndShortDevmode},
+        CliCase{.name = "MemoryRunsOut",
+                .args = Print({"--fit", "--band-height", "4096"}, std::string(PX_SAMPLE_IMAGES) + "astronaut.png"),
+                .exitCode = 1, .out = nullptr, .err = "memory ran out while ", .files = {"out.vlp"},
+                .contents = {{"out.vlp", "an earlier print"}}, .setup = InstallDriverAndOldPrint,
+                .environment = {"VIPS_CONCURRENCY=2"}, .addressSpaceMiB = kTooLittleMemoryMiB},
         CliCase{.name = "HighlightOfTheTable", .args = Print({"--highlight", "250"}), .exitCode = 2, .out = "",
                 .err = "px-print: --highlight 250: the highlight level is 200, 300 or 400"},
         CliCase{.name = "MaskLevel", .args = Print({"--mask-level", "6"}), .exitCode = 2, .out = "",
