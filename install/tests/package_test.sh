@@ -1,11 +1,13 @@
 #!/bin/sh
 # The package as `cmake --install` lays it out, installed on fresh roots by
-# its own installer: a first and a second run, a system the installer does
-# not support, and the association tool from the tool set.
-# Usage: package_test.sh BUILD_FOLDER BIN_FOLDER
+# its own installer: a first run and a print through the driver and the
+# printer it installed, checked by the print-data checker; a second run; a
+# system the installer does not support; the tool set's association tool.
+# Usage: package_test.sh BUILD_FOLDER BIN_FOLDER IMAGE
 set -eu
 build="$1"
 bin="$2"
+image="$3"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 package="$work/package"
@@ -17,7 +19,14 @@ driver="$package/driver"
 for f in DrvInstl315 DrvInstl315.1033.strings DrvInstl315.1041.strings libPXFportmon.so libPXFportui.so K315.vlpi; do
   [ -f "$driver/$f" ] || { echo "the package has no $f"; exit 1; }
 done
+# The tool set: the association tool and the viewer library with its texts.
+for f in pxfv libPXQDlg.so PXQDlg.1031.strings PXQDlg.1033.strings PXQDlg.1036.strings PXQDlg.1040.strings \
+  PXQDlg.1041.strings PXQDlg.3082.strings; do
+  [ -f "$package/tools/$f" ] || { echo "the package's tool set has no $f"; exit 1; }
+done
+printable=1
 if [ ! -f "$driver/PX-315.inf" ]; then
+  printable=0
   # A build without the driver's plug-ins: a stand-in plug-in file and the
   # set-up information file listing it, written as the build writes it.
   echo "plug-in" >"$driver/libK315Uni.so"
@@ -49,6 +58,22 @@ drivers="$PX315_SYSTEM_ROOT/c/Windows/System32/spool/drivers/x64/3"
 for f in libK315Uni.so libK315ImgPrcs2.so libK315ImgPrcs.so K315.vlpi K315N_WCMYK.vlc; do
   [ -f "$drivers/$f" ] || { echo "the driver folder has no $f"; exit 1; }
 done
+
+# The driver as installed prints: px-print loads the rendering plug-in and
+# its data files from the driver folder the installer filled and prints on
+# the file-output printer, whose port writes the job into C:\Spool; the
+# checker takes the job whole, its stored dot totals agreeing with its rows.
+if [ "$printable" = 1 ]; then
+  "$bin/px-print" --printer "Quorvex PX-315 FileOutput" --width 4 "$image" >"$work/print.log"
+  grep -q '^printed: job 1 on printer "Quorvex PX-315 FileOutput" (' "$work/print.log"
+  "$bin/px-vlp-check" --strict "$PX315_SYSTEM_ROOT/c/Spool/PXFPort.prn" >"$work/check"
+  grep -q '^result: 0$' "$work/check"
+  grep -q '^job_kind: 2$' "$work/check"
+  grep -q '^ink_set: Color+White$' "$work/check"
+  grep -q '^platen_name: Standard 14x16$' "$work/check"
+  grep -q '^dot_totals: agree$' "$work/check"
+fi
+
 (cd "$driver" && ./DrvInstl315)
 spooler >"$work/twice"
 cmp "$work/once" "$work/twice"
