@@ -19,8 +19,9 @@ driver="$package/driver"
 for f in DrvInstl315 DrvInstl315.1033.strings DrvInstl315.1041.strings libPXFportmon.so libPXFportui.so K315.vlpi; do
   [ -f "$driver/$f" ] || { echo "the package has no $f"; exit 1; }
 done
-# The tool set: the association tool and the viewer library with its texts.
-for f in pxfv libPXQDlg.so PXQDlg.1031.strings PXQDlg.1033.strings PXQDlg.1036.strings PXQDlg.1040.strings \
+# The tool set: the association tool, the job companion and the viewer
+# library it loads, with its texts.
+for f in pxfv pxmsg libPXQDlg.so PXQDlg.1031.strings PXQDlg.1033.strings PXQDlg.1036.strings PXQDlg.1040.strings \
   PXQDlg.1041.strings PXQDlg.3082.strings; do
   [ -f "$package/tools/$f" ] || { echo "the package's tool set has no $f"; exit 1; }
 done
