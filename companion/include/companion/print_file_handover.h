@@ -3,6 +3,8 @@
 // deleted from the hand-over folder.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +21,11 @@ struct HandOverSetup {
 // and touches no file.
 void HandOverPrintFile(const HandOverTexts& texts, std::string_view entry, const HandOverSetup& setup);
 
-// True when `path` (a drive path or a host path) is a regular file directly
-// in the hand-over folder: the only files the companion deletes.
-bool IsHandedOverFile(std::string_view path);
+// The host path of `path` (a drive path or a host path) when it names a
+// regular file directly in the hand-over folder, the only files the
+// companion deletes; nothing for any other path. The file is deleted by
+// this path, so a link put in its place meanwhile is removed itself and
+// never followed.
+std::optional<std::filesystem::path> HandedOverFile(std::string_view path);
 
 }  // namespace companion

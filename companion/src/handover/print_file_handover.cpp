@@ -96,15 +96,16 @@ void LeaveRemovableDrive() {
 
 }  // namespace
 
-bool IsHandedOverFile(std::string_view path) {
+std::optional<fs::path> HandedOverFile(std::string_view path) {
   std::error_code ec;
   const fs::path file = platform::HostPath(path);
   const fs::path folder = platform::HostPath(driver::kHandOverFolder);
-  if (file.empty() || folder.empty() || !fs::is_regular_file(fs::symlink_status(file, ec))) return false;
+  if (file.empty() || folder.empty() || !fs::is_regular_file(fs::symlink_status(file, ec))) return std::nullopt;
   const fs::path parent = fs::weakly_canonical(file.parent_path(), ec);
-  if (ec) return false;
+  if (ec) return std::nullopt;
   const fs::path handOver = fs::weakly_canonical(folder, ec);
-  return !ec && parent == handOver;
+  if (ec || parent != handOver) return std::nullopt;
+  return parent / file.filename();
 }
 
 void HandOverPrintFile(const HandOverTexts& texts, std::string_view entry, const HandOverSetup& setup) {
@@ -128,7 +129,10 @@ void HandOverPrintFile(const HandOverTexts& texts, std::string_view entry, const
   }
   bool keep = false;
   if (request.saveFlag == 1 && answer == 1) keep = SaveStep(texts, file);
-  if (!keep && IsHandedOverFile(file) && !platform::DeleteFile(file)) Show(texts.textDeleteFailed);
+  if (!keep) {
+    const auto handedOver = HandedOverFile(file);
+    if (handedOver && !platform::DeleteFile(handedOver->string())) Show(texts.textDeleteFailed);
+  }
   LeaveRemovableDrive();
 }
 

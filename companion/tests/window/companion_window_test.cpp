@@ -95,6 +95,23 @@ TEST_F(CompanionWindowTest, TheDriversMessageAndTheFileNameWarning) {
   for (const std::string& path : {message, warning}) EXPECT_GT(DarkPixels(path), 100) << path << ": text is drawn";
 }
 
+// The viewer library is loaded and unloaded for each hand-over, and its copy
+// of the window layer starts a backend on the toolkit each time: a file it
+// cannot load closes its preview at once, twice, and the companion's own
+// dialogs still show afterwards.
+TEST_F(CompanionWindowTest, TheViewerLibraryComesAndGoesWithEachHandOver) {
+  const std::string after = ShotPath("companion_after_viewer.png");
+  const HandOverSetup built{fs::path(PX_BIN_FOLDER).parent_path().string()};
+  for (int round = 0; round < 2; ++round) {
+    const std::string file = HandOverFile("broken.vlp");
+    HandOverPrintFile(Texts(file), kViewerEntryModel, built);
+    EXPECT_FALSE(platform::FileExists(file)) << round;
+  }
+  script.Screenshot(after).Click(ui::IDOK);
+  EXPECT_EQ(ShowMessageDialog(ui::Hwnd{}, u"The viewer came and went."), ui::IDOK);
+  EXPECT_GT(DarkPixels(after), 100);
+}
+
 // The viewer library's window belongs to the library's own window layer, so
 // the picture is taken of the whole screen (ImageMagick's import) while the
 // companion, a process of its own, shows the preview; it is then ended.
