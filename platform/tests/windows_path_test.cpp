@@ -150,3 +150,27 @@ TEST_F(WindowsPathTest, LibrariesLoadOnlyFromInsideTheDrive) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+class HostToWindowsPathTest : public testing::PlatformTest {};
+
+TEST_F(HostToWindowsPathTest, AHostPathInADriveFolderReadsAsADrivePath) {
+  ASSERT_TRUE(CreateFolders("C:\\Jobs\\Front"));
+  const struct {
+    std::filesystem::path host;
+    std::string windows;
+  } cases[] = {
+      {root() / "c", "C:\\"},
+      {root() / "c/Jobs/Front", "C:\\Jobs\\Front"},
+      {root() / "c/Jobs/./Front/../Front/shirt.vlp", "C:\\Jobs\\Front\\shirt.vlp"},
+      {root() / "e/Stick", "E:\\Stick"},
+      {root() / "registry", (root() / "registry").string()},  // not a drive folder
+      {"/tmp/elsewhere", "/tmp/elsewhere"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WindowsPathOf(c.host), c.windows) << c.host;
+}
+
+}  // namespace
+}  // namespace platform
