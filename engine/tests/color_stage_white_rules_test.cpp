@@ -132,11 +132,11 @@ TEST_F(WhiteRulesTest, WhiteOnlyComparesTheKeyWithTheColoursAsDrawn) {
   s.keyColorOn = 1;
   s.keyColorRgb = 0x002828C8;  // R 200, G 40, B 40: pixel 3 as drawn
   s.keyColorRadius = 5;
-  std::vector<std::uint8_t> grey = kRow;
-  for (std::size_t i = 0; i < grey.size(); i += 3) {
-    const auto v = static_cast<std::uint8_t>((3 * grey[i] + 6 * grey[i + 1] + grey[i + 2]) / 10);
-    grey[i] = grey[i + 1] = grey[i + 2] = v;
-  }
+  // kRow in grey as the line pipeline makes it, (3 R + 6 G + B) / 10 cut
+  // to a whole number: (120 + 720 + 200) / 10 = 104, (132 + 720 + 200) / 10
+  // = 105.2, 255, (600 + 240 + 40) / 10 = 88, 60, 254.
+  const std::vector<std::uint8_t> grey = {104, 104, 104, 105, 105, 105, 255, 255, 255,
+                                          88,  88,  88,  60,  60,  60,  254, 254, 254};
   const Planes copied = Convert(s, kRow, grey, true);
   EXPECT_EQ(copied.px[3][kPlaneW], 0) << "the drawn key colour loses its white";
   EXPECT_GT(copied.px[4][kPlaneW], 0);
@@ -147,14 +147,23 @@ TEST_F(WhiteRulesTest, WhiteOnlyComparesTheKeyWithTheColoursAsDrawn) {
 TEST_F(WhiteRulesTest, HighlightLevelsScaleTheWhiteAfterCalibration) {
   const ImgProcessSettings base = WhiteSettings(2);
   const Planes plain = Convert(base, kRow, kRow);
+  // The 254 grey prints full white without a highlight (65280), and its
+  // table offset is 100: each level keeps the half 32640 and adds
+  // 32640 x 100 x level / 40000 of the other half.
+  ASSERT_EQ(plain.px[5][kPlaneW], 65280);
+  struct Level {
+    int level;
+    std::uint16_t grey254;
+  };
   std::uint16_t previous = 0;
-  for (int level : {200, 300, 400}) {
+  for (const auto [level, grey254] : {Level{200, 48960},    // 32640 + 16320
+                                      Level{300, 57120},    // 32640 + 24480
+                                      Level{400, 65280}}) {  // 32640 + 32640
     ImgProcessSettings s = base;
     s.white.highlightLevel = level;
     const Planes out = Convert(s, kRow, kRow);
     const std::uint16_t w = plain.px[4][kPlaneW];
-    EXPECT_EQ(out.px[5][kPlaneW], (plain.px[5][kPlaneW] >> 1) + (plain.px[5][kPlaneW] >> 1) * 100 * level / 40000)
-        << "the 254 grey: offset 100 at level " << level;
+    EXPECT_EQ(out.px[5][kPlaneW], grey254) << "the 254 grey at level " << level;
     EXPECT_GT(out.px[4][kPlaneW], w / 2) << "the data set keeps more than half under grey";
     EXPECT_GT(out.px[4][kPlaneW], previous) << "a higher level keeps more";
     EXPECT_EQ(out.px[2][kPlaneW], 0) << "pure white stays without white";

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine_codes/colour_codes.h"
@@ -68,12 +69,12 @@ RowResult RunRule(bool keyOn, std::int32_t radius, std::int32_t whiteInkMode, co
   return out;
 }
 
-std::uint16_t Faded(std::uint16_t value, std::uint32_t fade) { return static_cast<std::uint16_t>(fade * value / 255); }
-
 TEST(KeyColorRuleTest, FadesInksInsideTheRadiusAndWhiteInsideThreeTimesIt) {
   // Radius 10: inks fade below a squared distance of 100, white below 900.
+  // An ink of 2040 faded by f becomes 2040 x f / 255 = 8 f; the white goes
+  // through the curve first (3000 -> 16 x 3000 = 48000) and is then faded:
+  // 48000 x f / 255, rounded.
   const std::vector<std::uint16_t> curve = WhiteCurve();
-  const std::uint16_t c = curve[kLutWhite];
   struct Case {
     const char* what;
     Pixel pixel;
@@ -82,13 +83,15 @@ TEST(KeyColorRuleTest, FadesInksInsideTheRadiusAndWhiteInsideThreeTimesIt) {
   };
   const Case cases[] = {
       {"the key colour itself: nothing left", {100, 150, 200}, 0, 0},
-      // d2 = 25: ink fade entry 25 x 255 / 100 = 63 (149); white entry 7 (20).
-      {"inside the ink radius", {105, 150, 200}, Faded(kInk, 149), static_cast<std::uint16_t>(c / 255.0 * 20 + 0.5)},
-      // d2 = 100: no ink fade; white entry 100 x 255 / 900 = 28 (77).
-      {"at the ink radius", {110, 150, 200}, kInk, static_cast<std::uint16_t>(c / 255.0 * 77 + 0.5)},
-      // d2 = 882: white entry 249 (254).
-      {"just inside the white radius", {100, 171, 221}, kInk, static_cast<std::uint16_t>(c / 255.0 * 254 + 0.5)},
-      {"at the white radius", {100, 150, 230}, kInk, c},
+      // d2 = 25: ink fade entry 25 x 255 / 100 = 63 (149): 8 x 149 = 1192;
+      // white entry 7 (20): 48000 x 20 / 255 = 3764.7.
+      {"inside the ink radius", {105, 150, 200}, 1192, 3765},
+      // d2 = 100: no ink fade; white entry 100 x 255 / 900 = 28 (77):
+      // 48000 x 77 / 255 = 14494.1.
+      {"at the ink radius", {110, 150, 200}, kInk, 14494},
+      // d2 = 882: white entry 249 (254): 48000 x 254 / 255 = 47811.8.
+      {"just inside the white radius", {100, 171, 221}, kInk, 47812},
+      {"at the white radius", {100, 150, 230}, kInk, 48000},
       {"pure white far away", {255, 255, 255}, kInk, 0},
   };
   std::vector<Pixel> pixels;
@@ -101,6 +104,8 @@ TEST(KeyColorRuleTest, FadesInksInsideTheRadiusAndWhiteInsideThreeTimesIt) {
 }
 
 TEST(KeyColorRuleTest, WhitePerModeWithTheKeyOffAndOn) {
+  // The test's white curve is 16 x v: the look-up's white 3000 reads 48000,
+  // full white 4080 reads 65280.
   const std::vector<std::uint16_t> curve = WhiteCurve();
   const std::vector<Pixel> pixels = {{255, 255, 255}, {10, 20, 30}, {254, 254, 254}};
   struct Case {
@@ -117,10 +122,10 @@ TEST(KeyColorRuleTest, WhitePerModeWithTheKeyOffAndOn) {
       {false, 10, 3, {0, 4080, 4080}},
       // Key on with radius 0: nothing fades, W goes through the curve, pure
       // white still ends with none.
-      {true, 0, 2, {0, curve[kLutWhite], curve[kLutWhite]}},
+      {true, 0, 2, {0, 48000, 48000}},
       // Key on, another mode: W starts full (or 0 for pure white) and goes
       // through the curve.
-      {true, 0, 3, {curve[0], curve[4080], curve[4080]}},
+      {true, 0, 3, {0, 65280, 65280}},
   };
   for (const Case& tc : cases) {
     const RowResult out = RunRule(tc.keyOn, tc.radius, tc.mode, pixels, &curve);
@@ -136,16 +141,16 @@ TEST(KeyColorRuleTest, RowCopyKeepsTheColoursAsDrawn) {
   auto buffer = CreatePlaneBuffer(1, 2, 5, true);
   PlaneRow& planes = buffer->row(0);
   for (std::int32_t p = 0; p < 5; ++p) planes.widePlane(p)[0] = planes.widePlane(p)[1] = kInk;
-  std::vector<std::uint8_t> rgb = {100, 150, 200, 255, 255, 255};
+  const std::vector<std::uint8_t> rgb = {100, 150, 200, 255, 255, 255};
+  // The same pixels in grey, as the line pipeline makes them:
+  // (3 x 100 + 6 x 150 + 200) / 10 = 140, and white stays 255.
+  const std::vector<std::uint8_t> grey = {140, 140, 140, 255, 255, 255};
   for (bool copy : {true, false}) {
     std::vector<std::uint8_t> row = rgb;
     auto rule = CreateKeyColorRule(
         {.keyOn = true, .keyRgb = kKey, .radius = 10, .width = 2, .rowCopy = copy, .whiteInkMode = 1});
     ASSERT_EQ(SetKeyColorLine(rule.get(), row), 0);
-    for (std::size_t i = 0; i < row.size(); i += 3) {  // grey as the line pipeline makes it
-      const auto grey = static_cast<std::uint8_t>((3 * row[i] + 6 * row[i + 1] + row[i + 2]) / 10);
-      row[i] = row[i + 1] = row[i + 2] = grey;
-    }
+    std::copy(grey.begin(), grey.end(), row.begin());  // in place: the rule may hold the row itself
     for (std::int32_t p = 0; p < 5; ++p) planes.widePlane(p)[0] = planes.widePlane(p)[1] = kInk;
     ASSERT_EQ(ApplyKeyColorRule(rule.get(), Planes(planes), Length(planes)), 0);
     if (copy)
@@ -199,7 +204,7 @@ TEST(KeyColorRuleTest, WhiteAboveTheCurveIsReadAtItsLastEntry) {
   SetKeyWhiteCurve(*rule, curve);
   ASSERT_EQ(SetKeyColorLine(rule.get(), rgb), 0);
   ASSERT_EQ(ApplyKeyColorRule(rule.get(), Planes(planes), Length(planes)), 0);
-  EXPECT_EQ(planes.widePlane(4)[0], curve[4080]);
+  EXPECT_EQ(planes.widePlane(4)[0], 65280) << "16 x 4080";
 }
 
 TEST(KeyColorRuleTest, RadiusFromTheSettingsOfAnySizeFadesWithoutOverflow) {

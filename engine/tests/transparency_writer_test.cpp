@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "rgb_band.h"
 #include "side_file_lines.h"
 #include "spool_capture.h"
-#include "transparency_kernels.h"
 #include "transparency_reader.h"
 
 namespace engine {
@@ -99,22 +97,47 @@ TEST_F(TransparencyWriterTest, LongRunIsStoredCodedAndDecodesToTheSpan) {
   EXPECT_EQ(buffer->row(0).widePlane(1)[299], kFull);
 }
 
+// A colour of the round trip's page with what the reader makes of it,
+// worked out by hand: grey = (3 R + 6 G + B) / 10, cut to a whole number;
+// every ink plane starts at 51000 = 200 x 255 and becomes 51000 x grey / 255
+// = 200 x grey; the white plane starts full (65535) and becomes the white
+// transparency curve's entry at the grey.
+struct PageColour {
+  std::uint8_t r, g, b;
+  std::uint8_t grey;
+  std::uint16_t ink, white;
+};
+constexpr PageColour kPageColours[] = {
+    {0, 0, 0, 0, 0, 0},                     // black: no ink, no white
+    {10, 20, 30, 18, 3600, 285},            // (30 + 120 + 30) / 10 = 18
+    {255, 0, 0, 76, 15200, 2945},           // 765 / 10 = 76.5, cut to 76
+    {0, 0, 255, 25, 5000, 386},             // 255 / 10 = 25.5, cut to 25
+    {200, 100, 50, 125, 25000, 10291},      // (600 + 600 + 50) / 10 = 125
+    {0, 255, 0, 153, 30600, 17406},         // 1530 / 10 = 153
+    {255, 255, 255, 255, 51000, 65535},     // white: nothing changes
+};
+constexpr PageColour kRunColour = {40, 90, 200, 86, 17200, 3993};  // (120 + 540 + 200) / 10 = 86
+constexpr std::uint16_t kInkBefore = 51000;
+constexpr std::uint16_t kWhiteBefore = 65535;
+
 TEST_F(TransparencyWriterTest, RoundTripScalesTheInksByTheImagesGrey) {
+  // Rows raw and run-length coded, in bands of several heights, decode to
+  // the grey of each pixel: rows y % 4 == 1 are white (no record), rows
+  // y % 4 == 2 hold a run of one colour (coded), the others a cycle of
+  // colours (raw); white margins are trimmed away.
   constexpr std::int32_t kWidth = 61, kHeight = 20;
-  std::mt19937 random(11);
+  const auto colourAt = [](std::int32_t x, std::int32_t y) -> const PageColour& {
+    static constexpr PageColour kWhite = kPageColours[std::size(kPageColours) - 1];
+    if (y >= kHeight || y % 4 == 1) return kWhite;
+    if (y % 4 == 2) return x > 10 && x < 50 ? kRunColour : kWhite;
+    return x > 3 && x < kWidth - 5 ? kPageColours[static_cast<std::size_t>(x + y) % std::size(kPageColours)] : kWhite;
+  };
   Band page(kWidth, kHeight);
-  for (std::int32_t y = 0; y < kHeight; ++y) {
-    if (y % 4 == 1) continue;  // white rows write nothing
+  for (std::int32_t y = 0; y < kHeight; ++y)
     for (std::int32_t x = 0; x < kWidth; ++x) {
-      std::uint8_t* p = page.row(y) + 3 * x;
-      if (y % 4 == 2 && x > 10 && x < 50) {  // runs of one colour, coded
-        p[0] = 40, p[1] = 90, p[2] = 200;
-      } else if (x > 3 && x < kWidth - 5) {
-        p[0] = static_cast<std::uint8_t>(random()), p[1] = static_cast<std::uint8_t>(random()),
-        p[2] = static_cast<std::uint8_t>(random());
-      }
+      const PageColour& c = colourAt(x, y);
+      page.set(x, y, c.r, c.g, c.b);
     }
-  }
   auto w = open(kWidth);
   std::int32_t first = 0;
   for (const std::int32_t height : {3, 1, 5, 4, 7}) {
@@ -131,23 +154,19 @@ TEST_F(TransparencyWriterTest, RoundTripScalesTheInksByTheImagesGrey) {
     std::int32_t error = 0;
     auto reader = OpenTransparency(path_.c_str(), white, &error);
     ASSERT_TRUE(reader) << error;
-    Bytes grey(kWidth);
     for (std::int32_t y = 0; y < kHeight + 2; ++y) {
+      // The pixels start two samples into the planes; the samples around
+      // them stay as they were.
       auto buffer = CreatePlaneBuffer(1, kWidth + 3, 5, true);
       PlaneRow& row = buffer->row(0);
-      for (int p = 0; p < 5; ++p)
-        for (std::int32_t x = 0; x < kWidth + 3; ++x) row.widePlane(p)[x] = static_cast<std::uint16_t>(1000 * p + x);
+      for (int p = 0; p < 5; ++p) std::fill_n(row.widePlane(p), kWidth + 3, p < 4 ? kInkBefore : kWhiteBefore);
       ASSERT_EQ(ApplyTransLine(reader.get(), row, kWidth, 2, y), 0) << y;
-      if (y < kHeight)
-        RgbRowToGrey(page.row(y), kWidth, grey.data());
-      else
-        std::fill(grey.begin(), grey.end(), 255);
-      for (std::int32_t x = 0; x < kWidth; ++x) {
-        const std::uint32_t g = grey[x];
+      for (std::int32_t x = -2; x < kWidth + 1; ++x) {
+        const bool pixel = x >= 0 && x < kWidth;
+        const PageColour& c = colourAt(pixel ? x : 0, pixel ? y : kHeight);
         for (int p = 0; p < 4; ++p)
-          ASSERT_EQ(row.widePlane(p)[2 + x], (1000 * p + 2 + x) * g / 255) << y << " " << x << " plane " << p;
-        const std::uint32_t w4 = 4000 + 2 + x;
-        ASSERT_EQ(row.widePlane(4)[2 + x], white ? w4 * kWhiteTransparencyCurve[g] / 65535 : w4) << y << " " << x;
+          ASSERT_EQ(row.widePlane(p)[2 + x], c.ink) << "row " << y << " pixel " << x << " plane " << p;
+        ASSERT_EQ(row.widePlane(4)[2 + x], white ? c.white : kWhiteBefore) << "row " << y << " pixel " << x;
       }
     }
   }
