@@ -10,8 +10,12 @@ namespace platform {
 
 FileHandle::FileHandle(std::string_view path, Mode mode) : path_(path) {
   if (FaultActive(Fault::FileOpen, path)) return;
-  const char* how = mode == Mode::ReadExisting ? "rb" : mode == Mode::CreateAlways ? "wb" : "ab";
-  const bool created = mode == Mode::CreateAlways || (mode == Mode::AppendOrCreate && !FileExists(path));
+  const char* how = mode == Mode::ReadExisting      ? "rb"
+                    : mode == Mode::CreateAlways    ? "wb"
+                    : mode == Mode::CreateReadWrite ? "w+b"
+                                                    : "ab";
+  const bool created = mode == Mode::CreateAlways || mode == Mode::CreateReadWrite ||
+                       (mode == Mode::AppendOrCreate && !FileExists(path));
   const std::filesystem::path host = HostPath(path);
   file_.reset(std::fopen(host.c_str(), how));
   if (file_ && created) file_creator::Record(host);
@@ -39,6 +43,11 @@ std::size_t FileHandle::Write(std::span<const std::uint8_t> bytes) {
   const std::size_t n = std::fwrite(bytes.data(), 1, bytes.size(), file_.get());
   if (n < bytes.size()) failed_ = true;
   return n;
+}
+
+bool FileHandle::Close() {
+  if (!file_) return false;
+  return std::fclose(file_.release()) == 0;
 }
 
 bool FileHandle::Flush() { return file_ && std::fflush(file_.get()) == 0; }

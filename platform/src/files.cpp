@@ -90,6 +90,24 @@ bool DeleteFile(std::string_view path) {
   return true;
 }
 
+bool MoveFile(std::string_view from, std::string_view to) {
+  if (FaultActive(Fault::FileRename, from)) return false;
+  const std::filesystem::path source = HostPath(from);
+  const std::filesystem::path target = HostPath(to);
+  // A hard link fails when the target exists, so nothing is ever replaced.
+  if (::link(source.c_str(), target.c_str()) != 0) return false;
+  if (::unlink(source.c_str()) != 0) {
+    ::unlink(target.c_str());
+    return false;
+  }
+  // The record goes with the file (the mover counts as its creator).
+  if (file_creator::Lookup(source)) {
+    file_creator::Forget(source);
+    file_creator::Record(target);
+  }
+  return true;
+}
+
 bool FileExists(std::string_view path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(HostPath(path), ec);

@@ -163,5 +163,38 @@ TEST_F(PlatformCoreTest, FileHandleReadsAndWritesPieces) {
   EXPECT_EQ(again.Write(c), 0u);
 }
 
+TEST_F(PlatformCoreTest, AReadWriteFileIsPatchedInPlace) {
+  FileHandle f("C:\\chunks.bin", FileHandle::Mode::CreateReadWrite);
+  ASSERT_TRUE(f.is_open());
+  const std::uint8_t body[] = {1, 2, 3, 4, 5, 6}, patch[] = {9, 9};
+  ASSERT_EQ(f.Write(body), 6u);
+  ASSERT_TRUE(f.Seek(2));
+  std::uint8_t two[2];
+  ASSERT_EQ(f.Read(two), 2u);
+  EXPECT_EQ(two[0], 3);
+  ASSERT_TRUE(f.Seek(1));
+  ASSERT_EQ(f.Write(patch), 2u);
+  EXPECT_TRUE(f.Close());
+  EXPECT_FALSE(f.Close()) << "nothing left to close";
+  EXPECT_EQ(ReadWholeFile("C:\\chunks.bin"), (std::vector<std::uint8_t>{1, 9, 9, 4, 5, 6}));
+}
+
+TEST_F(PlatformCoreTest, AMovedFileNeverReplacesAnother) {
+  const std::uint8_t a[] = {1}, b[] = {2};
+  ASSERT_TRUE(WriteWholeFile("C:\\a.log", a));
+  ASSERT_TRUE(WriteWholeFile("C:\\b.log", b));
+  EXPECT_FALSE(MoveFile("C:\\a.log", "C:\\b.log"));
+  EXPECT_EQ(ReadWholeFile("C:\\b.log"), (std::vector<std::uint8_t>{2}));
+  EXPECT_TRUE(FileExists("C:\\a.log"));
+  ASSERT_TRUE(MoveFile("C:\\a.log", "C:\\c.log"));
+  EXPECT_FALSE(FileExists("C:\\a.log"));
+  EXPECT_EQ(ReadWholeFile("C:\\c.log"), (std::vector<std::uint8_t>{1}));
+  EXPECT_EQ(FileCreator("C:\\c.log"), Identity::LoggedOnUser);
+  EXPECT_FALSE(MoveFile("C:\\a.log", "C:\\d.log")) << "nothing to move";
+  InjectFault(Fault::FileRename, "c.log");
+  EXPECT_FALSE(MoveFile("C:\\c.log", "C:\\d.log"));
+  EXPECT_TRUE(FileExists("C:\\c.log"));
+}
+
 }  // namespace
 }  // namespace platform

@@ -15,6 +15,7 @@ enum class Fault {
   FileRead,      // a read fails
   FileWrite,     // a write fails
   FileDelete,    // deleting a file fails
+  FileRename,    // moving a file to another name fails (subject: its present path)
   CreateFolder,  // creating a folder fails
   ModuleMissing, // a module is not loaded / cannot be loaded
   ExportMissing, // a loaded module has no export of that name

@@ -24,6 +24,7 @@ class FileHandle {
     ReadExisting,   // open an existing file for reading
     CreateAlways,   // create or truncate, for writing
     AppendOrCreate, // open for appending, creating it when missing
+    CreateReadWrite, // create or truncate, for writing and reading back
   };
 
   FileHandle() = default;
@@ -46,7 +47,9 @@ class FileHandle {
   // Size of the file in bytes, or -1.
   std::int64_t Size();
   bool Seek(std::int64_t offset);
-  void Close() { file_.reset(); }
+  // Closes the file; false when the last buffered bytes could not be
+  // written (or no file was open).
+  bool Close();
 
  private:
   struct Closer {

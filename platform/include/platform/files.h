@@ -40,6 +40,11 @@ bool AppendToFile(std::string_view path, std::span<const std::uint8_t> bytes);
 bool CopyWholeFile(std::string_view from, std::string_view to);
 
 bool DeleteFile(std::string_view path);
+
+// Gives the file `from` the name `to` in one step, as the system's file
+// move does: fails (nothing changes) when `to` exists already, when `from`
+// is missing, or when the fault FileRename matches `from`.
+bool MoveFile(std::string_view from, std::string_view to);
 bool FileExists(std::string_view path);
 bool FolderExists(std::string_view path);
 

@@ -16,16 +16,16 @@
 #include "platform/spool_jobs.h"
 #include "platform/spooler.h"
 #include "platform/testing/platform_fixture.h"
+#include "platform/testing/run_command.h"
 #include "command_job.h"
-#include "run_command.h"
 
 namespace sim {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using sim::testing::BackgroundProcess;
-using sim::testing::RunCommand;
-using sim::testing::Tool;
+using platform::testing::BackgroundProcess;
+using platform::testing::RunCommand;
+using platform::testing::Tool;
 
 constexpr const char* kPrinter = "Quorvex PX-315";
 constexpr const char* kPort = "USB001";

@@ -15,7 +15,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window.h"
-#include "run_command.h"
+#include "platform/testing/run_command.h"
 #include "viewer/viewer_controls.h"
 #include "viewer/viewer_dialog.h"
 #include "viewer_ui_fixture.h"
@@ -24,9 +24,9 @@ namespace viewer::testing {
 namespace {
 
 namespace ui = platform::ui;
-using sim::testing::BackgroundProcess;
-using sim::testing::RunCommand;
-using sim::testing::Tool;
+using platform::testing::BackgroundProcess;
+using platform::testing::RunCommand;
+using platform::testing::Tool;
 
 constexpr const char* kPrinter = "Quorvex PX-315";
 constexpr const char* kPort = "USB001";

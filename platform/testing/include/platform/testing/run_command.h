@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace sim::testing {
+namespace platform::testing {
 
 struct CommandResult {
   int exitCode = -1;  // -1: killed at the time-out or by a signal
@@ -35,7 +35,8 @@ class BackgroundProcess {
   bool reaped_ = false;
 };
 
-// The program's path in the build's bin folder.
+// A program of the build: the file `name` in the folder of the running test
+// program (the build places programs and tests together).
 std::string Tool(const char* name);
 
-}  // namespace sim::testing
+}  // namespace platform::testing

@@ -1,5 +1,5 @@
 // Other programs run from a test, with bounded waits.
-#include "run_command.h"
+#include "platform/testing/run_command.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -8,9 +8,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
-namespace sim::testing {
+namespace platform::testing {
 namespace {
 
 pid_t Spawn(const std::vector<std::string>& argv, int outFd, int errFd) {
@@ -29,7 +30,11 @@ int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; 
 
 }  // namespace
 
-std::string Tool(const char* name) { return std::string(PX_BIN_DIR) + "/" + name; }
+std::string Tool(const char* name) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return (self.parent_path() / name).string();
+}
 
 CommandResult RunCommand(const std::vector<std::string>& argv, int timeoutMs) {
   int out[2], err[2];
@@ -108,4 +113,4 @@ std::optional<int> BackgroundProcess::Wait(int timeoutMs) {
   return std::nullopt;
 }
 
-}  // namespace sim::testing
+}  // namespace platform::testing
