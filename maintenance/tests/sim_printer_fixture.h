@@ -1,5 +1,6 @@
 // Test support: the maintenance tool against printers of the model with a
-// px-sim-printer behind each, in processes of their own.
+// px-sim-printer behind each, in processes of their own; with the window
+// layer headless and a script for the wizard's pages.
 //
 // The platform clock is a scaled clock: the tool's waits and retries pass a
 // quarter of their time for real, so the simulated printer has time to
@@ -15,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/platform_fixture.h"
+#include "platform/testing/ui_test.h"
 #include "sim_printer_rig.h"
 
 namespace maint::testing {
@@ -22,9 +24,11 @@ namespace maint::testing {
 inline constexpr const char* kPrinter = "Quorvex PX-315";
 inline constexpr const char* kPort = "USB001";
 
-class SimPrinterTest : public platform::testing::PlatformTest {
+// `Base` is PlatformTest, or UiTest for the wizard's pages.
+template <class Base>
+class SimPrinterFixture : public Base {
  protected:
-  SimPrinterTest() : rig_(root()) {}
+  SimPrinterFixture() : rig_(this->root()) {}
 
   void SetUp() override {
     platform::SetClock(&scaled_);
@@ -34,9 +38,10 @@ class SimPrinterTest : public platform::testing::PlatformTest {
     ASSERT_TRUE(rig_.AddPrinter(kPrinter, kPort));
   }
   void TearDown() override {
+    Base::TearDown();
     TheApp().CloseChannel();
     TheApp().TakeSwitches({});
-    platform::SetClock(&clock());
+    platform::SetClock(&this->clock());
   }
 
   // Starts the printer behind the port, with fault switches when given.
@@ -53,5 +58,7 @@ class SimPrinterTest : public platform::testing::PlatformTest {
   platform::testing::ScaledClock scaled_{4};
   sim::testing::SimPrinterRig rig_;
 };
+
+using SimPrinterTest = SimPrinterFixture<platform::testing::PlatformTest>;
 
 }  // namespace maint::testing

@@ -1,0 +1,98 @@
+// The maintenance wizard in real windows on a virtual display, in English
+// and Japanese (demo mode, no printer needed): the main page, a firing page
+// and an alignment page, saved as PNG pictures.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/maintenance_app.h"
+#include "platform/testing/platform_fixture.h"
+#include "platform/testing/ui_script.h"
+#include "platform/ui/property_sheet.h"
+#include "platform/ui/ui_mode.h"
+#include "platform/ui/window.h"
+#include "wizard/kelo_sheet.h"
+#include "wizard/page_templates.h"
+
+namespace maint {
+namespace {
+
+namespace ui = platform::ui;
+
+std::string ShotPath(const std::string& name) {
+  const char* folder = std::getenv("PX315_SCREENSHOTS");
+  const std::filesystem::path dir = folder ? folder : "screenshots";
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
+
+// The picture's size, or 0 x 0 when it cannot be read.
+std::pair<unsigned, unsigned> PngSize(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {0, 0};
+  const std::pair<unsigned, unsigned> size{image.width, image.height};
+  png_image_free(&image);
+  return size;
+}
+
+class WizardWindowTest : public ::testing::TestWithParam<std::pair<std::uint16_t, const char*>> {
+ protected:
+  void SetUp() override {
+    ui::ResetUi();
+    std::string why;
+    ASSERT_TRUE(ui::SetUiMode(ui::UiMode::Window, &why)) << why;
+  }
+  void TearDown() override {
+    std::string problems;
+    for (const std::string& p : script.problems()) problems += "\n  " + p;
+    EXPECT_TRUE(script.problems().empty()) << problems;
+    TheApp().TakeSwitches({});
+    ui::ResetUi();
+  }
+  platform::testing::ScopedSystemRoot root;
+  platform::testing::UiScript script;
+};
+
+TEST_P(WizardWindowTest, MainFiringAndAlignmentPages) {
+  const auto [language, tag] = GetParam();
+  TheApp().TakeSwitches({.demo = true, .service = false, .language = language});
+  const std::string main = ShotPath(std::string("maintenance_main_") + tag + ".png");
+  const std::string firing = ShotPath(std::string("maintenance_firing_step2_") + tag + ".png");
+  const std::string alignment = ShotPath(std::string("maintenance_alignment_step4_") + tag + ".png");
+  for (const std::string& path : {main, firing, alignment}) std::filesystem::remove(path);
+  CKeloSheet sheet(102, {}, 0);
+  sheet.SetWizardMode();
+  script.Screenshot(main)
+      .Click(ui::ID_WIZNEXT)  // firing, Step 1
+      .Click(1009)            // white heads, left platen
+      .Click(ui::ID_WIZNEXT)  // Step 2
+      .Screenshot(firing)
+      .Click(ui::ID_WIZBACK)
+      .Click(kBackToTopButton)
+      .Click(1025)
+      .Click(ui::ID_WIZNEXT)  // alignment, Step 1
+      .Click(ui::ID_WIZNEXT)  // Step 2
+      .Click(ui::ID_WIZNEXT)  // Step 3
+      .Advance(40)
+      .Click(ui::ID_WIZNEXT)  // Step 4
+      .Select(1040, 3)
+      .Screenshot(alignment)
+      .Click(ui::IDCANCEL);
+  EXPECT_EQ(sheet.DoModal(), ui::IDCANCEL);
+  for (const std::string& path : {main, firing, alignment}) {
+    const auto [width, height] = PngSize(path);
+    EXPECT_GT(width, 300u) << path;
+    EXPECT_GT(height, 300u) << path;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WizardWindowTest,
+                         ::testing::Values(std::pair<std::uint16_t, const char*>{1033, "en"},
+                                           std::pair<std::uint16_t, const char*>{1041, "ja"}));
+
+}  // namespace
+}  // namespace maint
