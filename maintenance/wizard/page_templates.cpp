@@ -133,6 +133,13 @@ const ui::DialogTemplate& LogPageTemplate(int page) {
   return pages[page - 1];
 }
 
+const ui::DialogTemplate& LogProgressTemplate() {
+  static const ui::DialogTemplate t = ui::DialogTemplate(
+      kLogProgressId, kPageCaption, 176, 90,
+      {Label(1106, u"", 14, 11, 153, 32), ProgressBar(1041, 14, 49, 130, 14)});
+  return t;
+}
+
 const ui::DialogTemplate& FireExampleTemplate(int which) {
   static const ui::DialogTemplate dialogs[2] = {
       ui::DialogTemplate(kFireExample1Id, kPageCaption, 338, 198,

@@ -26,6 +26,7 @@ enum PageTemplateId : int {
   kPos6Id = 142,
   kFireExample1Id = 196,
   kFireExample2Id = 197,
+  kLogProgressId = 189,
 };
 
 // Controls the pages share.
@@ -42,5 +43,6 @@ const platform::ui::DialogTemplate& FirePageTemplate(int step);
 const platform::ui::DialogTemplate& PosPageTemplate(int step);
 const platform::ui::DialogTemplate& LogPageTemplate(int page);  // 1 or 2
 const platform::ui::DialogTemplate& FireExampleTemplate(int which);  // 1 or 2
+const platform::ui::DialogTemplate& LogProgressTemplate();
 
 }  // namespace maint

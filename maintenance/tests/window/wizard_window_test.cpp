@@ -15,6 +15,7 @@
 #include "platform/ui/ui_mode.h"
 #include "platform/ui/window.h"
 #include "wizard/kelo_sheet.h"
+#include "wizard/log_pages.h"
 #include "wizard/page_templates.h"
 
 namespace maint {
@@ -87,6 +88,38 @@ TEST_P(WizardWindowTest, MainFiringAndAlignmentPages) {
     const auto [width, height] = PngSize(path);
     EXPECT_GT(width, 300u) << path;
     EXPECT_GT(height, 300u) << path;
+  }
+}
+
+TEST_P(WizardWindowTest, LogPageAndProgressDialog) {
+  const auto [language, tag] = GetParam();
+  TheApp().TakeSwitches({.demo = true, .service = false, .language = language});
+  const std::string page = ShotPath(std::string("maintenance_log_page_") + tag + ".png");
+  const std::string progress = ShotPath(std::string("maintenance_log_progress_") + tag + ".png");
+  for (const std::string& path : {page, progress}) std::filesystem::remove(path);
+  {
+    CKeloSheet sheet(102, {}, 0);
+    sheet.SetWizardMode();
+    script.Click(1005)
+        .Click(ui::ID_WIZNEXT)
+        .Type(1024, u"Quorvex Garments")
+        .Type(1025, u"White ink streaks on the left platen")
+        .Screenshot(page)
+        .Click(ui::IDCANCEL);
+    EXPECT_EQ(sheet.DoModal(), ui::IDCANCEL);
+  }
+  CLogProgDlg dialog;
+  script.Then([&] {
+          dialog.progress().SetRange(0, 20);
+          dialog.progress().SetPos(7);
+        })
+      .Screenshot(progress)
+      .Then([&] { dialog.EndDialog(ui::IDOK); });
+  dialog.DoModal();
+  for (const std::string& path : {page, progress}) {
+    const auto [width, height] = PngSize(path);
+    EXPECT_GT(width, 200u) << path;
+    EXPECT_GT(height, 100u) << path;
   }
 }
 
