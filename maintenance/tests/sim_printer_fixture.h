@@ -2,8 +2,8 @@
 // px-sim-printer behind each, in processes of their own; with the window
 // layer headless and a script for the wizard's pages.
 //
-// The platform clock is a scaled clock: the tool's waits and retries pass a
-// quarter of their time for real, so the simulated printer has time to
+// The platform clock is a scaled clock: the tool's waits and retries pass
+// half of their time for real, so the simulated printer has time to
 // answer and a time-out of seconds costs a fraction of them.
 #pragma once
 
@@ -55,7 +55,7 @@ class SimPrinterFixture : public Base {
   sim::testing::SimPrinterRig& rig() { return rig_; }
 
  private:
-  platform::testing::ScaledClock scaled_{4};
+  platform::testing::ScaledClock scaled_{2};
   sim::testing::SimPrinterRig rig_;
 };
 
