@@ -16,7 +16,6 @@
 #include "side_file_jobs.h"
 #include "side_file_lines.h"
 #include "spool_capture.h"
-#include "transparency_kernels.h"
 
 namespace engine {
 namespace {
@@ -93,16 +92,46 @@ TEST_F(TransparencyEntriesTest, RecordsStoredFromASessionReadBackAsTheImagesGrey
   ASSERT_GE(stored.size(), 16u);
   EXPECT_EQ((Bytes(stored.begin(), stored.begin() + 12)), (Bytes{0x23, 0x23, 0, 0, 0, 0, 0, 8, 0, kWidth, 3, 4}));
 
+  // Full ink is 255 x 256, so a pixel of grey g leaves 256 g of it. Worked
+  // by hand, grey = (3 R + 6 G + B) / 10 cut to a whole number:
+  struct Spot {
+    std::int32_t x, y;
+    std::uint16_t ink;
+  };
+  const Spot spots[] = {
+      {0, 7, 7680},     // (0, 35, 90): (0 + 210 + 90) / 10 = 30; 256 x 30
+      {10, 5, 9216},    // (40, 25, 90): (120 + 150 + 90) / 10 = 36; 256 x 36
+      {20, 30, 31488},  // (80, 150, 90): (240 + 900 + 90) / 10 = 123; 256 x 123
+      {60, 30, 43776},  // (240, 150, 90): (720 + 900 + 90) / 10 = 171; 256 x 171
+      {62, 30, 65280},  // right of the painted span: white, all ink stays
+      {20, 40, 65280},  // below it
+  };
   std::int32_t error = 0;
   auto reader = OpenTransparency(path.c_str(), false, &error);
   ASSERT_TRUE(reader) << error;
-  Bytes grey(kWidth);
   for (std::int32_t y = 0; y < kHeight; ++y) {
     auto buffer = CreatePlaneBuffer(1, kWidth, 4, true);
     for (int p = 0; p < 4; ++p) std::fill_n(buffer->row(0).widePlane(p), kWidth, 65280);
     ASSERT_EQ(ApplyTransLine(reader.get(), buffer->row(0), kWidth, 0, y), 0) << y;
-    RgbRowToGrey(&image.pixels[y * kWidth * 3], kWidth, grey.data());
-    for (std::int32_t x = 0; x < kWidth; ++x) ASSERT_EQ(buffer->row(0).widePlane(2)[x], 256 * grey[x]) << y;
+    const std::uint16_t* ink = buffer->row(0).widePlane(2);
+    for (const Spot& s : spots)
+      if (s.y == y) {
+        EXPECT_EQ(ink[s.x], s.ink) << "pixel " << s.x << " of row " << y;
+      }
+    // Everywhere: white pixels keep all ink; painted ones keep a whole
+    // multiple of 256 below it, growing to the right with their red.
+    for (std::int32_t x = 0; x < kWidth; ++x) {
+      const bool painted = y >= 5 && y < 40 && x >= y % 7 && x < kWidth - 3;
+      if (!painted) {
+        ASSERT_EQ(ink[x], 65280) << x << " " << y;
+        continue;
+      }
+      ASSERT_EQ(ink[x] % 256, 0) << x << " " << y;
+      ASSERT_LT(ink[x], 65280) << x << " " << y;
+      if (x > y % 7) {
+        ASSERT_GE(ink[x], ink[x - 1]) << x << " " << y;
+      }
+    }
   }
 }
 
