@@ -1,5 +1,6 @@
-// Pixels per second of ApplyInkLutLine on photo-like rows (a photograph
-// tiled across a platen-wide row) and on noise (no two neighbours equal).
+// Pixels per second of ApplyInkLutLine (the vector kernel) on photo-like
+// rows (a photograph tiled across a platen-wide row) and on noise (no two
+// neighbours equal), and of the reference loop it replaced on the same rows.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -10,6 +11,7 @@
 
 #include "color_lut.h"
 #include "ink_front.h"
+#include "ink_lut_kernels.h"
 
 namespace {
 
@@ -108,6 +110,30 @@ void BM_InkLutFivePlanesNoise(benchmark::State& state) {
   RunInkLut(state, true, rows);
 }
 
+// The reference loop on the same rows, for comparison.
+void RunReference(benchmark::State& state, const std::vector<std::vector<std::uint8_t>>& rows) {
+  const auto lut = MakeTable(true);
+  std::vector<std::vector<std::uint16_t>> planes(5, std::vector<std::uint16_t>(kRowWidth));
+  std::vector<std::uint16_t*> pointers;
+  for (auto& p : planes) pointers.push_back(p.data());
+  std::size_t next = 0;
+  for (auto _ : state) {
+    engine::InkLutLineReference(lut->grid16.data(), 5, 5, rows[next].data(), pointers.data(), kRowWidth, 0);
+    benchmark::DoNotOptimize(planes[0].data());
+    benchmark::ClobberMemory();
+    next = (next + 1) % rows.size();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRowWidth);
+}
+void BM_InkReferenceFivePlanesPhoto(benchmark::State& state) {
+  static const auto rows = PhotoRows();
+  RunReference(state, rows);
+}
+void BM_InkReferenceFivePlanesNoise(benchmark::State& state) {
+  static const auto rows = NoiseRows();
+  RunReference(state, rows);
+}
+
 // The whole colour row after the lookup as a white session runs it without
 // optional parts: clear, lookup, calibration of five planes, ink limit.
 void BM_ColorRowWhitePhoto(benchmark::State& state) {
@@ -143,3 +169,5 @@ BENCHMARK(BM_ColorRowWhitePhoto);
 BENCHMARK(BM_InkLutFivePlanesPhoto);
 BENCHMARK(BM_InkLutFourPlanesPhoto);
 BENCHMARK(BM_InkLutFivePlanesNoise);
+BENCHMARK(BM_InkReferenceFivePlanesPhoto);
+BENCHMARK(BM_InkReferenceFivePlanesNoise);

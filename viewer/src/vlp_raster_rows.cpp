@@ -6,9 +6,9 @@
 // read) and is `dibHeader_.width` bytes; every write is checked against
 // that size before it is made, and every payload byte is counted, so a row
 // never writes outside the line buffer nor reads past its own record.
-#include <bit>
 #include <cstring>
 
+#include "viewer/dot_bits.h"
 #include "viewer/vlp_file.h"
 #include "vlp_parse_state.h"
 
@@ -62,21 +62,23 @@ int CVlpFile::ReadRawRaster(VlpParseState& s, std::uint16_t length, std::size_t 
 
 int CVlpFile::ReadRunLengthRaster(VlpParseState& s, std::uint16_t length, std::size_t leftOffset,
                                   std::size_t* decodedEnd) {
+  // The record's payload in one read (fewer bytes only where the data
+  // ends), then decoded from memory: running out of it is the end of data.
+  s.recordBuffer.resize(length);
+  const std::uint8_t* const in = s.recordBuffer.data();
+  const std::size_t available = s.file->Read(std::span(s.recordBuffer.data(), length));
   std::uint8_t* const line = s.lineBuffer.data();
   const std::size_t lineBytes = s.lineBuffer.size();
   std::size_t pos = leftOffset;
-  std::size_t remaining = length;
-  VlpReader& file = *s.file;
-  while (remaining > 0) {
-    const int control = file.ReadByte();
-    if (control == VlpReader::kEndOfData) return kVlpRunLengthIncomplete;
-    --remaining;
+  std::size_t next = 0;  // payload bytes used
+  while (next < length) {
+    if (next == available) return kVlpRunLengthIncomplete;
+    const std::uint8_t control = in[next++];
     if (control & 0x80) {
       const std::size_t count = static_cast<std::size_t>(1 - static_cast<std::int8_t>(control));  // 2..129
-      if (remaining == 0) break;  // a control without its value ends the row
-      const int value = file.ReadByte();
-      if (value == VlpReader::kEndOfData) return kVlpRepeatIncomplete;
-      --remaining;
+      if (next == length) break;  // a control without its value ends the row
+      if (next == available) return kVlpRepeatIncomplete;
+      const std::uint8_t value = in[next++];
       if (pos + count > lineBytes) return kVlpRepeatOverflow;
       std::memset(line + pos, value, count);
       pos += count;
@@ -84,9 +86,9 @@ int CVlpFile::ReadRunLengthRaster(VlpParseState& s, std::uint16_t length, std::s
       const std::size_t count = static_cast<std::size_t>(control) + 1;  // 1..128
       if (pos + count > lineBytes) return kVlpLiteralOverflow;
       // A literal may not run past its own record into the next one.
-      if (count > remaining) return kVlpLiteralIncomplete;
-      if (file.Read(std::span(line + pos, count)) < count) return kVlpLiteralIncomplete;
-      remaining -= count;
+      if (count > length - next || count > available - next) return kVlpLiteralIncomplete;
+      std::memcpy(line + pos, in + next, count);
+      next += count;
       pos += count;
     }
   }
@@ -95,8 +97,7 @@ int CVlpFile::ReadRunLengthRaster(VlpParseState& s, std::uint16_t length, std::s
 }
 
 void CVlpFile::CountRowDots(const VlpParseState& s, int plane, std::size_t begin, std::size_t end) {
-  std::uint64_t dots = 0;
-  for (std::size_t i = begin; i < end; ++i) dots += static_cast<std::uint64_t>(std::popcount(s.lineBuffer[i]));
+  const std::uint64_t dots = end > begin ? CountDots(s.lineBuffer.data() + begin, end - begin) : 0;
   if (s.whiteLayer || plane == kPlaneWhite) rowDots_.white[plane] += dots;
   else rowDots_.color[plane] += dots;
 }
@@ -121,11 +122,11 @@ void CVlpFile::AccumulateRaster(const VlpParseState& s, int plane, std::size_t b
   if (toWhite) {
     if (whiteDensity_.size() < (row + 1) * width) return;
     std::uint8_t* dst = whiteDensity_.data() + row * width;
-    for (std::size_t i = begin; i < end; ++i) dst[i] = static_cast<std::uint8_t>(dst[i] + std::popcount(line[i]));
+    for (std::size_t i = begin; i < end; ++i) dst[i] = static_cast<std::uint8_t>(dst[i] + kDotsInByte[line[i]]);
   } else {
     std::uint8_t* dst = cmykDensity_.data() + row * width * 4 + static_cast<std::size_t>(plane);
     for (std::size_t i = begin; i < end; ++i)
-      dst[i * 4] = static_cast<std::uint8_t>(dst[i * 4] + std::popcount(line[i]));
+      dst[i * 4] = static_cast<std::uint8_t>(dst[i * 4] + kDotsInByte[line[i]]);
   }
 }
 

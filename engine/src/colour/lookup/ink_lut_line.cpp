@@ -1,57 +1,15 @@
 // ApplyInkLutLine: a line of RGB pixels through a type-2 or type-3 table into
-// the ink planes. This runs for every pixel of every band.
+// the ink planes. This runs for every pixel of every band: the vector kernel
+// of ink_lut_kernels.h.
 //
 // Preconditions (checked once per line by the entry): the table has at least
 // as many channels as planes are written; each plane holds positions
 // start .. start + count - 1. The loop itself has no checks: every byte
 // triple indexes inside the grid and the weight table.
 #include "color_lut.h"
-#include "tetrahedral_kernel.h"
+#include "ink_lut_kernels.h"
 
 namespace engine {
-namespace {
-
-constexpr std::uint16_t kFullWhite = 4080;
-
-template <int Planes, int Stride>
-void InkLine(const std::uint16_t* grid, const std::uint8_t* rgb, std::uint16_t* const* planes, std::int32_t count,
-             std::int32_t start) {
-  static_assert(Stride >= Planes);
-  const TetrahedralStep* steps = TetrahedralSteps();
-  std::uint16_t* out[Planes];
-  for (int p = 0; p < Planes; ++p) out[p] = planes[p] + start;
-  std::uint32_t previous = 0xFFFFFFFFu;  // no pixel has this key: the first is looked up
-  std::uint16_t value[Stride] = {};
-  for (std::int32_t i = 0; i < count; ++i, rgb += 3) {
-    const std::uint8_t r = rgb[0], g = rgb[1], b = rgb[2];
-    const std::uint32_t key = std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
-    if constexpr (Planes == 5) {
-      // (254, 254, 254) asks for white ink alone: W full, the inks untouched.
-      if (key == 0xFEFEFEu) {
-        out[4][i] = kFullWhite;
-        continue;
-      }
-    }
-    if (key != previous) {
-      previous = key;
-      GridLookup<Stride>(steps, grid, r, g, b, value);
-      // A pure primary: no black, and no trace of the ink that is least
-      // present (Y before M before C on a tie), unless the pixel is grey.
-      if (r == 255 || g == 255 || b == 255) {
-        value[0] = 0;
-        if (!(r == g && g == b)) {
-          int smallest = 1;  // Y
-          if (value[3] < value[smallest]) smallest = 3;  // M
-          if (value[2] < value[smallest]) smallest = 2;  // C
-          value[smallest] = 0;
-        }
-      }
-    }
-    for (int p = 0; p < Planes; ++p) out[p][i] = value[p];
-  }
-}
-
-}  // namespace
 
 std::int32_t ApplyInkLutLine(const ColorLut* lut, const std::uint8_t* rgb, std::span<std::uint16_t* const> planes,
                              std::int32_t count, std::int32_t start) {
@@ -61,13 +19,7 @@ std::int32_t ApplyInkLutLine(const ColorLut* lut, const std::uint8_t* rgb, std::
   if (lut->kind != 2 && lut->kind != 3) return badTable;
   if (five && lut->kind != 3) return badTable;
   if (count <= 0) return 0;
-  const std::uint16_t* grid = lut->grid16.data();
-  if (five)
-    InkLine<5, 5>(grid, rgb, planes.data(), count, start);
-  else if (lut->kind == 3)
-    InkLine<4, 5>(grid, rgb, planes.data(), count, start);
-  else
-    InkLine<4, 4>(grid, rgb, planes.data(), count, start);
+  InkLutLineVector(lut->grid16.data(), five ? 5 : 4, lut->kind == 3 ? 5 : 4, rgb, planes.data(), count, start);
   return 0;
 }
 
