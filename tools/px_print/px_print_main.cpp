@@ -25,6 +25,9 @@
 #include "host/print_job.h"
 #include "host/companion_listener.h"
 #include "host/memory_failure.h"
+#include "ui_host/document_sheet.h"
+#include "ui_host/stored_devmode.h"
+#include "platform/oem_ui.h"
 #include "image/image_page.h"
 #include "settings/page_settings.h"
 #include "driver_common/devmode_handler.h"
@@ -38,6 +41,7 @@
 #include "platform/files.h"
 #include "platform/system_root.h"
 #include "platform/last_error.h"
+#include "platform/machine_facts.h"
 #include "platform/text_encoding.h"
 #include "platform/windows_path.h"
 
@@ -88,6 +92,7 @@ void Usage(std::FILE* out) {
                "usage: px-print [options] IMAGE OUTPUT.vlp\n"
                "       px-print [options] --printer NAME IMAGE\n"
                "       px-print --install-driver [FOLDER]\n"
+               "       px-print --settings [--printer NAME]\n"
                "\n"
                "Prints IMAGE (PNG, JPEG, TIFF or WebP) through the printer driver's rendering\n"
                "plug-in as the universal printer driver does. The print data goes into\n"
@@ -117,6 +122,12 @@ void Usage(std::FILE* out) {
                "                     --colour-only (the driver then names the data files itself)\n"
                "  --comment TEXT     job comment shown by the printer, at most 17 characters\n"
                "\n"
+               "  --settings         open the driver's document settings (its main setting page\n"
+               "                     and advanced dialog) for the printer (--printer NAME, default\n"
+               "                     \"Quorvex PX-315\"); settings applied there are stored for the\n"
+               "                     user and used by the next print to that printer, unless\n"
+               "                     --devmode is given; the options above change them for one job,\n"
+               "                     --resolution and --platen replace the stored ones\n"
                "  --root DIR         the system root (default: PX315_SYSTEM_ROOT or\n"
                "                     ~/.local/share/px315/root)\n"
                "  --resolution XxY   device resolution: 600x600 (default), 600x450, 300x300,\n"
@@ -141,7 +152,8 @@ void Usage(std::FILE* out) {
                "A failure of the job is shown as the driver shows it (for example\n"
                "\"Platen Size Error(-422)\"), followed by the code's name and meaning.\n"
                "\n"
-               "Exit codes: 0 printed, 1 the image, the driver or the job failed (nothing is\n"
+               "Exit codes: 0 printed (--settings: the settings were shown), 1 the image, the\n"
+               "driver or the job failed, or the settings could not be shown or stored (nothing is\n"
                "written then, and an existing OUTPUT.vlp stays as it was; when memory runs out,\n"
                "the message says so and names the step), 2 a bad command line.\n");
 }
@@ -202,6 +214,8 @@ struct Options {
   std::optional<std::string> devmodeFile;
   bool trace = false;
   bool install = false;
+  bool settings = false;
+  bool resolutionGiven = false, platenGiven = false;
   std::string installFrom;
   std::string root;
 };
@@ -222,6 +236,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     if (arg == "--help") {
       Usage(stdout);
       return kExitPrinted;
+    } else if (arg == "--settings") {
+      o.settings = true;
     } else if (arg == "--install-driver") {
       o.install = true;
     } else if (arg == "--trace") {
@@ -271,7 +287,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
           if (v == std::to_string(r.dpiX) + "x" + std::to_string(r.dpiY)) found = &r;
         if (!found) return UsageError("--resolution " + std::string(v) + ": not one of the printer's resolutions");
         o.job.resolution = *found;
+        o.resolutionGiven = true;
       } else if (arg == "--platen") {
+        o.platenGiven = true;
         if (v.empty()) return UsageError("--platen needs a platen's identifier (200 and above) or name");
         if (v.find_first_not_of("0123456789") == std::string_view::npos) {
           const auto id = ParseInteger(v, 200, 0x7FFFFFFF);
@@ -322,6 +340,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
       positional.emplace_back(arg);
     }
   }
+  if (o.settings) {
+    if (o.install) return UsageError("--settings and --install-driver are separate steps: run them one after the other");
+    if (!positional.empty())
+      return UsageError("--settings takes no image or output: it opens the settings of the printer (--printer NAME)");
+    return std::nullopt;
+  }
   if (o.install) {
     if (positional.size() > 1) return UsageError("--install-driver takes at most one folder");
     o.installFrom = positional.empty() ? std::string() : positional[0];
@@ -361,9 +385,15 @@ std::string Inches(double v) {
   return text;
 }
 
-// The platen of the driver's table that the job names, by identifier or
-// (when `name` is not empty) by name; `id` becomes the entry's identifier.
-std::optional<driver::PlatenEntry> FindPlaten(std::uint32_t& id, const std::string& name, std::string* error) {
+// The printer whose stored settings a job uses and --settings edits.
+std::u16string SettingsPrinter(const Options& o) {
+  if (o.printer.empty()) return PrintJobSettings{}.printerName;
+  const auto wide = platform::Utf8ToUtf16(o.printer);
+  return wide ? *wide : std::u16string();
+}
+
+// The driver folder's platen table.
+std::optional<driver::PlatenTable> ReadDriverPlatenTable(std::string* error) {
   const std::string path = platform::PrinterDriverFolder() + "\\" + driver::kPlatenTableFile;
   const auto file = platform::ReadWholeFile(path, driver::kMaxPlatenTableBytes);
   driver::PlatenTable table;
@@ -371,6 +401,15 @@ std::optional<driver::PlatenEntry> FindPlaten(std::uint32_t& id, const std::stri
     *error = "the driver's platen table " + path + " is missing or unusable (is the driver installed?)";
     return std::nullopt;
   }
+  return table;
+}
+
+// The platen of the driver's table that the job names, by identifier or
+// (when `name` is not empty) by name; `id` becomes the entry's identifier.
+std::optional<driver::PlatenEntry> FindPlaten(std::uint32_t& id, const std::string& name, std::string* error) {
+  const auto read = ReadDriverPlatenTable(error);
+  if (!read) return std::nullopt;
+  const driver::PlatenTable& table = *read;
   std::string known;
   for (std::size_t i = 0; i < table.ids.size(); ++i) {
     const bool named = !name.empty() && name == table.entries[i].name && table.ids[i] >= 200;
@@ -381,6 +420,42 @@ std::optional<driver::PlatenEntry> FindPlaten(std::uint32_t& id, const std::stri
   *error = (name.empty() ? "platen " + std::to_string(id) : "platen \"" + name + "\"") +
            " is not in the driver's platen table (" + known + ")";
   return std::nullopt;
+}
+
+// --settings: the driver's document settings in a window; what is applied
+// is stored for the user and the printer.
+int Settings(const Options& o) {
+  const std::u16string printer = SettingsPrinter(o);
+  if (printer.empty()) return UsageError("--printer: the printer's name is not UTF-8 text");
+  std::string error;
+  DocumentSheetRequest request;
+  request.printerName = printer;
+  const auto table = ReadDriverPlatenTable(&error);
+  if (!table) return Failure(error);
+  for (const driver::PlatenEntry& entry : table->entries) request.forms.push_back(platform::SystemAnsiToWide(entry.name));
+  std::string why;
+  request.stored = LoadUserDevmode(printer, &why);
+  if (!why.empty())
+    std::fprintf(stderr, "px-print: warning: the stored settings cannot be used (%s): the page starts from the "
+                 "driver's defaults\n", why.c_str());
+  auto loaded = LoadPluginObject("K315Ui.dll", platform::CLSID_OEMUI, platform::IID_IPrintOemUI, "settings plug-in",
+                                 &error);
+  if (!loaded) return Failure(error);
+  auto* plugin = static_cast<platform::IPrintOemUI*>(loaded->object);
+  const DocumentSheetResult result = RunDocumentSheet(*plugin, request);
+  plugin->Release();
+  if (result.sheetResult < 0)
+    return Failure(result.error.empty() ? "the settings could not be shown" : result.error);
+  const std::string name = platform::Utf16ToUtf8(printer).value_or("");
+  if (!result.applied) {
+    std::printf("settings: nothing applied; the settings of printer \"%s\" stay as they were\n", name.c_str());
+    return kExitPrinted;
+  }
+  if (!SaveUserDevmode(printer, result.devmode, &why)) return Failure("the settings could not be stored: " + why);
+  std::printf("settings: stored for printer \"%s\": platen \"%s\", %d x %d dpi; the next print uses them\n",
+              name.c_str(), platform::Utf16ToUtf8(FieldText(result.devmode.publicPart.dmFormName)).value_or("").c_str(),
+              result.devmode.publicPart.dmPrintQuality, result.devmode.publicPart.dmYResolution);
+  return kExitPrinted;
 }
 
 int Install(const Options& o, const char* argv0) {
@@ -394,10 +469,42 @@ int Install(const Options& o, const char* argv0) {
   return kExitPrinted;
 }
 
-// The job's private part: the stored one or the driver's defaults, with the
-// page's settings of the command line.
+// The user's stored settings of the printer (--settings), unless a private
+// part is given: their private part, and their resolution and platen where
+// the command line names none. Nothing, or why the job cannot use them.
+std::optional<std::string> UseStoredSettings(Options& o, std::vector<std::uint8_t>& stored) {
+  if (o.devmodeFile) return std::nullopt;
+  std::string why;
+  const auto devmode = LoadUserDevmode(SettingsPrinter(o), &why);
+  if (!devmode) {
+    if (why.empty()) return std::nullopt;
+    return "the stored settings of the printer cannot be used: " + why + " (px-print --settings stores new ones)";
+  }
+  if (!devmode->privatePart.empty()) {
+    if (const auto bad = CheckStoredPrivatePart(devmode->privatePart, driver::kPrivateDevmodeSize))
+      return "the stored settings of the printer cannot be used: " + *bad;
+    stored = devmode->privatePart;
+    o.job.storedPrivatePart = stored;
+  }
+  const platform::PublicDevmode& dm = devmode->publicPart;
+  if (!o.resolutionGiven && (dm.dmFields & platform::DM_PRINTQUALITY))
+    for (const PrintResolution& r : kPrintResolutions)
+      if (r.dpiX == dm.dmPrintQuality && r.dpiY == dm.dmYResolution) o.job.resolution = r;
+  if (!o.platenGiven && (dm.dmFields & platform::DM_FORMNAME)) {
+    const auto form = platform::Utf16ToUtf8(FieldText(dm.dmFormName));
+    if (form && !form->empty()) o.platenName = *form;
+  }
+  std::printf("settings: the stored settings of printer \"%s\" (px-print --settings)\n",
+              platform::Utf16ToUtf8(SettingsPrinter(o)).value_or("").c_str());
+  return std::nullopt;
+}
+
+// The job's private part: the given one, the stored one or the driver's
+// defaults, with the page's settings of the command line.
 std::optional<std::string> PreparePrivatePart(Options& o) {
   std::vector<std::uint8_t> stored;
+  if (const auto why = UseStoredSettings(o, stored)) return why;
+  const bool haveStored = !stored.empty();
   if (o.devmodeFile) {
     const auto file = platform::ReadWholeFile(*o.devmodeFile, kMaxStoredPartBytes);
     if (!file) return "cannot read " + *o.devmodeFile + " (a stored private part has at most 64 KB)";
@@ -406,12 +513,12 @@ std::optional<std::string> PreparePrivatePart(Options& o) {
     stored = *file;
   }
   if (!o.page.any()) {
-    if (o.devmodeFile) o.job.storedPrivatePart = stored;
+    if (o.devmodeFile || haveStored) o.job.storedPrivatePart = stored;
     return std::nullopt;
   }
   std::vector<std::uint8_t> part(driver::kPrivateDevmodeSize);
   const std::span<std::uint8_t, driver::kPrivateDevmodeSize> whole(part.data(), part.size());
-  if (o.devmodeFile) driver::ConvertPrivateDevmode(stored, whole);
+  if (o.devmodeFile || haveStored) driver::ConvertPrivateDevmode(stored, whole);
   else driver::WriteDevmodeDefaults(whole);
   driver::PrivateDevmode devmode;
   std::memcpy(&devmode, part.data(), sizeof devmode);
@@ -599,6 +706,10 @@ int Run(int argc, char** argv) {
     const fs::path root = fs::absolute(options.root);
     setenv(platform::kSystemRootVariable, root.c_str(), 1);
     platform::SetSystemRoot(root);
+  }
+  if (options.settings) {
+    g_step = "showing the driver's settings";
+    return Settings(options);
   }
   if (options.install) {
     g_step = "installing the driver";

@@ -28,6 +28,11 @@ bool InstallDriverFiles(const std::filesystem::path& from, std::string* error) {
     const fs::path file = from / platform::HostModuleFileName(module);
     if (!copy(file)) return fail("cannot copy " + file.string() + ": " + ec.message());
   }
+  // The settings plug-in and the advanced dialog, where the build made them.
+  for (std::string_view module : {"K315Ui.dll", "K315AdUi.dll"}) {
+    const fs::path file = from / platform::HostModuleFileName(module);
+    if (fs::exists(file, ec) && !copy(file)) return fail("cannot copy " + file.string() + ": " + ec.message());
+  }
   for (const fs::directory_entry& entry : fs::directory_iterator(from, ec)) {
     const std::string name = entry.path().filename().string();
     if (entry.is_regular_file() && name.starts_with("K315") && !copy(entry.path()))

@@ -36,9 +36,10 @@ std::uint32_t LoadedPlugin::ReleasePlugin() {
   return std::exchange(plugin_, nullptr)->Release();
 }
 
-std::optional<LoadedPlugin> LoadRenderPlugin(std::string_view pluginFile, std::string* error) {
+std::optional<PluginObject> LoadPluginObject(std::string_view pluginFile, const platform::Guid& classId,
+                                             const platform::Guid& iid, std::string_view kind, std::string* error) {
   const std::string folder = platform::PrinterDriverFolder();
-  auto fail = [&](const std::string& why) -> std::optional<LoadedPlugin> {
+  auto fail = [&](const std::string& why) -> std::optional<PluginObject> {
     if (error) *error = why;
     return std::nullopt;
   };
@@ -57,16 +58,24 @@ std::optional<LoadedPlugin> LoadRenderPlugin(std::string_view pluginFile, std::s
   if (!getClassObject || !canUnloadNow)
     return fail(std::string(pluginFile) + " is no plug-in: it lacks DllGetClassObject or DllCanUnloadNow");
   void* out = nullptr;
-  platform::HRESULT hr = getClassObject(platform::CLSID_OEMRENDER, platform::IID_IClassFactory, &out);
+  platform::HRESULT hr = getClassObject(classId, platform::IID_IClassFactory, &out);
   if (platform::Failed(hr) || !out)
-    return fail(std::string(pluginFile) + " serves no rendering plug-in class (" + HresultText(hr) + ")");
+    return fail(std::string(pluginFile) + " serves no " + std::string(kind) + " class (" + HresultText(hr) + ")");
   auto* factory = static_cast<platform::IClassFactory*>(out);
   out = nullptr;
-  hr = factory->CreateInstance(nullptr, platform::IID_IPrintOemUni, &out);
+  hr = factory->CreateInstance(nullptr, iid, &out);
   factory->Release();
   if (platform::Failed(hr) || !out)
-    return fail(std::string(pluginFile) + " made no rendering plug-in object (" + HresultText(hr) + ")");
-  return LoadedPlugin(std::move(library), static_cast<platform::IPrintOemUni*>(out), canUnloadNow);
+    return fail(std::string(pluginFile) + " made no " + std::string(kind) + " object (" + HresultText(hr) + ")");
+  return PluginObject{std::move(library), out, canUnloadNow};
+}
+
+std::optional<LoadedPlugin> LoadRenderPlugin(std::string_view pluginFile, std::string* error) {
+  auto loaded = LoadPluginObject(pluginFile, platform::CLSID_OEMRENDER, platform::IID_IPrintOemUni,
+                                 "rendering plug-in", error);
+  if (!loaded) return std::nullopt;
+  return LoadedPlugin(std::move(loaded->library), static_cast<platform::IPrintOemUni*>(loaded->object),
+                      loaded->canUnloadNow);
 }
 
 }  // namespace pxprint

@@ -35,6 +35,21 @@ class LoadedPlugin {
   platform::DllCanUnloadNowFn canUnloadNow_;
 };
 
+// A plug-in library of the driver folder and one object of its class.
+struct PluginObject {
+  platform::LoadedLibrary library;
+  void* object = nullptr;  // the interface asked for, with one reference
+  platform::DllCanUnloadNowFn canUnloadNow = nullptr;
+};
+
+// Loads `pluginFile` from the printer driver folder, gets its class factory
+// for `classId` and creates an object answering `iid`; `kind` names the
+// plug-in in the messages ("rendering plug-in"). A name with a folder in
+// it, a missing library or export, or a refused class or interface:
+// nothing, and `error` says why.
+std::optional<PluginObject> LoadPluginObject(std::string_view pluginFile, const platform::Guid& classId,
+                                             const platform::Guid& iid, std::string_view kind, std::string* error);
+
 // Loads `pluginFile` (a shipped file name such as "K315Uni.dll") from the
 // printer driver folder, gets its class factory for CLSID_OEMRENDER and
 // creates the object's IPrintOemUni. A name with a folder in it (the
