@@ -1,0 +1,98 @@
+// The driver's document settings in real windows on a virtual display: the
+// main setting page and the advanced dialog, in English and in Japanese,
+// saved as PNG pictures (build/screenshots/settings_*.png).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "k315ui.h"
+#include "platform/module_location.h"
+#include "platform/oem_ui.h"
+#include "platform/registry.h"
+#include "platform/testing/platform_fixture.h"
+#include "platform/testing/ui_script.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/ui_mode.h"
+#include "platform/ui/user_input.h"
+#include "platform/ui/window.h"
+#include "ui_host/document_sheet.h"
+
+namespace ui_plugin {
+namespace {
+
+namespace ui = platform::ui;
+constexpr int kPlatenList = 1008;
+
+std::string ShotPath(const char* name) {
+  const char* folder = std::getenv("PX315_SCREENSHOTS");
+  const std::filesystem::path dir = folder ? folder : "screenshots";
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
+
+class SettingsWindowTest : public platform::testing::PlatformTest {
+ protected:
+  void SetUp() override {
+    ui::ResetUi();
+    std::string why;
+    ASSERT_TRUE(ui::SetUiMode(ui::UiMode::Window, &why)) << why;
+    platform::OverrideModuleFolder("K315Ui.dll", PX_BIN_FOLDER);
+  }
+  void TearDown() override {
+    std::string problems;
+    for (const std::string& p : script.problems()) problems += "\n  " + p;
+    EXPECT_TRUE(script.problems().empty()) << problems;
+    ui::ResetUi();
+  }
+
+  static void WaitForMainPage() {
+    for (int i = 0; i < 500 && !ui::input::FindControl(ui::input::FrontWindow(), kPlatenList); ++i) {
+      ui::WaitMessage(10);
+      ui::PumpMessages();
+    }
+    ASSERT_TRUE(ui::input::FindControl(ui::input::FrontWindow(), kPlatenList));
+  }
+
+  // The sheet with the main page in front, then the advanced dialog.
+  void ShowAndSave(const char* mainShot, const char* advancedShot) {
+    const std::string mainPath = ShotPath(mainShot), advancedPath = ShotPath(advancedShot);
+    std::filesystem::remove(mainPath);
+    std::filesystem::remove(advancedPath);
+    script.Then(WaitForMainPage)
+        .Advance(200)
+        .Screenshot(mainPath)
+        .Click(1082)  // Advanced
+        .Advance(200)
+        .Screenshot(advancedPath)
+        .Click(1010)  // its Cancel
+        .Click(ui::IDCANCEL);
+    void* out = nullptr;
+    ASSERT_EQ(DllGetClassObject(platform::CLSID_OEMUI, platform::IID_IClassFactory, &out), platform::S_OK);
+    auto* factory = static_cast<platform::IClassFactory*>(out);
+    ASSERT_EQ(factory->CreateInstance(nullptr, platform::IID_IPrintOemUI, &out), platform::S_OK);
+    factory->Release();
+    auto* plugin = static_cast<platform::IPrintOemUI*>(out);
+    pxprint::DocumentSheetRequest request;
+    request.forms = {u"Standard 14x16", u"Youth 10x12", u"Sleeve 4x16", u"Large 16x18"};
+    EXPECT_EQ(pxprint::RunDocumentSheet(*plugin, request).sheetResult, ui::IDCANCEL);
+    plugin->Release();
+    EXPECT_TRUE(std::filesystem::exists(mainPath));
+    EXPECT_TRUE(std::filesystem::exists(advancedPath));
+  }
+
+  platform::testing::UiScript script;
+};
+
+TEST_F(SettingsWindowTest, InEnglish) { ShowAndSave("settings_main_en.png", "settings_advanced_en.png"); }
+
+TEST_F(SettingsWindowTest, InJapanese) {
+  ASSERT_EQ(platform::SetRegistryDword(platform::RegistryRoot::LocalMachine, "SOFTWARE\\Quorvex\\PX-315 Tools",
+                                       "SetupLangID", 17, platform::RegistryView::Bits32),
+            platform::RegistryStatus::Ok);
+  ShowAndSave("settings_main_ja.png", "settings_advanced_ja.png");
+}
+
+}  // namespace
+}  // namespace ui_plugin
