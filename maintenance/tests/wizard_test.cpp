@@ -392,6 +392,36 @@ TEST_F(WizardTest, JapaneseTextsComeFromTheirOwnTable) {
   EXPECT_EQ(text, u"kept");
 }
 
+// The tool speaks the six languages of its file-name tags, each from a
+// table of its own that holds every text the English one does.
+TEST_F(WizardTest, EachLanguageShowsItsOwnTexts) {
+  const struct {
+    std::uint16_t language;
+    std::u16string_view firing, close;
+  } cases[] = {{1033, u"Firing Adjustment", u"Close"},       {1041, u"吐出調整", u"閉じる"},
+               {1031, u"Ausstoßeinstellung", u"Schließen"}, {1036, u"Réglage de l'éjection", u"Fermer"},
+               {1040, u"Regolazione getto", u"Chiudi"},      {3082, u"Ajuste de inyección", u"Cerrar"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    TheApp().TakeSwitches({.language = c.language});
+    CKeloSheet sheet(102, {}, 0);
+    sheet.SetWizardMode();
+    script()
+        .Then([&] {
+          EXPECT_EQ(PageText(sheet, 1024), c.firing);
+          EXPECT_EQ(CancelText(sheet), c.close);
+        })
+        .Click(ui::IDCANCEL);
+    sheet.DoModal();
+    for (unsigned id = 0; id < 1024; ++id) {
+      std::u16string english, translated;
+      if (LoadStringForLanguage(id, 1033, english) == 0) {
+        EXPECT_EQ(LoadStringForLanguage(id, c.language, translated), 0) << "string " << id;
+      }
+    }
+  }
+}
+
 TEST_F(WizardTest, ASecondStartShowsTheMessageAndNoWizard) {
   platform::ObjectResult first = platform::CreateNamedMutex(kInstanceMutexName, true);
   ASSERT_TRUE(first.object.valid());
