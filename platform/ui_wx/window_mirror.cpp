@@ -25,6 +25,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/painting.h"
 #include "platform/ui/styles.h"
+#include "text_wrap.h"
 #include "wx_canvas.h"
 #include "wx_convert.h"
 
@@ -489,11 +490,12 @@ void Mirror::Sync(Hwnd hwnd, Entry& e) {
     case WindowKind::Label:
       if (e.text != s.text || itemsChanged) {
         auto* label = static_cast<wxStaticText*>(w);
+        const wxString lines =
+            (s.style & SS_TYPEMASK) != SS_LEFTNOWORDWRAP ? WrapToWidth(*label, text, s.rect.width()) : text;
         if (s.style & SS_NOPREFIX)
-          label->SetLabelText(text);
+          label->SetLabelText(lines);
         else
-          label->SetLabel(text);
-        if ((s.style & SS_TYPEMASK) != SS_LEFTNOWORDWRAP) label->Wrap(s.rect.width());
+          label->SetLabel(lines);
       }
       // The screen's font may be taller than the dialog's units allow: the
       // label grows downwards rather than cut its glyphs.
