@@ -1,12 +1,14 @@
-// The maintenance wizard in real windows on a virtual display, in English
-// and Japanese (demo mode, no printer needed): the main page, a firing page
-// and an alignment page, saved as PNG pictures.
+// The maintenance wizard in real windows on a virtual display (demo mode,
+// no printer needed), saved as PNG pictures: the main page, a firing page,
+// an alignment page, the log page and the progress dialog in English and
+// Japanese, and every page and example dialog in each language of the tool.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/maintenance_app.h"
 #include "platform/testing/platform_fixture.h"
@@ -126,6 +128,108 @@ TEST_P(WizardWindowTest, LogPageAndProgressDialog) {
 INSTANTIATE_TEST_SUITE_P(Languages, WizardWindowTest,
                          ::testing::Values(std::pair<std::uint16_t, const char*>{1033, "en"},
                                            std::pair<std::uint16_t, const char*>{1041, "ja"}));
+
+std::filesystem::path TourFolder() {
+  const std::filesystem::path dir = ShotPath("maintenance_pages");
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Every page and example dialog, in each language of the tool, in
+// screenshots/maintenance_pages/.
+class WizardTourTest : public WizardWindowTest {
+ protected:
+  void SetUp() override {
+    WizardWindowTest::SetUp();
+    const auto [language, tag] = GetParam();
+    TheApp().TakeSwitches({.demo = true, .service = false, .language = language});
+    tag_ = tag;
+  }
+  // The picture's path for `name`, remembered for the check at the end.
+  std::string Shot(const std::string& name) {
+    const std::filesystem::path path = TourFolder() / (name + "_" + tag_ + ".png");
+    std::filesystem::remove(path);
+    shots_.push_back(path);
+    return path.string();
+  }
+  void ExpectEveryShot() {
+    for (const auto& path : shots_) EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+  }
+
+ private:
+  std::string tag_;
+  std::vector<std::filesystem::path> shots_;
+};
+
+TEST_P(WizardTourTest, FiringPagesAndTheirExamples) {
+  CKeloSheet sheet(102, {}, 0);
+  sheet.SetWizardMode();
+  script.Screenshot(Shot("main"))
+      .Click(ui::ID_WIZNEXT)
+      .Screenshot(Shot("firing_step1"))
+      .Click(ui::ID_WIZNEXT)
+      .Screenshot(Shot("firing_step2"))
+      .Click(ui::ID_WIZNEXT)
+      .Screenshot(Shot("firing_step3"))
+      .Advance(20)
+      .Click(ui::ID_WIZNEXT)
+      .Screenshot(Shot("firing_step4"))
+      .Click(kExampleButton)  // the first example dialog
+      .Screenshot(Shot("firing_example1"))
+      .Click(ui::IDOK)
+      .Click(ui::ID_WIZNEXT)
+      .Screenshot(Shot("firing_step5"))
+      .Click(ui::ID_WIZNEXT)
+      .Click(kNoRadio)
+      .Screenshot(Shot("firing_step6"))
+      .Click(kExampleButton)  // the second example dialog
+      .Screenshot(Shot("firing_example2"))
+      .Click(ui::IDOK)
+      .Click(ui::IDCANCEL);
+  EXPECT_EQ(sheet.DoModal(), ui::IDCANCEL);
+  ExpectEveryShot();
+}
+
+TEST_P(WizardTourTest, AlignmentAndLogPages) {
+  {
+    CKeloSheet sheet(102, {}, 0);
+    sheet.SetWizardMode();
+    script.Click(1025)
+        .Click(ui::ID_WIZNEXT)
+        .Screenshot(Shot("alignment_step1"))
+        .Click(ui::ID_WIZNEXT)
+        .Screenshot(Shot("alignment_step2"))
+        .Click(ui::ID_WIZNEXT)
+        .Screenshot(Shot("alignment_step3"))
+        .Advance(20)
+        .Click(ui::ID_WIZNEXT)
+        .Screenshot(Shot("alignment_step4"))
+        .Click(ui::ID_WIZNEXT)
+        .Screenshot(Shot("alignment_step5"))
+        .Click(ui::ID_WIZNEXT)
+        .Click(kNoRadio)
+        .Screenshot(Shot("alignment_step6"))
+        .Click(ui::IDCANCEL);
+    EXPECT_EQ(sheet.DoModal(), ui::IDCANCEL);
+  }
+  CKeloSheet sheet(102, {}, 0);
+  sheet.SetWizardMode();
+  script.Click(1005)
+      .Click(ui::ID_WIZNEXT)
+      .Screenshot(Shot("log_step1"))
+      .Click(ui::IDCANCEL);
+  EXPECT_EQ(sheet.DoModal(), ui::IDCANCEL);
+  ExpectEveryShot();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WizardTourTest,
+                         ::testing::Values(std::pair<std::uint16_t, const char*>{1033, "en"},
+                                           std::pair<std::uint16_t, const char*>{1041, "ja"},
+                                           std::pair<std::uint16_t, const char*>{1031, "de"},
+                                           std::pair<std::uint16_t, const char*>{1036, "fr"},
+                                           std::pair<std::uint16_t, const char*>{3082, "es"},
+                                           std::pair<std::uint16_t, const char*>{1040, "it"}),
+                         [](const auto& language) { return std::string(language.param.second); });
 
 }  // namespace
 }  // namespace maint
