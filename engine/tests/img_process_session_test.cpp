@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <new>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "engine_codes/writer_codes.h"
 #include "k315imgprcs2.h"
 #include "line_context.h"
+#include "platform/files.h"
 #include "platform/module_location.h"
 #include "platform/testing/platform_fixture.h"
 #include "record_list.h"
@@ -188,6 +191,92 @@ TEST_F(SessionTest, HeaderFailureClosesWithAJobEnd) {
   const auto codes = ItemCodes(SplitIntoItems(spool.job()));
   EXPECT_EQ(codes.front(), kJobStart);
   EXPECT_EQ(codes.back(), kJobEnd);
+}
+
+// The debug copy of a job takes the place of the last one only when the
+// job ends well; a failed, refused or unfinished job keeps the last one
+// whole and leaves nothing else in its folder.
+TEST_F(SessionTest, TheDebugCopyIsReplacedOnlyByAJobThatEndsWell) {
+  const std::string copy = "C:\\ProgramData\\Quorvex\\prndata.dat";
+  ASSERT_TRUE(platform::CreateFolders("C:\\ProgramData\\Quorvex"));
+  const std::vector<std::uint8_t> earlier = {9, 9, 9, 9};
+  ASSERT_TRUE(platform::WriteWholeFile(copy, earlier));
+  job.debugCopy = 1;
+  const auto band = Band(64, 300, 10, 20, 30);
+  const BandInfo info = Info(64, 300);
+  const auto refuseAll = [](std::size_t, const testing::CallbackCall&) { return true; };
+  const auto filesInFolder = [&] {
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(root() / "c" / "ProgramData" / "Quorvex"))
+      ++files;
+    return files;
+  };
+
+  struct BadJob {
+    const char* what;
+    std::function<void()> run;
+  };
+  const BadJob bad[] = {
+      {"a band the spool refuses",
+       [&] {
+         std::int32_t error = 0;
+         const intptr_t h = Open(64, &error);
+         ASSERT_NE(h, -1);
+         EXPECT_EQ(platform::ReadWholeFile(copy), earlier) << "while the job runs";
+         spool.failWhen(refuseAll);
+         EXPECT_LT(VLImgProcess2(h, band.data(), &info, 0), 0);
+         spool.failWhen(nullptr);
+         EXPECT_EQ(VLEndPage2(h), 0);
+         EXPECT_EQ(CloseVLImgProcessParam2(h), 0);
+       }},
+      {"a page end the spool refuses",
+       [&] {
+         std::int32_t error = 0;
+         const intptr_t h = Open(64, &error);
+         ASSERT_EQ(VLImgProcess2(h, band.data(), &info, 0), 0);
+         spool.failWhen(refuseAll);
+         EXPECT_LT(VLEndPage2(h), 0);
+         spool.failWhen(nullptr);
+         (void)CloseVLImgProcessParam2(h);
+       }},
+      {"a job closed before its page end",
+       [&] {
+         std::int32_t error = 0;
+         const intptr_t h = Open(64, &error);
+         ASSERT_EQ(VLImgProcess2(h, band.data(), &info, 0), 0);
+         EXPECT_EQ(CloseVLImgProcessParam2(h), 0);
+       }},
+      {"a refused open",
+       [&] {
+         settings.xResolutionIndex = 7;
+         std::int32_t error = 0;
+         EXPECT_EQ(Open(64, &error), -1);
+         settings.xResolutionIndex = testing::DefaultSettings().xResolutionIndex;
+       }},
+  };
+  for (const BadJob& b : bad) {
+    SCOPED_TRACE(b.what);
+    b.run();
+    EXPECT_EQ(platform::ReadWholeFile(copy), earlier);
+    EXPECT_EQ(filesInFolder(), 1u);
+  }
+
+  // A job that ends well: the copy holds it from its preamble to its end.
+  std::int32_t error = 0;
+  const intptr_t h = Open(64, &error);
+  ASSERT_EQ(VLImgProcess2(h, band.data(), &info, 0), 0);
+  ASSERT_EQ(VLEndPage2(h), 0);
+  ASSERT_EQ(CloseVLImgProcessParam2(h), 0);
+  const auto written = platform::ReadWholeFile(copy);
+  ASSERT_TRUE(written.has_value());
+  const auto items = SplitIntoItems(*written);
+  EXPECT_EQ(items.leadingZeros, 1200u);
+  EXPECT_TRUE(items.complete);
+  const auto codes = ItemCodes(items);
+  ASSERT_FALSE(codes.empty());
+  EXPECT_EQ(codes.front(), kJobStart);
+  EXPECT_EQ(codes.back(), kJobEnd);
+  EXPECT_EQ(filesInFolder(), 1u);
 }
 
 TEST_F(SessionTest, BadHandlesAndNarrowBands) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "debug_copy.h"
 #include "engine_codes/writer_codes.h"
 #include "platform/faults.h"
 #include "platform/files.h"
@@ -52,7 +53,7 @@ class WriterTest : public platform::testing::PlatformTest {
 
   std::unique_ptr<PrintDataWriter> Make(std::int32_t stream, std::int32_t kind) {
     PrintDataWriterConfig config{spool.user(), SpoolCapture::callback(), job.debugCopy, job.doublePrintVariant,
-                                 job.rowCountVariant, stream, kind, kind == 0 ? job.multiPass : 0};
+                                 job.rowCountVariant, stream, kind, kind == 0 ? job.multiPass : 0, &debugCopy};
     auto w = CreatePrintDataWriter(config);
     return w;
   }
@@ -63,6 +64,7 @@ class WriterTest : public platform::testing::PlatformTest {
   ImgProcessJob job{};
   ImgProcessSettings settings{};
   SpoolCapture spool;
+  DebugCopy debugCopy;  // the session's copy, shared by its writers
 };
 
 TEST_F(WriterTest, ColourOnlyHeaderIsExact) {
@@ -196,6 +198,9 @@ TEST_F(WriterTest, DebugCopyAddsChecksumsAndKeepsTheFile) {
   std::memset(job.platenName, 0, sizeof job.platenName);
   auto w = Make(0, 0);
   ASSERT_EQ(WriteJobHeader(w.get(), job, settings), 0);
+  EXPECT_EQ(platform::ReadWholeFile("C:\\ProgramData\\Quorvex\\prndata.dat"), (Bytes{9, 9, 9}))
+      << "the earlier copy stays until the job ends";
+  ASSERT_TRUE(debugCopy.Finish());
 
   const auto items = Items();
   // Every accounted record is followed by its checksum; the empty white
@@ -235,6 +240,8 @@ TEST_F(WriterTest, DebugCopyFileFailuresAreIgnored) {
   job.debugCopy = 1;  // the folder "Quorvex" does not exist
   auto w = Make(0, 0);
   EXPECT_EQ(WriteJobHeader(w.get(), job, settings), 0);
+  EXPECT_FALSE(debugCopy.Finish());
+  EXPECT_FALSE(platform::FileExists("C:\\ProgramData\\Quorvex\\prndata.dat"));
 }
 
 TEST_F(WriterTest, SummedWhiteEndCountsTheHighlightStart) {

@@ -17,6 +17,11 @@ void Keep(std::int32_t& result, std::int32_t code) {
 void CreateSessionWriters(ImgProcessSession& s, intptr_t user, PrintDataWriteFn write) {
   const SessionPlan& p = s.plan;
   PrintDataWriterConfig config{user, write, p.job.debugCopy, p.job.doublePrintVariant, p.job.rowCountVariant};
+  if (p.job.debugCopy == 1) {
+    s.debugCopy = std::make_unique<DebugCopy>();
+    s.debugCopy->Start();  // for a job without a header; every header step starts it again
+    config.debugFile = s.debugCopy.get();
+  }
   // With white the colour layer waits on stream 1 while the white layer goes
   // first on stream 0; the highlight layer waits on stream 2.
   config.stream = p.layers.white ? 1 : 0;
@@ -180,6 +185,7 @@ void FailSession(ImgProcessSession& s, std::int32_t code) {
 std::int32_t EndPage(ImgProcessSession& s) {
   if (s.failed()) return 0;
   const std::int32_t result = EndPageRecords(s);
+  s.pageEnded = result >= 0;
   if (s.plan.dumpDotCounts) WritePinDotFile(PassDots(s.passes.color.get()));
   return result;
 }
@@ -192,6 +198,8 @@ std::int32_t CloseSession(std::unique_ptr<ImgProcessSession> s) {
   std::int32_t writers = 0;
   for (const PrintDataWriter* w : {s->whiteWriter.get(), s->highlightWriter.get(), s->colorWriter.get()})
     if (w) Keep(writers, ClosePrintDataWriter(*w));
+  // A failed, refused or unfinished job keeps the previous copy.
+  if (s->debugCopy && !s->failed() && s->pageEnded && result >= 0 && writers >= 0) (void)s->debugCopy->Finish();
   return writers < 0 ? writers : result;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "debug_copy.h"
 #include "engine_codes/session_codes.h"
 #include "k315imgprcs2.h"
 #include "line_context.h"
@@ -29,12 +30,14 @@ struct ImgProcessSession {
   // The session's worker threads (EngineThreadCount in all, the caller
   // included); none with one thread, which runs every band row by row.
   std::unique_ptr<WorkerPool> workers;
+  std::unique_ptr<DebugCopy> debugCopy;  // with the job's debugCopy 1: shared by the writers
   std::unique_ptr<LineContext> lineContext;
   std::unique_ptr<PrintDataWriter> colorWriter;
   std::unique_ptr<PrintDataWriter> whiteWriter;      // the white layer
   std::unique_ptr<PrintDataWriter> highlightWriter;  // the highlight layer
   SessionPassBuffers passes;
   std::int32_t failure = 0;  // the first failing band's code; 0 while none failed
+  bool pageEnded = false;    // the page end was written whole
 
   bool failed() const { return failure < 0; }
 };
@@ -54,7 +57,8 @@ void FailSession(ImgProcessSession& session, std::int32_t code);
 [[nodiscard]] std::int32_t EndPage(ImgProcessSession& session);
 // The job end (none after a failure), then the writers' last words; the
 // session is freed. The last negative code of the writers in the order
-// white, highlight, colour, else the job end's.
+// white, highlight, colour, else the job end's. The debug copy takes its
+// name only when the page ended and the job closes without a failure.
 [[nodiscard]] std::int32_t CloseSession(std::unique_ptr<ImgProcessSession> session);
 
 }  // namespace engine

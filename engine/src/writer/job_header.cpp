@@ -228,7 +228,7 @@ std::int32_t WriteJobHeader(PrintDataWriter* w, const ImgProcessJob& job, const 
   if (!w) return kWriterBadHeader;
   std::int32_t result = 0;
   const WhiteSettings& white = settings.white;
-  if (job.debugCopy != 0) DeleteDebugCopy(*w);
+  if (job.debugCopy != 0) StartDebugCopy(*w);
   if (w->stream == static_cast<std::int32_t>(print_data::OutputStream::Main)) {
     Keep(result, WritePreamble(*w, print_data::kEnginePreambleBytes));
     Keep(result, WriteJobStart(*w, job.jobLetterSet, white.whiteOn == 0, white.whiteOn && white.whiteInkMode == 3,

@@ -3,8 +3,7 @@
 
 #include <string>
 
-#include "platform/files.h"
-#include "platform/known_folders.h"
+#include "debug_copy.h"
 #include "print_data_format.h"
 
 namespace engine {
@@ -12,14 +11,6 @@ namespace engine {
 using print_data::CommandCode;
 using print_data::PutBE16;
 using print_data::PutBE32;
-
-namespace {
-
-std::string DebugCopyPath() {
-  return platform::KnownFolderPath(platform::KnownFolder::CommonAppData) + std::string(kDebugCopyRelativePath);
-}
-
-}  // namespace
 
 std::int32_t SendPiece(PrintDataWriter& w, std::span<const std::uint8_t> bytes, std::int32_t complete,
                        std::int32_t stream) {
@@ -41,6 +32,7 @@ std::unique_ptr<PrintDataWriter> CreatePrintDataWriter(const PrintDataWriterConf
   w->stream = config.stream;
   w->kind = config.kind;
   w->multiPass = config.multiPass;
+  w->debugFile = config.debugFile;
   return w;
 }
 
@@ -48,20 +40,11 @@ std::int32_t ClosePrintDataWriter(const PrintDataWriter& writer) { return writer
 
 void AppendDebugCopy(const PrintDataWriter& w, std::span<const std::uint8_t> head,
                      std::span<const std::uint8_t> payload) {
-  if (w.debugCopy != 1) return;
-  const std::size_t length = head.size() + payload.size();
-  static constexpr std::uint8_t kZeros[3] = {0, 0, 0};
-  const std::string path = DebugCopyPath();
-  // Failures of the debug copy never affect the print data.
-  if (!platform::AppendToFile(path, head)) return;
-  if (!payload.empty() && !platform::AppendToFile(path, payload)) return;
-  const std::size_t pad = (4 - length % 4) % 4;
-  if (pad) platform::AppendToFile(path, std::span(kZeros, pad));
+  if (w.debugCopy == 1 && w.debugFile) w.debugFile->Append(head, payload);
 }
 
-void DeleteDebugCopy(const PrintDataWriter& w) {
-  if (w.debugCopy != 1) return;
-  platform::DeleteFile(DebugCopyPath());
+void StartDebugCopy(const PrintDataWriter& w) {
+  if (w.debugCopy == 1 && w.debugFile) w.debugFile->Start();
 }
 
 std::int32_t WriteRecordChecksum(PrintDataWriter& w, std::uint32_t wordSum) {

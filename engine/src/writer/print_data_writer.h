@@ -27,6 +27,8 @@ inline constexpr std::uint32_t kLayerByteLimit = 51'840'000;
 // The debug copy of the print data, under the common application data.
 inline constexpr std::string_view kDebugCopyRelativePath = "\\Quorvex\\prndata.dat";
 
+class DebugCopy;
+
 struct PrintDataWriterConfig {
   intptr_t user = 0;
   PrintDataWriteFn write = nullptr;
@@ -36,6 +38,7 @@ struct PrintDataWriterConfig {
   std::int32_t stream = 0;    // OutputStream of the layer's records
   std::int32_t kind = 0;      // LayerKind: 0 colour, 1 white, 2 highlight
   std::int32_t multiPass = 0; // the job's multiPass for the colour writer, else 0
+  DebugCopy* debugFile = nullptr;  // the session's copy (debug_copy.h); none: the records are not copied
 };
 
 struct PrintDataWriter {
@@ -53,6 +56,7 @@ struct PrintDataWriter {
   std::int32_t beforeFirstRaster = 1;
   std::int32_t overflow = 0;
   std::int32_t multiPass = 0;
+  DebugCopy* debugFile = nullptr;
 };
 
 // A writer with zero totals.
@@ -75,7 +79,9 @@ std::unique_ptr<PrintDataWriter> CreatePrintDataWriter(const PrintDataWriterConf
 [[nodiscard]] std::int32_t WriteRecordChecksum(PrintDataWriter& w, std::uint32_t wordSum);
 void AppendDebugCopy(const PrintDataWriter& w, std::span<const std::uint8_t> head,
                      std::span<const std::uint8_t> payload = {});
-void DeleteDebugCopy(const PrintDataWriter& w);
+// Starts the job's debug copy afresh; the previous file stays until the job
+// ends well (debug_copy.h).
+void StartDebugCopy(const PrintDataWriter& w);
 
 // --- Job header (job_header.cpp) ---------------------------------------
 
