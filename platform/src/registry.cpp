@@ -301,7 +301,7 @@ RegistryStatus CreateRegistryKey(RegistryRoot root, std::string_view key, Regist
   if (!t) return RegistryStatus::InvalidName;
   return ModifyHive(*t, [&](Hive& hive, bool& changed) {
     if (!hive.Find(t->key)) {
-      hive.Create(t->key);
+      if (!hive.Create(t->key)) return RegistryStatus::HiveFull;
       changed = true;
     }
     return RegistryStatus::Ok;
@@ -314,8 +314,9 @@ RegistryStatus SetRegistryValue(RegistryRoot root, std::string_view key, std::st
   if (!t) return RegistryStatus::InvalidName;
   if (value.data.size() > kMaxRegistryValueBytes) return RegistryStatus::InvalidName;
   return ModifyHive(*t, [&](Hive& hive, bool& changed) {
-    HiveKey& k = hive.Create(t->key);
-    auto [it, inserted] = k.values.try_emplace(LowerAscii(name));
+    HiveKey* k = hive.Create(t->key);
+    if (!k) return RegistryStatus::HiveFull;
+    auto [it, inserted] = k->values.try_emplace(LowerAscii(name));
     if (inserted) it->second.name = std::string(name);
     it->second.value = value;
     changed = true;

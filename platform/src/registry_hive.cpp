@@ -218,16 +218,25 @@ const HiveKey* Hive::Find(const std::string& path) const {
   return it == keys_.end() ? nullptr : &it->second;
 }
 
-HiveKey& Hive::Create(const std::string& path) {
-  std::size_t pos = 0;
-  for (;;) {
-    const std::size_t slash = path.find('\\', pos);
-    const std::string prefix = path.substr(0, slash);
-    auto [it, inserted] = keys_.try_emplace(LowerAscii(prefix));
-    if (inserted) it->second.path = prefix;
-    if (slash == std::string::npos) return it->second;
-    pos = slash + 1;
+HiveKey* Hive::Create(const std::string& path) {
+  const std::string lower = LowerAscii(path);
+  if (auto it = keys_.find(lower); it != keys_.end()) return &it->second;
+  // A key's parents always exist: only the keys from the deepest existing
+  // one down are missing, and each is looked up and made once.
+  std::vector<std::size_t> missing{path.size()};
+  for (std::size_t end = path.rfind('\\'); end != std::string::npos && !keys_.contains(lower.substr(0, end));
+       end = end == 0 ? std::string::npos : path.rfind('\\', end - 1))
+    missing.push_back(end);
+  std::size_t added = 0;
+  for (const std::size_t end : missing) added += KeyLineBytes(end);
+  if (added > kMaxRegistryHiveBytes - keyLineBytes_) return nullptr;
+  keyLineBytes_ += added;
+  HiveKey* key = nullptr;
+  for (auto end = missing.rbegin(); end != missing.rend(); ++end) {
+    key = &keys_[lower.substr(0, *end)];
+    key->path = path.substr(0, *end);
   }
+  return key;
 }
 
 void Hive::Erase(const std::string& path) {
@@ -235,14 +244,17 @@ void Hive::Erase(const std::string& path) {
   if (lower.empty()) {
     keys_.clear();
     keys_[""] = HiveKey{};
+    keyLineBytes_ = 0;
     return;
   }
   const std::string below = lower + '\\';
   for (auto it = keys_.begin(); it != keys_.end();) {
-    if (it->first == lower || it->first.starts_with(below))
+    if (it->first == lower || it->first.starts_with(below)) {
+      keyLineBytes_ -= KeyLineBytes(it->first.size());
       it = keys_.erase(it);
-    else
+    } else {
       ++it;
+    }
   }
 }
 
@@ -278,7 +290,10 @@ std::optional<Hive> Hive::Parse(std::string_view text) {
       if (line.back() != ']') return std::nullopt;
       auto path = CanonicalKeyPath(line.substr(1, line.size() - 2));
       if (!path) return std::nullopt;
-      current = &hive.Create(*path);
+      // Parents are made too: a hive whose keys alone would pass the size
+      // limit is refused before it takes the memory.
+      current = hive.Create(*path);
+      if (!current) return std::nullopt;
       continue;
     }
     if (!current) return std::nullopt;

@@ -47,12 +47,19 @@ class Hive {
   // `path` canonical; the root key "" always exists.
   HiveKey* Find(const std::string& path);
   const HiveKey* Find(const std::string& path) const;
-  HiveKey& Create(const std::string& path);  // with its parents
-  void Erase(const std::string& path);       // with its subkeys
+  // The key, made with its parents when missing; nothing (and no change)
+  // when the lines of the keys would make the hive's file form larger than
+  // kMaxRegistryHiveBytes.
+  HiveKey* Create(const std::string& path);
+  void Erase(const std::string& path);  // with its subkeys
   std::vector<std::string> Subkeys(const std::string& path) const;
 
  private:
+  // The line "[path]" of a key with a path of `pathBytes` bytes in the file form.
+  static constexpr std::size_t KeyLineBytes(std::size_t pathBytes) { return pathBytes + 3; }
+
   std::map<std::string, HiveKey> keys_;  // by lower-case path
+  std::size_t keyLineBytes_ = 0;         // of every key but the root
 };
 
 }  // namespace platform::registry_detail

@@ -277,6 +277,28 @@ TEST_F(RegistryTest, AWriteThatWouldOverfillTheHiveIsRefused) {
   EXPECT_EQ(QueryRegistryValue(RegistryRoot::LocalMachine, kToolsKey, "Blob5", read), RegistryStatus::Ok);
 }
 
+// Every parent of a key is a key with a line of its own in the hive's file:
+// a key 6000 levels deep (12 KB of text) stands for about 36 MB of key
+// lines. A hive file that holds one reads as corrupt before it takes that
+// memory, and such a key is never made.
+TEST_F(RegistryTest, KeysWhoseParentsWouldOverfillTheHiveAreRefused) {
+  std::string deep = "K";
+  for (int i = 1; i < 6000; ++i) deep += "\\K";
+  const std::string text = "PX315-REGISTRY-HIVE 1\n[" + deep + "]\n\"v\"=dword:00000001\n";
+  { std::ofstream(Hklm(), std::ios::binary) << text; }
+  std::uint32_t n = 0;
+  EXPECT_EQ(QueryRegistryDword(RegistryRoot::LocalMachine, "K", "v", n), RegistryStatus::Corrupt);
+  EXPECT_EQ(ReadText(Hklm()), text);
+
+  std::filesystem::remove(Hklm());
+  ASSERT_EQ(SetRegistryDword(RegistryRoot::LocalMachine, kToolsKey, "SetupLangID", 7), RegistryStatus::Ok);
+  const std::string before = ReadText(Hklm());
+  EXPECT_EQ(CreateRegistryKey(RegistryRoot::LocalMachine, deep), RegistryStatus::HiveFull);
+  EXPECT_EQ(SetRegistryDword(RegistryRoot::LocalMachine, deep, "v", 1), RegistryStatus::HiveFull);
+  EXPECT_EQ(ReadText(Hklm()), before);
+  EXPECT_EQ(QueryRegistryDword(RegistryRoot::LocalMachine, kToolsKey, "SetupLangID", n), RegistryStatus::Ok);
+}
+
 // Sets a small value, then a large one on a registry folder of 256 KiB.
 PX_TEST_HELPER(RegistryOnAFullDisk) {
   const std::filesystem::path folder = SystemRoot() / "registry";
