@@ -195,13 +195,16 @@ TEST_F(SessionTest, HeaderFailureClosesWithAJobEnd) {
 
 // The debug copy of a job takes the place of the last one only when the
 // job ends well; a failed, refused or unfinished job keeps the last one
-// whole and leaves nothing else in its folder.
+// whole and leaves nothing else in its folder. So does the dot-count file.
 TEST_F(SessionTest, TheDebugCopyIsReplacedOnlyByAJobThatEndsWell) {
   const std::string copy = "C:\\ProgramData\\Quorvex\\prndata.dat";
+  const std::string pinDots = "C:\\PinDot.csv";
   ASSERT_TRUE(platform::CreateFolders("C:\\ProgramData\\Quorvex"));
   const std::vector<std::uint8_t> earlier = {9, 9, 9, 9};
   ASSERT_TRUE(platform::WriteWholeFile(copy, earlier));
+  ASSERT_TRUE(platform::WriteWholeFile(pinDots, earlier));
   job.debugCopy = 1;
+  job.dotCountDump = 1;
   const auto band = Band(64, 300, 10, 20, 30);
   const BandInfo info = Info(64, 300);
   const auto refuseAll = [](std::size_t, const testing::CallbackCall&) { return true; };
@@ -258,6 +261,7 @@ TEST_F(SessionTest, TheDebugCopyIsReplacedOnlyByAJobThatEndsWell) {
     SCOPED_TRACE(b.what);
     b.run();
     EXPECT_EQ(platform::ReadWholeFile(copy), earlier);
+    EXPECT_EQ(platform::ReadWholeFile(pinDots), earlier);
     EXPECT_EQ(filesInFolder(), 1u);
   }
 
@@ -277,6 +281,9 @@ TEST_F(SessionTest, TheDebugCopyIsReplacedOnlyByAJobThatEndsWell) {
   EXPECT_EQ(codes.front(), kJobStart);
   EXPECT_EQ(codes.back(), kJobEnd);
   EXPECT_EQ(filesInFolder(), 1u);
+  const auto dots = platform::ReadWholeFile(pinDots);
+  ASSERT_TRUE(dots.has_value());
+  EXPECT_EQ(std::string(dots->begin(), dots->begin() + 6), "C All,");
 }
 
 TEST_F(SessionTest, BadHandlesAndNarrowBands) {

@@ -186,7 +186,8 @@ std::int32_t EndPage(ImgProcessSession& s) {
   if (s.failed()) return 0;
   const std::int32_t result = EndPageRecords(s);
   s.pageEnded = result >= 0;
-  if (s.plan.dumpDotCounts) WritePinDotFile(PassDots(s.passes.color.get()));
+  // A page the spool refused keeps the last dot-count file.
+  if (s.plan.dumpDotCounts && s.pageEnded) WritePinDotFile(PassDots(s.passes.color.get()));
   return result;
 }
 

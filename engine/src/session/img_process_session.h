@@ -53,7 +53,8 @@ std::unique_ptr<ImgProcessSession> OpenSession(const ImgProcessJob& job, const I
                                        std::int32_t firstRow);
 // Fails the session with `code` unless it failed before.
 void FailSession(ImgProcessSession& session, std::int32_t code);
-// The page end: 0 and nothing at all after a failure.
+// The page end: 0 and nothing at all after a failure. The dot-count file
+// is written only after a page end that went through whole.
 [[nodiscard]] std::int32_t EndPage(ImgProcessSession& session);
 // The job end (none after a failure), then the writers' last words; the
 // session is freed. The last negative code of the writers in the order
