@@ -17,6 +17,11 @@ if(PX_BUILD_FUZZ)
   # Coverage feedback for libFuzzer in every library a fuzz target links.
   target_compile_options(px_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+if(PX_FUZZ_COVERAGE)
+  # Source coverage (llvm-cov) of what the fuzz targets reach: scripts/fuzz-coverage.
+  target_compile_options(px_options INTERFACE -fprofile-instr-generate -fcoverage-mapping)
+  target_link_options(px_options INTERFACE -fprofile-instr-generate)
+endif()
 
 # px_add_tests(<name> [DIR <folder>] LIBS <libs...>): one GoogleTest executable
 # per module (or per stage folder of a module), built from <folder>/*_test.cpp

@@ -1,12 +1,12 @@
 // libFuzzer target: the colour data file readers on any file.
 //
 // Input: byte 0 picks the reader (0..2 look-up table of type 1..3, 3 and 4
-// calibration without and with white, 5 AutoSetting) and, in bit 3, whether a
-// type-1 table gets its weight table; bytes 1..3 seed the pixels; the rest is
-// the file. A table that opens converts a line of pixels and is rebuilt
-// through a curve; a calibration table calibrates a line of every value.
-#include <unistd.h>
-
+// calibration without and with white, 5 and 7 AutoSetting, 6 the Gray
+// curves of the separation) and, in bit 3, whether a type-1 table gets its
+// weight table; bytes 1..3 seed the pixels; the rest is the file
+// (fuzz_input.h). A table that opens converts a line of pixels and is
+// rebuilt through a curve; a calibration table calibrates a line of every
+// value; a Gray file separates a line in both modes that read it.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -17,17 +17,17 @@
 #include "auto_setting.h"
 #include "calibration_table.h"
 #include "color_lut.h"
+#include "fuzz_input.h"
 #include "platform/files.h"
+#include "platform/testing/fuzz_scratch.h"
 #include "platform/module_location.h"
+#include "separation_table.h"
 
 namespace {
 
 constexpr int kPixels = 64;
 
-const std::string& Folder() {
-  static const std::string folder = "/tmp/px315-colour-fuzz-" + std::to_string(getpid()) + "/";
-  return folder;
-}
+const std::string& Folder() { return platform::testing::FuzzScratchFolder(); }
 
 std::vector<std::uint8_t> Pixels(const std::uint8_t seed[3]) {
   std::vector<std::uint8_t> pixels(kPixels * 3 * 2);
@@ -76,6 +76,21 @@ void RunCalibration(bool white, const std::uint8_t seed[3]) {
   (void)engine::CalibrateLine5(table.get(), ink, 4096, 0);
 }
 
+void RunGray(const std::uint8_t seed[3]) {
+  std::vector<std::uint16_t> rgb(kPixels * 3);
+  for (std::size_t i = 0; i < rgb.size(); ++i)
+    rgb[i] = static_cast<std::uint16_t>((seed[i % 3] * 4u + i * 37u) % 1100);  // beyond 1020 too
+  std::vector<std::vector<std::uint16_t>> planes(5, std::vector<std::uint16_t>(kPixels));
+  std::uint16_t* pointers[5] = {planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data(),
+                                planes[4].data()};
+  for (const std::int32_t mode : {0, 3}) {
+    std::int32_t error = 0;
+    auto table = engine::CreateSeparationTable(mode, Folder() + "t.vll", &error);
+    if (!table) return;
+    (void)engine::SeparateLine(table.get(), rgb.data(), std::span(pointers, mode == 3 ? 5u : 4u), kPixels, 0);
+  }
+}
+
 void RunAutoSetting(const std::uint8_t seed[3]) {
   platform::OverrideModuleFolder("K315ImgPrcs.dll", Folder());
   ImgProcessSettings settings{};
@@ -90,15 +105,18 @@ void RunAutoSetting(const std::uint8_t seed[3]) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
-  platform::CreateFolders(Folder());
-  const int reader = data[0] & 7;
-  const std::string name = reader == 5 ? "K315.vla" : "t.vll";
+  using namespace fuzz_input;
+  const int reader = data[0] & kColourReaderMask;
+  const bool autoSetting = reader == kAutoSetting || reader == 7;
+  const std::string name = autoSetting ? "K315.vla" : "t.vll";
   if (!platform::WriteWholeFile(Folder() + name, std::span(data + 4, size - 4))) return 0;
   const std::vector<std::uint8_t> pixels = Pixels(data + 1);
-  if (reader <= 2)
-    RunLut(reader + 1, (data[0] & 8) != 0, pixels);
-  else if (reader <= 4)
-    RunCalibration(reader == 4, data + 1);
+  if (reader <= kInkWhiteLut)
+    RunLut(reader + 1, (data[0] & kWithWeights) != 0, pixels);
+  else if (reader <= kCalibrationWhite)
+    RunCalibration(reader == kCalibrationWhite, data + 1);
+  else if (reader == kGray)
+    RunGray(data + 1);
   else
     RunAutoSetting(data + 1);
   return 0;

@@ -3,9 +3,7 @@
 //
 // Input: byte 0 picks the reader (0 white adjustment text, 1 Improve file,
 // 2 Chroma file) and byte 1 the level; bytes 2..3 seed the pixels; the rest
-// is the file. A table that reads works on a row of pixels.
-#include <unistd.h>
-
+// is the file (fuzz_input.h). A table that reads works on a row of pixels.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,18 +11,17 @@
 #include <vector>
 
 #include "chroma_adjust.h"
+#include "fuzz_input.h"
 #include "improve_table.h"
 #include "platform/files.h"
+#include "platform/testing/fuzz_scratch.h"
 #include "white_adjust_table.h"
 
 namespace {
 
 constexpr std::size_t kPixels = 64;
 
-const std::string& Folder() {
-  static const std::string folder = "/tmp/px315-curve-fuzz-" + std::to_string(getpid()) + "/";
-  return folder;
-}
+const std::string& Folder() { return platform::testing::FuzzScratchFolder(); }
 
 std::vector<std::uint8_t> Pixels(std::uint8_t a, std::uint8_t b) {
   std::vector<std::uint8_t> pixels(kPixels * 3);
@@ -44,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> pixels = Pixels(data[2], data[3]);
   const std::int32_t level = data[1] % 50;  // beyond 40 too
   switch (data[0] % 3) {
-    case 0: {
+    case fuzz_input::kWhiteAdjustText: {
       const auto percents = engine::ParseWhiteAdjustText(file);
       if (!percents) return 0;
       auto table = engine::MakeWhiteAdjustTable(*percents, kPixels, 1, 100 * (data[1] % 6));
@@ -52,15 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)engine::AdjustWhiteLine(table.get(), pixels, white);
       return 0;
     }
-    case 1: {
-      platform::CreateFolders(Folder());
+    case fuzz_input::kImproveFile: {
       if (!platform::WriteWholeFile(Folder() + "t.vlia", file)) return 0;
       std::int32_t error = 0;
       (void)engine::CreateImproveTable(Folder() + "t.vlia", level, error);
       return 0;
     }
-    default: {
-      platform::CreateFolders(Folder());
+    default: {  // fuzz_input::kChromaFile
       if (!platform::WriteWholeFile(Folder() + "t.vlcp", file)) return 0;
       engine::Curve256 curve{};
       if (engine::ReadChromaFileAt(Folder() + "t.vlcp", level, curve) != 0) return 0;

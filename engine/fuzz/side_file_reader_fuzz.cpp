@@ -2,17 +2,17 @@
 //
 // Input: byte 0 picks the reader (even: layer mask, odd: transparency) and,
 // in bit 1, white on; byte 1 the line width of a layer mask (1..256); the
-// rest is the file. Up to 64 lines are converted, as the colour stage would.
-#include <unistd.h>
-
+// rest is the file (fuzz_input.h). Up to 64 lines are converted, as the
+// colour stage would.
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "fuzz_input.h"
 #include "layer_mask_reader.h"
 #include "platform/files.h"
+#include "platform/testing/fuzz_scratch.h"
 #include "transparency_reader.h"
 
 namespace {
@@ -20,14 +20,9 @@ namespace {
 constexpr std::int32_t kLines = 64;
 constexpr std::int32_t kMaxTransWidth = 1 << 12;  // wider streams stop after opening
 
-// Kept for the whole run (never destroyed), removed when the run ends.
 const std::string& InputPath() {
-  static const std::string* const path = [] {
-    auto* p = new std::string("/tmp/px315-side-file-fuzz-" + std::to_string(getpid()));
-    std::atexit([] { platform::DeleteFile(InputPath()); });
-    return p;
-  }();
-  return *path;
+  static const std::string path = platform::testing::FuzzScratchFolder() + "side-file";
+  return path;
 }
 
 void RunLayerMask(std::int32_t width) {
@@ -56,8 +51,8 @@ void RunTransparency(bool white) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   if (!platform::WriteWholeFile(InputPath(), std::span(data + 2, size - 2))) return 0;
-  if (data[0] & 1)
-    RunTransparency((data[0] & 2) != 0);
+  if (data[0] & fuzz_input::kTransparency)
+    RunTransparency((data[0] & fuzz_input::kSideWhite) != 0);
   else
     RunLayerMask(data[1] + 1);
   return 0;

@@ -6,11 +6,20 @@
 // parsed with the highlight layer shown, so both layer paths are covered.
 // A job that loads is drawn as the viewer draws it, with the other choices
 // (Show White, no black ink, the garment colour) taken from the input.
+// Mutations work on whole records (vlp_record_mutator.h).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "viewer/vlp_file.h"
+#include "vlp_record_mutator.h"
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
+  return vlp_fuzz::MutateJobRecords(data, size, maxSize, seed, LLVMFuzzerMutate);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   viewer::CVlpFile file("fuzz.vlp");

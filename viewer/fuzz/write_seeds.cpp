@@ -1,11 +1,17 @@
 // Writes the seed corpus of the parser's fuzz target: small valid jobs of
-// every layer kind, built with the tests' job builder.
+// every layer kind, built with the tests' job builder, and jobs the engine
+// prints in every layer configuration (engine_job_seeds.h).
 //
-// Usage: vlp_fuzz_seeds OUTPUT_FOLDER (existing)
+// Usage: vlp_fuzz_seeds OUTPUT_FOLDER DATA_FOLDER
+// OUTPUT_FOLDER must exist; DATA_FOLDER holds the default data set (the
+// build's bin folder). The engine runs in a scratch system root.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "engine_job_seeds.h"
 #include "platform/files.h"
+#include "platform/testing/fuzz_scratch.h"
 #include "viewer/vlp_file.h"
 #include "vlp_builder.h"
 
@@ -40,13 +46,21 @@ void ColourPass(VlpBuilder& b, bool runLength) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::printf("usage: vlp_fuzz_seeds OUTPUT_FOLDER DATA_FOLDER\n");
+    return 0;
+  }
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: vlp_fuzz_seeds OUTPUT_FOLDER DATA_FOLDER\n");
     return 2;
   }
   const std::string folder = argv[1];
+  if (!platform::testing::UseScratchSystemRoot()) {
+    std::fprintf(stderr, "vlp_fuzz_seeds: cannot make a scratch system root\n");
+    return 1;
+  }
   struct Seed {
-    const char* name;
+    std::string name;
     Bytes bytes;
   };
   std::vector<Seed> seeds;
@@ -80,13 +94,20 @@ int main(int argc, char** argv) {
     b.Record(4, {2, 0, 0, 0, 0, 0, 0, 0, 0}).Record(39, {}).Record(22, {}).End();
     seeds.push_back({"old-layout.vlp", b.bytes()});
   }
+  std::vector<std::string> refused;
+  for (vlp_fuzz::EngineJob& job : vlp_fuzz::PrintEngineJobs(argv[2], &refused))
+    seeds.push_back({std::move(job.name), std::move(job.bytes)});
+  for (const std::string& name : refused) {
+    std::fprintf(stderr, "vlp_fuzz_seeds: the engine refused the configuration %s\n", name.c_str());
+    return 1;
+  }
   for (const Seed& seed : seeds) {
     // Every seed is a job the parser accepts.
     viewer::CVlpFile file(seed.name);
     viewer::VlpReader reader(seed.bytes);
     std::string text;
     if (const int code = file.ParseJob(reader, nullptr, &text, 0); code != 0) {
-      std::fprintf(stderr, "seed %s is refused: %d %s\n", seed.name, code, text.c_str());
+      std::fprintf(stderr, "seed %s is refused: %d %s\n", seed.name.c_str(), code, text.c_str());
       return 1;
     }
     const std::string path = folder + "/" + seed.name;

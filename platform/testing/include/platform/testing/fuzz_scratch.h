@@ -1,0 +1,49 @@
+// The scratch folder of one fuzzing process, for readers that take a path.
+//
+// Made on first use below the temporary folder ($TMPDIR, else /tmp) with a
+// unique name, and removed with everything in it when the process exits
+// (the end of a run, -runs or -max_total_time). A process killed by a crash
+// cannot remove it: the scripts run the targets with TMPDIR in the build
+// folder and empty it afterwards.
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/system_root.h"
+
+namespace platform::testing {
+
+// The folder's path with a trailing '/'; empty when it cannot be made.
+inline const std::string& FuzzScratchFolder() {
+  // Never destroyed: the exit handler below still reads it.
+  static const std::string* const folder = [] {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "px315-fuzz-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return new std::string();
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(FuzzScratchFolder(), ignored);
+    });
+    return new std::string(pattern + "/");
+  }();
+  return *folder;
+}
+
+// Makes a fresh system root in the scratch folder the process's root, for
+// the writers of seeds that run parts of the system; false when the scratch
+// folder cannot be made.
+inline bool UseScratchSystemRoot() {
+  const std::string& scratch = FuzzScratchFolder();
+  if (scratch.empty()) return false;
+  SetSystemRoot(scratch + "root");
+  return EnsureSystemRootLayout();
+}
+
+}  // namespace platform::testing
