@@ -13,6 +13,7 @@
 #include "maintenance/maint_codes.h"
 #include "platform/files.h"
 #include "platform/ui/property_sheet.h"
+#include "platform/ui/shell_open.h"
 #include "platform/ui/window.h"
 #include "platform/windows_path.h"
 #include "sim_printer_fixture.h"
@@ -149,6 +150,7 @@ class LogPagesTest : public testing::SimPrinterFixture<platform::testing::UiTest
 
 TEST_F(LogPagesTest, AFolderIsChosenTheLogIsSavedAndItsNameShown) {
   ASSERT_TRUE(platform::CreateFolders("C:\\Logs"));
+  ui::ResetShellRequests();
   TheApp().TakeSwitches({.demo = true});
   CKeloSheet sheet(102, {}, 0);
   sheet.SetWizardMode();
@@ -173,6 +175,7 @@ TEST_F(LogPagesTest, AFolderIsChosenTheLogIsSavedAndItsNameShown) {
         const std::u16string text = ui::GetWindowText(ui::GetDlgItem(sheet.PageHwnd(8), 1042));
         EXPECT_EQ(text.rfind(u"C:\\Logs\\No0_PX315_", 0), 0u);
         EXPECT_NE(text.find(u"\nThe log file has been saved."), std::u16string::npos);
+        EXPECT_EQ(ui::ShellOpenRequests(), (std::vector<std::string>{"C:\\Logs\\"})) << "the folder is shown";
       })
       .Click(ui::ID_WIZNEXT)
       .Then([&] { EXPECT_EQ(sheet.ActiveIndex(), 0); })

@@ -9,6 +9,7 @@
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/message_map.h"
+#include "platform/ui/shell_open.h"
 #include "platform/ui/window.h"
 #include "wizard/kelo_sheet.h"
 #include "wizard/page_templates.h"
@@ -163,7 +164,11 @@ std::string CLog2Page::DisplayPath(const std::string& path) {
 
 bool CLog2Page::OnSetActive() {
   PostButtons(kBackNext);
-  SetTextWithPrefix(Item(1042), 106, ToUiText(DisplayPath(kelo().GetLogFilePath())));
+  const std::string path = kelo().GetLogFilePath();
+  SetTextWithPrefix(Item(1042), 106, ToUiText(DisplayPath(path)));
+  // Show the user the folder that holds the file: its drive and directory.
+  const std::size_t lastSeparator = path.find_last_of('\\');
+  if (lastSeparator != std::string::npos) ui::ShellOpenFolder(std::string_view(path).substr(0, lastSeparator + 1));
   return CWizardPage::OnSetActive();
 }
 
