@@ -20,6 +20,7 @@ inline constexpr std::int32_t kJobNoCopies = -2;
 inline constexpr std::int32_t kJobNoMemoryForOutput = -3;
 inline constexpr std::int32_t kJobTempFileFailed = -4;
 inline constexpr std::int32_t kJobNoHelper = -7;
+inline constexpr std::int32_t kJobEntryFault = -8;
 inline constexpr std::int32_t kSpoolWriteFailed = -401;
 inline constexpr std::int32_t kFlushNoColourLayerFile = -490;
 inline constexpr std::int32_t kFlushNoHighlightLayerFile = -491;
@@ -35,6 +36,7 @@ inline constexpr JobCodeInfo kJobCodes[] = {
     {driver::kPlatenTableUnusable, "PlatenTableUnusable", "the driver's platen table is missing, unreadable or malformed"},
     {driver::kPlatenTableNoMemory, "PlatenTableNoMemory", "no memory for the platen table"},
     {kJobNoHelper, "JobNoHelper", "the universal driver gave the plug-in no helper interface or no private settings"},
+    {kJobEntryFault, "JobEntryFault", "an entry of the plug-in stopped on an unexpected fault other than memory running out"},
     {kSpoolWriteFailed, "SpoolWriteFailed", "the spool refused a write, or took fewer bytes than given"},
     {kFlushNoColourLayerFile, "FlushNoColourLayerFile", "the colour layer ended, but the job has no colour-layer file"},
     {kFlushNoHighlightLayerFile, "FlushNoHighlightLayerFile",

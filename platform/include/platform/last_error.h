@@ -30,6 +30,7 @@ inline constexpr std::uint32_t WAIT_TIMEOUT = 258;
 inline constexpr std::uint32_t ERROR_DIRECTORY = 267;
 inline constexpr std::uint32_t ERROR_REGISTRY_CORRUPT = 1015;
 inline constexpr std::uint32_t ERROR_REGISTRY_IO_FAILED = 1016;
+inline constexpr std::uint32_t ERROR_INTERNAL_ERROR = 1359;
 inline constexpr std::uint32_t ERROR_FILE_CORRUPT = 1392;
 inline constexpr std::uint32_t ERROR_NO_SYSTEM_RESOURCES = 1450;
 inline constexpr std::uint32_t ERROR_UNSUPPORTED_TYPE = 1630;

@@ -5,6 +5,7 @@
 #include <new>
 #include <string_view>
 
+#include "com/entry_guard.h"
 #include "device/hook_table.h"
 #include "device/oem_pdev.h"
 #include "driver_common/com_skeleton.h"
@@ -148,13 +149,15 @@ HRESULT RenderPlugin::DriverDMS(void*, void*, std::uint32_t, std::uint32_t*) { r
 
 HRESULT RenderPlugin::CommandCallback(platform::DevObj* device, std::uint32_t callbackId, std::uint32_t paramCount,
                                       std::uint32_t* params, std::int32_t* result) {
-  return RunCommandCallback(*this, device, callbackId, paramCount, params, result);
+  return GuardMethod(device, [&] { return RunCommandCallback(*this, device, callbackId, paramCount, params, result); });
 }
 
 HRESULT RenderPlugin::ImageProcessing(platform::DevObj* device, std::uint8_t* bandRows,
                                       platform::BitmapInfoHeader* header, std::uint8_t*, std::uint32_t,
                                       platform::IPPARAMS* params, std::int32_t* result) {
-  return ProcessBand(*this, device, bandRows, header, params, result);
+  const HRESULT answer = GuardMethod(device, [&] { return ProcessBand(*this, device, bandRows, header, params, result); });
+  if (platform::Failed(answer) && result) *result = 0;
+  return answer;
 }
 
 HRESULT RenderPlugin::FilterGraphics(platform::DevObj* device, std::uint8_t* bytes, std::uint32_t length) {

@@ -35,15 +35,6 @@ OutputContext* RealOutput(const OemPdev& pdev) {
   return pdev.output && !IsOutputMarker(pdev.output) ? pdev.output : nullptr;
 }
 
-// The first failure of a job is reported; from then on nothing more of the
-// job reaches the spool, and later failures are not reported again.
-void ReportFailure(OemPdev& pdev, std::int32_t code) {
-  if (pdev.jobFailed) return;
-  pdev.jobFailed = 1;
-  if (OutputContext* output = RealOutput(pdev)) output->helper = nullptr;
-  VLLog(code);
-}
-
 HRESULT FailBand(OemPdev& pdev, std::int32_t code, std::int32_t* result) {
   ReportFailure(pdev, code);
   if (result) *result = 0;
@@ -89,6 +80,13 @@ void EndPage(OemPdev& pdev) {
 }
 
 }  // namespace
+
+void ReportFailure(OemPdev& pdev, std::int32_t code) {
+  if (pdev.jobFailed) return;
+  pdev.jobFailed = 1;
+  if (OutputContext* output = RealOutput(pdev)) output->helper = nullptr;
+  VLLog(code);
+}
 
 std::int32_t OpenImageProcess(OemPdev& pdev, platform::DevObj* device, platform::IPrintOemDriverUni* helper,
                               std::int32_t width) {
@@ -170,6 +168,10 @@ HRESULT ProcessBand(RenderPlugin& plugin, platform::DevObj* device, std::uint8_t
   if (result) *result = 1;
   OemPdev* pdev = PdevOf(device);
   if (!pdev || !header) {
+    if (result) *result = 0;
+    return platform::E_FAIL;
+  }
+  if (pdev->firstBand && pdev->jobFailed) {  // failed before its open: nothing is opened
     if (result) *result = 0;
     return platform::E_FAIL;
   }

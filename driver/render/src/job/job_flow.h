@@ -33,6 +33,10 @@ std::int32_t OpenImageProcess(OemPdev& pdev, platform::DevObj* device, platform:
 // a failed output.
 std::int32_t CloseImageProcess(OemPdev& pdev);
 
+// The first failure of a job is reported; from then on nothing more of the
+// job reaches the spool, and later failures are not reported again.
+void ReportFailure(OemPdev& pdev, std::int32_t code);
+
 // Releases a job whose page never ended (the device goes away): nothing more
 // reaches the spool, and no temporary file stays.
 void AbandonJob(OemPdev& pdev);
