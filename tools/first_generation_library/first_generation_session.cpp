@@ -22,7 +22,8 @@ struct EngineEntries {
 // Loaded once, kept until the process ends.
 const EngineEntries* Engine() {
   // Never unloaded: code of the engine (its per-thread state among it) may
-  // still be registered to run when the process ends.
+  // still be registered to run when the process ends. This library is
+  // linked never to be unmapped, so the record stays reachable.
   static const platform::LoadedLibrary& library =
       *new platform::LoadedLibrary(platform::LoadLibraryBeside("K315ImgPrcs.dll", "K315ImgPrcs2.dll"));
   static const EngineEntries entries{
