@@ -5,7 +5,9 @@
 // BE16 size claimed by the read (up to 65535, more than the buffer holds
 // included) and the bytes it places (status word first; at most what the
 // input still holds). The script is read by the channel's block read, the
-// reader's CBlockReply, and every frame parser over the reply bytes.
+// reader's CBlockReply, and every frame parser over the reply bytes; the
+// channel then drains what is left and starts afresh, and every answer is
+// also judged as the readiness check of a value judges it.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -16,6 +18,8 @@
 #include "channel/block_frame.h"
 #include "channel/block_reply.h"
 #include "channel/printer_blocks.h"
+#include "channel/raw_read_value.h"
+#include "channel/reply_frame.h"
 #include "channel/reply_parsers.h"
 #include "channel/reply_puller.h"
 #include "platform/clock.h"
@@ -114,6 +118,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (code == 0) break;
       if (channel.SkipToBlockEnd() != maint::kReadByte) break;
     }
+    const std::int32_t drained = channel.Drain();
+    if (drained == maint::kReadByte) __builtin_trap();
+    channel.ResetRead();
+    if (channel.consumed() != 0) __builtin_trap();
+  }
+  // A value is ready when the read worked, returned no more than the buffer
+  // holds and at least a status byte, and that byte is 0.
+  for (const Answer& a : script) {
+    std::array<std::uint8_t, maint::kRawReadBufferBytes> buffer{};
+    std::copy_n(a.bytes.begin(), std::min(a.bytes.size(), buffer.size()), buffer.begin());
+    const maint::ValueRead read{a.ok, a.claimed};
+    const maint::RawAnswer answer = maint::ClassifyRawRead(read, buffer).answer;
+    const bool ready = answer == maint::RawAnswer::Reply || (answer == maint::RawAnswer::Empty && a.claimed >= 1);
+    if (maint::IsReadyValue(read, buffer) != ready) __builtin_trap();
   }
   {
     ScriptSource source(script);

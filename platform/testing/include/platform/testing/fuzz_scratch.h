@@ -9,8 +9,11 @@
 
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <span>
 #include <string>
 #include <system_error>
 
@@ -44,6 +47,21 @@ inline bool UseScratchSystemRoot() {
   if (scratch.empty()) return false;
   SetSystemRoot(scratch + "root");
   return EnsureSystemRootLayout();
+}
+
+// Writes `bytes` as the whole file at the host path `path`, plainly (no
+// temporary name, no record of its creator): the quick way for a target to
+// put its input where a reader under test looks for it. An old file is
+// removed first rather than cut to nothing: the file system then writes the
+// new one back when it likes, not at once as it does for a file cut and
+// rewritten. False on any error.
+inline bool WriteScratchFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return !out.fail();
 }
 
 }  // namespace platform::testing
