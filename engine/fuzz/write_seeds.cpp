@@ -1,20 +1,25 @@
 // Writes seeds for the engine's fuzz targets, made by the system itself:
-// every data file of the default set for each reader that takes it, layer
-// files written by the layer-file writer, and transparency records written
-// through a session.
+// every data file of the default set for each reader that takes it (the
+// ink tables with each vector target), identity type-1 tables at each depth,
+// layer files written by the layer-file writer, and transparency records
+// written through a session.
 //
 // Usage: engine_fuzz_seeds DATA_FOLDER OUTPUT_FOLDER
 // DATA_FOLDER holds the default data set (the build's bin folder); the seeds
 // go to OUTPUT_FOLDER/colour_data, /curves and /side_files, each led by the
 // bytes its target reads first (fuzz_input.h). The engine runs in a scratch
 // system root.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "color_lut.h"
+#include "data_file_bytes.h"
 #include "data_file_header.h"
 #include "default_blocks.h"
 #include "fuzz_input.h"
@@ -73,7 +78,33 @@ std::vector<std::uint8_t> BinaryReadersOf(const Bytes& file) {
   return {};
 }
 
+// The default set holds no type-1 table (they come with custom
+// conversions): an identity table at each depth its reader takes, each
+// grid point holding its own coordinates on the depth's scale.
+void RgbTableSeeds(SeedWriter& seeds) {
+  for (const std::int32_t depth : {8, 10, 12, 16}) {
+    Bytes table = engine::testing::DataFileHeaderBytes(engine::kLutSignature, 1, depth);
+    for (int r = 0; r < engine::kGridPoints; ++r)
+      for (int g = 0; g < engine::kGridPoints; ++g)
+        for (int b = 0; b < engine::kGridPoints; ++b)
+          for (const int k : {r, g, b}) {
+            const auto c = static_cast<std::uint32_t>(engine::GridCoordinate(k));
+            if (depth == 8) {
+              table.push_back(static_cast<std::uint8_t>(c));
+              continue;
+            }
+            const std::uint32_t v = depth == 10 ? c * 4 : depth == 12 ? c * 16 : c * 257;
+            table.push_back(static_cast<std::uint8_t>(v));
+            table.push_back(static_cast<std::uint8_t>(v >> 8));
+          }
+    for (const std::uint8_t weights : {0, int{fuzz_input::kWithWeights}})
+      seeds.Write("colour_data", "rgb-identity-" + std::to_string(depth) + "-" + std::to_string(weights),
+                  {static_cast<std::uint8_t>(fuzz_input::kRgbLut | weights), 0x21, 0x97, 3}, table);
+  }
+}
+
 void DataFileSeeds(const fs::path& data, SeedWriter& seeds) {
+  std::set<std::uint8_t> withTargets;
   for (const auto& entry : fs::directory_iterator(data)) {
     if (!entry.is_regular_file()) continue;
     const std::string ext = entry.path().extension().string();
@@ -85,17 +116,29 @@ void DataFileSeeds(const fs::path& data, SeedWriter& seeds) {
       const std::uint8_t reader = ext == ".vlia" ? fuzz_input::kImproveFile : fuzz_input::kChromaFile;
       for (const std::uint8_t level : {0, 1, 20, 40})
         seeds.Write("curves", name + "-" + std::to_string(level), {reader, level, 3, 7}, *file);
+      const auto fromFolder = static_cast<std::uint8_t>(reader | fuzz_input::kFromDataFolder);
+      seeds.Write("curves", name + "-folder", {fromFolder, 20, 3, 7}, *file);
       continue;
     }
     if (ext == ".vlw") {
       for (const std::uint8_t level : {0, 3})
         seeds.Write("curves", name + "-" + std::to_string(level), {fuzz_input::kWhiteAdjustText, level, 5, 9}, *file);
+      seeds.Write("curves", name + "-folder", {fuzz_input::kWhiteAdjustText | fuzz_input::kFromDataFolder, 3, 5, 1},
+                  *file);
       continue;
     }
-    for (const std::uint8_t reader : BinaryReadersOf(*file))
+    for (const std::uint8_t reader : BinaryReadersOf(*file)) {
       for (const std::uint8_t pixels : {0, 0x5A})
         seeds.Write("colour_data", name + "-" + std::to_string(reader) + "-" + std::to_string(pixels),
                     {reader, pixels, static_cast<std::uint8_t>(pixels ^ 0xFF), 1}, *file);
+      // Every vector target that converts ink lines, on the first table of
+      // each ink kind.
+      if ((reader == fuzz_input::kInkLut || reader == fuzz_input::kInkWhiteLut) && withTargets.insert(reader).second)
+        for (std::uint8_t target = 1; target <= fuzz_input::kVectorTargetMask; ++target)
+          seeds.Write("colour_data", name + "-target-" + std::to_string(target),
+                      {static_cast<std::uint8_t>(reader | target << fuzz_input::kVectorTargetShift), 0x33, 0x44, 5},
+                      *file);
+    }
   }
 }
 
@@ -116,6 +159,17 @@ engine::testing::RgbBand Page(std::int32_t width, std::int32_t height) {
   return band;
 }
 
+// A side file read by a caller that goes wrong in each way the target
+// knows (fuzz_input.h).
+void FaultyCallSeeds(const std::string& name, std::uint8_t reader, std::uint8_t line, const Bytes& file,
+                     SeedWriter& seeds) {
+  using namespace fuzz_input;
+  for (const std::uint8_t fault : {kSideFourPlanes, kSideSpanNarrower, kSideSpanPastRow, kSideSpanNegative,
+                                   kSideNoErrorCode, kSideNoFile, kSideCallAgain})
+    seeds.Write("side_files", name + "-call-" + std::to_string(fault), {static_cast<std::uint8_t>(reader | fault), line},
+                file);
+}
+
 void LayerFileSeeds(const std::string& scratch, SeedWriter& seeds) {
   for (const std::int32_t width : {1, 8, 9, 63, 200}) {
     const std::string path = scratch + "layer.tmp";
@@ -133,6 +187,7 @@ void LayerFileSeeds(const std::string& scratch, SeedWriter& seeds) {
     if (const auto file = platform::ReadWholeFile(path)) {
       const auto line = static_cast<std::uint8_t>(width - 1);
       seeds.Write("side_files", "layer-" + std::to_string(width), {fuzz_input::kLayerMask, line}, *file);
+      if (width == 9) FaultyCallSeeds("layer-9", fuzz_input::kLayerMask, line, *file, seeds);
     }
     platform::DeleteFile(path);
   }
@@ -169,6 +224,8 @@ void TransparencySeeds(SeedWriter& seeds) {
       seeds.Write("side_files", "transparency-" + std::to_string(width) + "-" + std::to_string(white),
                   {static_cast<std::uint8_t>(fuzz_input::kTransparency | (white ? fuzz_input::kSideWhite : 0)), 0},
                   records);
+    if (width == 33)
+      FaultyCallSeeds("transparency-33-1", fuzz_input::kTransparency | fuzz_input::kSideWhite, 0, records, seeds);
   }
 }
 
@@ -194,6 +251,7 @@ int main(int argc, char** argv) {
   }
   platform::OverrideModuleFolder("K315ImgPrcs.dll", data.string());
   DataFileSeeds(data, seeds);
+  RgbTableSeeds(seeds);
   LayerFileSeeds(platform::testing::FuzzScratchFolder(), seeds);
   TransparencySeeds(seeds);
   std::printf("wrote %d seeds to %s\n", seeds.written, seeds.out.c_str());

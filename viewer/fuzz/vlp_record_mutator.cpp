@@ -111,7 +111,16 @@ std::size_t MutateJobRecords(std::uint8_t* data, std::size_t size, std::size_t m
   if (records.empty() || pick(8) == 0) return bytes(data, size, maxSize);
 
   Item& record = items[records[pick(records.size())]];
-  switch (pick(6)) {
+  std::size_t operation = pick(7);
+  // The job start's type and letter (the layer layout): the item keeps its
+  // size, so the records after it still frame.
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (!items[i].record && items[i].bytes.size() == print_data::kJobStartBytes &&
+        items[i].bytes[0] == print_data::kEscape)
+      starts.push_back(i);
+  if (operation == 6 && starts.empty()) operation = 0;
+  switch (operation) {
     case 0:
     case 1: {  // the payload, mutated by libFuzzer (twice as often as the rest)
       const std::size_t room = std::min<std::size_t>(0xFFFF, std::max<std::size_t>(record.bytes.size() * 2, 64));
@@ -128,12 +137,22 @@ std::size_t MutateJobRecords(std::uint8_t* data, std::size_t size, std::size_t m
     case 3:  // another code
       record.code = static_cast<std::uint8_t>(pick(4) == 0 ? random() : static_cast<unsigned>(kCodes[pick(std::size(kCodes))]));
       break;
-    case 4: {  // repeated or dropped
+    case 4: {  // repeated (now and then up to 256 times, for the parser's limits) or dropped
       const std::size_t at = records[pick(records.size())];
-      if (pick(2) == 0)
-        items.insert(items.begin() + static_cast<std::ptrdiff_t>(pick(items.size() + 1)), items[at]);
-      else
+      if (pick(2) == 0) {
+        const Item copy = items[at];
+        const std::size_t times = pick(8) == 0 ? 1 + pick(256) : 1;
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(pick(items.size() + 1)), times, copy);
+      } else {
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
+      }
+      break;
+    }
+    case 6: {  // another job start: type 0..3 (or any), a letter of a layout (or any)
+      static constexpr char kLetters[] = "ABCDEFGHIfghi";
+      std::vector<std::uint8_t>& start = items[starts[pick(starts.size())]].bytes;
+      start[5] = static_cast<std::uint8_t>(pick(8) == 0 ? random() : pick(4));
+      start[6] = static_cast<std::uint8_t>(pick(8) == 0 ? random() : kLetters[pick(sizeof kLetters - 1)]);
       break;
     }
     default: {  // moved next to another item

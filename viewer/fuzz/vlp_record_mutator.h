@@ -5,9 +5,10 @@
 // never reaches what follows. This mutator splits a job into its items
 // (the preamble's zero bytes, the job start and end, records), changes one
 // thing at the level of records (a payload mutated by libFuzzer, a payload
-// cut or grown, a record repeated, dropped, moved or given another code),
-// and writes the job out again with every length and padding right and
-// every checksum record holding the word sum of the record before it.
+// cut or grown, a record repeated (up to 256 times), dropped, moved or given
+// another code, the job start given another layout), and writes the job out
+// again with every length and padding right and every checksum record
+// holding the word sum of the record before it.
 #pragma once
 
 #include <cstddef>
