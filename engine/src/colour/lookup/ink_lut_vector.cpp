@@ -1,9 +1,12 @@
 // The vector ink look-up: as many pixels at once as the processor's widest
 // vectors hold 32-bit lanes, with the reference's integer arithmetic (sums
 // below 2^32, the divisor's exact reciprocal in 64-bit products) and the
-// reference's ink rules as lane masks. The last pixels of a line go through
-// the reference loop. Highway compiles it for every target and picks the
-// best one the processor has.
+// reference's ink rules as lane masks. The pixels are read as three byte
+// planes; each pixel's tetrahedron (corners and weights) is worked out in
+// the lanes from its fractions instead of read from the weight table, so the
+// only gathers left are the grid values, two channels per 32-bit word. The
+// last pixels of a line go through the reference loop. Highway compiles it
+// for every target and picks the best one the processor has.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "ink_lut_vector.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -18,17 +21,27 @@
 #define ENGINE_INK_LUT_VECTOR_ONCE
 namespace engine {
 
-// The weight table in the vector kernel's form, four 32-bit words per entry:
-// the offsets of corners 1 and 2 (corner 0 is the base entry, corner 3 the
-// base entry + (1, 1, 1)), the weights of corners 0 and 1, of 2 and 3, and
-// the reciprocal of the divisor (below 2^32: every divisor is at least
-// 43687).
-inline constexpr int kStepEntries = 17 * 17 * 17;
-struct InkVectorTable {
-  std::array<std::uint32_t, kStepEntries * 4> words;
-};
+// A corner's stored weight for `sixteenths` (0..16) of the cell:
+// trunc(s x 65536 / 24) = 2730 s + trunc(2 s / 3), the last term as
+// (86 s) >> 7, exact for every s up to 16 (the lanes compute it this way).
+constexpr std::uint32_t InkCornerWeight(std::uint32_t sixteenths) {
+  return sixteenths * 2730 + ((sixteenths * 86) >> 7);
+}
+constexpr bool CornerWeightsFollowTheRule() {
+  for (std::uint32_t s = 0; s <= 16; ++s)
+    if (InkCornerWeight(s) != s * 65536 / 24) return false;
+  return true;
+}
+static_assert(CornerWeightsFollowTheRule());
+// The sum of a cell's four stored weights loses 0 to 3 of a full weight; the
+// reciprocal of each divisor, indexed by that loss.
+inline constexpr std::uint32_t kFullCornerWeight = InkCornerWeight(16);  // 43690
+constexpr std::uint32_t InkReciprocal(std::uint32_t loss) {
+  const std::uint64_t divisor = kFullCornerWeight - loss;
+  return static_cast<std::uint32_t>(((std::uint64_t{1} << kReciprocalShift) + divisor - 1) / divisor);
+}
+// The entry offset of the cell's far corner, one step along every axis.
 inline constexpr std::uint32_t kLastCornerOffset = 289 + 17 + 1;
-const InkVectorTable& InkVectorSteps();
 
 }  // namespace engine
 #endif
@@ -45,6 +58,11 @@ static void InkLineVectorAny(const std::uint16_t* grid, int planes, int stride, 
   InkLutLineReference(grid, planes, stride, rgb, out, count, start);
 }
 #else
+template <class D, class V>
+HWY_INLINE V CornerWeight(D d, V sixteenths) {
+  return hn::Add(hn::Mul(sixteenths, hn::Set(d, 2730)), hn::ShiftRight<7>(hn::Mul(sixteenths, hn::Set(d, 86))));
+}
+
 template <int Planes, int Stride>
 void InkLineVector(const std::uint16_t* grid, const std::uint8_t* rgb, std::uint16_t* const* planes,
                    std::int32_t count, std::int32_t start) {
@@ -52,73 +70,84 @@ void InkLineVector(const std::uint16_t* grid, const std::uint8_t* rgb, std::uint
   const hn::RebindToSigned<decltype(d)> di;
   const hn::Repartition<std::uint64_t, decltype(d)> d64;
   const hn::Rebind<std::uint16_t, decltype(d)> d16;
+  const hn::Rebind<std::uint8_t, decltype(d)> d8;
   const auto lanes = static_cast<std::int32_t>(hn::Lanes(d));
-  const std::uint32_t* table = InkVectorSteps().words.data();
-  // Grid values are read as 32-bit words at their own position and the low
-  // half kept; the grid's very last value has no word after it, so the last
-  // channel of the far corner is read one position early, high half kept.
+  // Grid values are read as 32-bit words, two channels each: channels 0 and
+  // 1 at the entry, 2 and 3 two values on, and the fifth channel as the high
+  // half of the word one value before it, which never reaches past the grid.
   const auto* gridWords = reinterpret_cast<const std::uint32_t*>(grid);
 
-  const auto ff = hn::Set(d, 0xFF);
   const auto low16 = hn::Set(d, 0xFFFF);
+  const auto c254 = hn::Set(d, 254);
   const auto c255 = hn::Set(d, 255);
   const auto c15 = hn::Set(d, 15);
   const auto c16 = hn::Set(d, 16);
-  const auto c17 = hn::Set(d, 17);
-  const auto c289 = hn::Set(d, 289);
-  const auto lastCorner = hn::Set(d, kLastCornerOffset);
   const auto zero = hn::Zero(d);
-  const auto threeBytes = hn::Mul(hn::Iota(di, 0), hn::Set(di, 3));
+  // Byte offsets in the grid: an entry holds Stride values of 2 bytes.
+  const auto rStep = hn::Set(d, 289 * 2 * Stride), gStep = hn::Set(d, 17 * 2 * Stride), bStep = hn::Set(d, 2 * Stride);
+  const auto lastCorner = hn::Set(d, kLastCornerOffset * 2 * Stride);
+  const auto fullWeight = hn::Set(d, kFullCornerWeight);
+  const auto reciprocal0 = hn::Set(d, InkReciprocal(0)), reciprocal1 = hn::Set(d, InkReciprocal(1));
+  const auto reciprocal2 = hn::Set(d, InkReciprocal(2)), reciprocal3 = hn::Set(d, InkReciprocal(3));
 
   std::int32_t i = 0;
-  // Each pixel is read as a 32-bit word: the last pixel's word would reach
-  // past the line, so it is left to the reference.
-  for (; i + lanes < count; i += lanes) {
-    const auto words = hn::GatherOffset(
-        d, reinterpret_cast<const std::uint32_t*>(rgb + static_cast<std::size_t>(i) * 3), threeBytes);
-    const auto r = hn::And(words, ff);
-    const auto g = hn::And(hn::ShiftRight<8>(words), ff);
-    const auto b = hn::And(hn::ShiftRight<16>(words), ff);
+  for (; i + lanes <= count; i += lanes) {
+    hn::Vec<decltype(d8)> r8, g8, b8;
+    hn::LoadInterleaved3(d8, rgb + static_cast<std::size_t>(i) * 3, r8, g8, b8);
+    const auto r = hn::PromoteTo(d, r8), g = hn::PromoteTo(d, g8), b = hn::PromoteTo(d, b8);
     const auto rMax = hn::Eq(r, c255), gMax = hn::Eq(g, c255), bMax = hn::Eq(b, c255);
     const auto fr = hn::IfThenElse(rMax, c16, hn::And(r, c15));
     const auto fg = hn::IfThenElse(gMax, c16, hn::And(g, c15));
     const auto fb = hn::IfThenElse(bMax, c16, hn::And(b, c15));
-    const auto step = hn::Add(hn::Mul(hn::Add(hn::Mul(fr, c17), fg), c17), fb);
-    const auto base = hn::Add(hn::Add(hn::Mul(hn::ShiftRight<4>(r), c289), hn::Mul(hn::ShiftRight<4>(g), c17)),
-                              hn::ShiftRight<4>(b));
-    const auto entry = hn::BitCast(di, hn::ShiftLeft<2>(step));
-    const auto offsets = hn::GatherIndex(d, table, entry);
-    const auto w01 = hn::GatherIndex(d, table, hn::Add(entry, hn::Set(di, 1)));
-    const auto w23 = hn::GatherIndex(d, table, hn::Add(entry, hn::Set(di, 2)));
-    const auto reciprocal = hn::GatherIndex(d, table, hn::Add(entry, hn::Set(di, 3)));
-    const auto w0 = hn::And(w01, low16), w1 = hn::ShiftRight<16>(w01);
-    const auto w2 = hn::And(w23, low16), w3 = hn::ShiftRight<16>(w23);
-    const auto stride = hn::Set(d, Stride);
-    const auto e0 = hn::Mul(base, stride);
-    const auto e1 = hn::Mul(hn::Add(base, hn::And(offsets, low16)), stride);
-    const auto e2 = hn::Mul(hn::Add(base, hn::ShiftRight<16>(offsets)), stride);
-    const auto e3 = hn::Mul(hn::Add(base, lastCorner), stride);
+
+    // The tetrahedron: fractions sorted f1 >= f2 >= f3; corner 1 is one step
+    // along the axis of f1, corner 2 one step along every axis but that of
+    // f3. On a tie the corner between has no weight, so either axis serves.
+    const auto f1 = hn::Max(hn::Max(fr, fg), fb);
+    const auto f3 = hn::Min(hn::Min(fr, fg), fb);
+    const auto f2 = hn::Sub(hn::Sub(hn::Add(hn::Add(fr, fg), fb), f1), f3);
+    const auto w0 = CornerWeight(d, hn::Sub(c16, f1));
+    const auto w1 = CornerWeight(d, hn::Sub(f1, f2));
+    const auto w2 = CornerWeight(d, hn::Sub(f2, f3));
+    const auto w3 = CornerWeight(d, f3);
+    const auto loss = hn::Sub(fullWeight, hn::Add(hn::Add(w0, w1), hn::Add(w2, w3)));
+    auto reciprocal = hn::IfThenElse(hn::Eq(loss, hn::Set(d, 1)), reciprocal1, reciprocal0);
+    reciprocal = hn::IfThenElse(hn::Eq(loss, hn::Set(d, 2)), reciprocal2, reciprocal);
+    reciprocal = hn::IfThenElse(hn::Eq(loss, hn::Set(d, 3)), reciprocal3, reciprocal);
     const auto reciprocalOdd = hn::BitCast(d, hn::ShiftRight<32>(hn::BitCast(d64, reciprocal)));
 
-    auto value = [&](const auto& position) {
-      return hn::And(hn::GatherOffset(d, gridWords, hn::BitCast(di, hn::Add(position, position))), low16);
-    };
-    std::array<decltype(hn::Zero(d)), Stride> ink;
-    for (int ch = 0; ch < Planes; ++ch) {
-      const auto c = hn::Set(d, static_cast<std::uint32_t>(ch));
-      const auto v0 = value(hn::Add(e0, c)), v1 = value(hn::Add(e1, c)), v2 = value(hn::Add(e2, c));
-      const auto p3 = hn::Add(e3, c);
-      const auto v3 = ch == Stride - 1
-                          ? hn::ShiftRight<16>(hn::GatherOffset(
-                                d, gridWords, hn::BitCast(di, hn::Sub(hn::Add(p3, p3), hn::Set(d, 2)))))
-                          : value(p3);
-      const auto sum = hn::Add(hn::Add(hn::Mul(w0, v0), hn::Mul(w1, v1)), hn::Add(hn::Mul(w2, v2), hn::Mul(w3, v3)));
-      // (sum x reciprocal) >> 47 in 64-bit lanes: even lanes, then odd.
-      const auto even = hn::ShiftRight<47>(hn::MulEven(sum, reciprocal));
+    const auto step1 = hn::IfThenElse(hn::Eq(fr, f1), rStep, hn::IfThenElse(hn::Eq(fg, f1), gStep, bStep));
+    const auto step2 = hn::Sub(lastCorner, hn::IfThenElse(hn::Eq(fb, f3), bStep, hn::IfThenElse(hn::Eq(fg, f3), gStep, rStep)));
+    const auto base = hn::Add(hn::Add(hn::Mul(hn::ShiftRight<4>(r), rStep), hn::Mul(hn::ShiftRight<4>(g), gStep)),
+                              hn::Mul(hn::ShiftRight<4>(b), bStep));
+    const std::array<hn::Vec<decltype(d)>, 4> corner = {base, hn::Add(base, step1), hn::Add(base, step2),
+                                                  hn::Add(base, lastCorner)};
+    const std::array<hn::Vec<decltype(d)>, 4> weight = {w0, w1, w2, w3};
+
+    // sum(weight x value) / divisor through the reciprocal: (sum x
+    // reciprocal) >> 47 in 64-bit lanes, even lanes, then odd.
+    auto divide = [&](const auto& sum) {
+      const auto even = hn::ShiftRight<kReciprocalShift>(hn::MulEven(sum, reciprocal));
       const auto sumOdd = hn::BitCast(d, hn::ShiftRight<32>(hn::BitCast(d64, sum)));
-      const auto odd = hn::ShiftRight<47>(hn::MulEven(sumOdd, reciprocalOdd));
-      ink[static_cast<std::size_t>(ch)] = hn::BitCast(d, hn::Or(even, hn::ShiftLeft<32>(odd)));
+      const auto odd = hn::ShiftRight<kReciprocalShift>(hn::MulEven(sumOdd, reciprocalOdd));
+      return hn::BitCast(d, hn::Or(even, hn::ShiftLeft<32>(odd)));
+    };
+    auto word = [&](const auto& offset, std::uint32_t value) {
+      return hn::GatherOffset(d, gridWords, hn::BitCast(di, hn::Add(offset, hn::Set(d, 2 * value))));
+    };
+    std::array<hn::Vec<decltype(d)>, 5> ink;
+    std::array<hn::Vec<decltype(d)>, 5> sum;
+    sum.fill(zero);
+    for (std::size_t k = 0; k < 4; ++k) {
+      const auto low = word(corner[k], 0);
+      const auto high = word(corner[k], 2);
+      sum[0] = hn::Add(sum[0], hn::Mul(weight[k], hn::And(low, low16)));
+      sum[1] = hn::Add(sum[1], hn::Mul(weight[k], hn::ShiftRight<16>(low)));
+      sum[2] = hn::Add(sum[2], hn::Mul(weight[k], hn::And(high, low16)));
+      sum[3] = hn::Add(sum[3], hn::Mul(weight[k], hn::ShiftRight<16>(high)));
+      if constexpr (Planes == 5) sum[4] = hn::Add(sum[4], hn::Mul(weight[k], hn::ShiftRight<16>(word(corner[k], 3))));
     }
+    for (std::size_t ch = 0; ch < Planes; ++ch) ink[ch] = divide(sum[ch]);
 
     // A pure primary: no black, and the least present ink (Y before M
     // before C on a tie) gone unless the pixel is grey.
@@ -141,16 +170,18 @@ void InkLineVector(const std::uint16_t* grid, const std::uint8_t* rgb, std::uint
 
     if constexpr (Planes == 5) {
       // (254, 254, 254): W full, the inks as they were.
-      const auto whiteOnly = hn::Eq(hn::And(words, hn::Set(d, 0xFFFFFF)), hn::Set(d, 0xFEFEFE));
-      for (int p = 0; p < 4; ++p) {
-        std::uint16_t* out = planes[p] + start + i;
-        const auto before = hn::PromoteTo(d, hn::LoadU(d16, out));
-        ink[static_cast<std::size_t>(p)] = hn::IfThenElse(whiteOnly, before, ink[static_cast<std::size_t>(p)]);
+      const auto whiteOnly = hn::And(hn::And(hn::Eq(r, c254), hn::Eq(g, c254)), hn::Eq(b, c254));
+      if (!hn::AllFalse(d, whiteOnly)) {
+        for (std::size_t p = 0; p < 4; ++p) {
+          std::uint16_t* out = planes[p] + start + i;
+          const auto before = hn::PromoteTo(d, hn::LoadU(d16, out));
+          ink[p] = hn::IfThenElse(whiteOnly, before, ink[p]);
+        }
+        ink[4] = hn::IfThenElse(whiteOnly, hn::Set(d, 4080), ink[4]);
       }
-      ink[4] = hn::IfThenElse(whiteOnly, hn::Set(d, 4080), ink[4]);
     }
-    for (int p = 0; p < Planes; ++p)
-      hn::StoreU(hn::DemoteTo(d16, hn::BitCast(di, ink[static_cast<std::size_t>(p)])), d16, planes[p] + start + i);
+    for (std::size_t p = 0; p < Planes; ++p)
+      hn::StoreU(hn::DemoteTo(d16, hn::BitCast(di, ink[p])), d16, planes[p] + start + i);
   }
   if (i < count) {
     std::uint16_t* rest[Planes];
@@ -176,22 +207,6 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace engine {
-
-const InkVectorTable& InkVectorSteps() {
-  static const InkVectorTable table = [] {
-    InkVectorTable t{};
-    const TetrahedralStep* steps = TetrahedralSteps();
-    for (int n = 0; n < kStepEntries; ++n) {
-      const TetrahedralStep& s = steps[n];
-      t.words[n * 4 + 0] = s.offset[1] | std::uint32_t{s.offset[2]} << 16;
-      t.words[n * 4 + 1] = s.weight[0] | std::uint32_t{s.weight[1]} << 16;
-      t.words[n * 4 + 2] = s.weight[2] | std::uint32_t{s.weight[3]} << 16;
-      t.words[n * 4 + 3] = static_cast<std::uint32_t>(s.reciprocal);
-    }
-    return t;
-  }();
-  return table;
-}
 
 HWY_EXPORT(InkLineVectorAny);
 
