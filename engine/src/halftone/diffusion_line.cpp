@@ -9,7 +9,6 @@
 #include "diffusion_line.h"
 
 #include <cstring>
-#include <limits>
 #include <utility>
 
 #include "diffusion_tables.h"
@@ -22,8 +21,10 @@ constexpr std::uint32_t kFullInk = 65280;
 constexpr std::int32_t kFullDot = 0xFF0000;
 constexpr std::uint32_t kTableMask = kThresholdTableSize - 1;
 constexpr std::uint32_t kSeedMask = kSeedTableSize - 1;
-constexpr std::int32_t kEveryValue = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kNoValue = std::numeric_limits<std::int32_t>::max();
+// Limits that every cell value reaches and that none does; a value minus
+// either stays inside the 32-bit range.
+constexpr std::int32_t kEveryValue = -(1 << 30);
+constexpr std::int32_t kNoValue = 1 << 30;
 
 // Visits the pixels of a line in the direction of travel, byte by byte:
 // pixel(x) for each pixel, then byteDone(byte, count) for the byte's
@@ -85,18 +86,29 @@ inline std::int32_t Contribution(std::uint32_t ink, bool full) {
   return full ? kFullDot : static_cast<std::int32_t>(ink << 8);
 }
 
-// One pixel of one-bit diffusion of `ink` (0..65280) on the error `error`.
-// Full ink prints without a table step; no ink prints nothing and takes the
-// next seed as its error (the table still steps); otherwise a dot when the
-// value reaches the threshold. Returns the dot; `value` is the cell to keep.
+// A pixel's error (the mean of the cell before it in the direction of
+// travel and the cell above it) with what its ink adds. (a + b + 2c) >> 1
+// is (a + b) >> 1 + c, so the contribution joins the cell above before the
+// halving: from the cell before, only one addition and the halving lie on
+// the loop's critical path.
+inline std::int32_t ErrorWithInk(std::int32_t before, std::int32_t above, std::int32_t contribution) {
+  return (before + (above + 2 * contribution)) >> 1;
+}
+
+// One pixel of one-bit diffusion of `ink` (0..65280) on the error of the
+// cells `before` and `above`. Full ink prints without a table step; no ink
+// prints nothing and takes the next seed as its error (the table still
+// steps); otherwise a dot when the value reaches the threshold. Returns the
+// dot; `value` is the cell to keep.
 //
 // The error chain from pixel to pixel is the loop's critical path, so what
 // depends on the ink alone is settled off it: full and no ink become a
 // limit that every value reaches or none does (cells stay within about
-// +-2^25, far inside the 32-bit range). The dot takes the full dot off by a
-// mask: dots fall at random, and a branch on them would be mispredicted
-// half the time.
-inline std::uint32_t OneBitStep(std::uint32_t ink, std::int32_t error, Positions& at, std::int32_t& value) {
+// +-2^25, far inside the 32-bit range). The dot is a sign mask: dots fall
+// at random, a branch on them would be mispredicted half the time, and
+// compilers turn a select on them into such a branch.
+inline std::uint32_t OneBitStep(std::uint32_t ink, std::int32_t before, std::int32_t above, Positions& at,
+                                std::int32_t& value) {
   const bool full = ink >= kFullInk;
   const bool zero = ink == 0;
   const std::int32_t threshold = static_cast<std::int32_t>(at.thresholds[at.threshold]) * 65536;
@@ -105,11 +117,13 @@ inline std::uint32_t OneBitStep(std::uint32_t ink, std::int32_t error, Positions
   const std::int32_t seed = static_cast<std::int32_t>(at.seeds[at.seed]) * 65536;
   at.seed = (at.seed + (zero ? 1u : 0u)) & kSeedMask;
 
-  const std::int32_t v = error + Contribution(ink, full);
-  const std::uint32_t dot = v >= limit ? 1u : 0u;
-  const std::int32_t kept = v - (-static_cast<std::int32_t>(dot) & kFullDot);
+  const std::int32_t v = ErrorWithInk(before, above, Contribution(ink, full));
+  // All ones below the limit (no dot), else 0: the full dot comes off
+  // unless the mask gives it back.
+  const std::int32_t below = (v - limit) >> 31;
+  const std::int32_t kept = (v - kFullDot) + (below & kFullDot);
   value = zero ? seed : kept;
-  return dot;
+  return static_cast<std::uint32_t>(below) + 1u;
 }
 
 // Eight samples that are all without ink or all full ink.
@@ -126,7 +140,7 @@ inline Run8 ClassifyRun8(const std::uint16_t* in) {
 
 // Walks one line in one direction: each pixel's error is the mean of the
 // cell before it in the direction of travel and the cell above it; `decide`
-// turns ink and error into the new cell and an output code for `emit`, and
+// turns ink and those two cells into the new cell and an output code for `emit`, and
 // `byteDone` follows every eighth pixel (and the line's partial byte).
 // Eight pixels without ink (margins, blank areas) or of full ink (solid
 // areas, the white under-base) take the short road that `decide` takes for
@@ -164,9 +178,8 @@ inline void WalkLine(DiffusionState& state, const std::uint16_t* in, std::int32_
     } else {
       for (std::int32_t k = 0; k < count; ++k) {
         const std::int32_t x = Forward ? first + k : first + count - 1 - k;
-        const std::int32_t error = (before + above[2 * x]) >> 1;
         std::int32_t value;
-        const std::uint32_t code = decide(in[x], error, at, value);
+        const std::uint32_t code = decide(in[x], before, above[2 * x], at, value);
         row[2 * x] = value;
         before = value;
         emit(x, code);
@@ -225,10 +238,11 @@ constexpr std::uint8_t kLevelPlanes[5][4] = {
 };
 
 // One pixel of five-level diffusion; returns the level 0..4.
-inline std::uint32_t FiveLevelStep(std::uint32_t ink, std::int32_t error, Positions& at, std::int32_t& value) {
+inline std::uint32_t FiveLevelStep(std::uint32_t ink, std::int32_t before, std::int32_t above, Positions& at,
+                                   std::int32_t& value) {
   const bool full = ink >= kFullInk;
   const bool zero = ink == 0;
-  const std::int32_t v = error + Contribution(ink, full);
+  const std::int32_t v = ErrorWithInk(before, above, Contribution(ink, full));
   // T1 < T2 < T3 < T4 at every position, so the number of thresholds
   // reached is the first rule that holds, from four dots down.
   std::uint32_t reached = 0;
@@ -262,8 +276,9 @@ template <bool Forward>
 void FiveLevelLineIn(DiffusionState& state, const std::uint16_t* in, const std::array<std::uint8_t*, 4>& out,
                      std::int32_t width, Positions at, std::uint8_t* levels) {
   std::uint32_t count[5] = {};
-  auto decide = [](std::uint32_t ink, std::int32_t error, Positions& position, std::int32_t& value) {
-    return FiveLevelStep(ink, error, position, value);
+  auto decide = [](std::uint32_t ink, std::int32_t before, std::int32_t above, Positions& position,
+                   std::int32_t& value) {
+    return FiveLevelStep(ink, before, above, position, value);
   };
   auto keep = [levels, &count](std::int32_t x, std::uint32_t level) {
     levels[x] = static_cast<std::uint8_t>(level);
@@ -286,8 +301,8 @@ void FiveLevelLineIn(DiffusionState& state, const std::uint16_t* in, const std::
 void DiffuseOneBitLine(DiffusionState& state, const std::uint16_t* in, std::uint8_t* out, std::int32_t width,
                        std::int32_t start) {
   PackedLine<1>(state, in, {out}, width, start,
-                [](std::uint32_t ink, std::int32_t error, Positions& at, std::int32_t& value) {
-                  return OneBitStep(ink, error, at, value);
+                [](std::uint32_t ink, std::int32_t before, std::int32_t above, Positions& at, std::int32_t& value) {
+                  return OneBitStep(ink, before, above, at, value);
                 });
 }
 
@@ -296,10 +311,10 @@ void DiffuseThreeLevelLine(DiffusionState& state, const std::uint16_t* in, std::
   // Up to half of full white the first layer is diffused; above it the first
   // layer is solid and the rest, doubled, is diffused into the second.
   PackedLine<2>(state, in, {first, second}, width, start,
-                [](std::uint32_t ink, std::int32_t error, Positions& at, std::int32_t& value) {
+                [](std::uint32_t ink, std::int32_t before, std::int32_t above, Positions& at, std::int32_t& value) {
                   const std::uint32_t upper = ink > 32640 ? 1u : 0u;
                   const std::uint32_t rest = (ink - (upper ? 32640u : 0u)) * 2u;
-                  const std::uint32_t dot = OneBitStep(rest, error, at, value);
+                  const std::uint32_t dot = OneBitStep(rest, before, above, at, value);
                   // Level 1 or 2 prints the first layer, level 2 the second.
                   return (upper | dot) | ((upper & dot) << 1);
                 });
