@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "ink_limit_kernels.h"
+
 namespace engine {
 namespace {
 
@@ -64,20 +66,21 @@ std::unique_ptr<InkLimiter> CreateInkLimiter(std::int32_t percent, bool sixteenB
   return limiter;
 }
 
+void LimitInkReference(std::int32_t limit, float blackFactor, std::uint16_t* k, std::uint16_t* y, std::uint16_t* c,
+                       std::uint16_t* m, std::int32_t count) {
+  if (blackFactor == 1.0f) {
+    for (std::int32_t i = 0; i < count; ++i) PlainRule(limit, k[i], y[i], c[i], m[i]);
+  } else {
+    for (std::int32_t i = 0; i < count; ++i) WeightedRule(limit, blackFactor, k[i], y[i], c[i], m[i]);
+  }
+}
+
 std::int32_t LimitInkLine(const InkLimiter* limiter, const InkPlanes& planes, std::int32_t count) {
   if (limiter == nullptr || planes.count < 4) return kInkLimitBadLine;
   const std::int64_t limit = limiter->inkLimit;
-  std::uint16_t* k = planes.plane[kPlaneK];
-  std::uint16_t* y = planes.plane[kPlaneY];
-  std::uint16_t* c = planes.plane[kPlaneC];
-  std::uint16_t* m = planes.plane[kPlaneM];
-  if (limiter->blackFactor == 1.0f) {
-    if (limit > kPlainNoLimit) return 0;
-    for (std::int32_t i = 0; i < count; ++i) PlainRule(limit, k[i], y[i], c[i], m[i]);
-  } else {
-    if (limit >= kWeightedNoLimit) return 0;
-    for (std::int32_t i = 0; i < count; ++i) WeightedRule(limit, limiter->blackFactor, k[i], y[i], c[i], m[i]);
-  }
+  if (limit > (limiter->blackFactor == 1.0f ? kPlainNoLimit : kWeightedNoLimit - 1)) return 0;
+  LimitInkVector(limiter->inkLimit, limiter->blackFactor, planes.plane[kPlaneK], planes.plane[kPlaneY],
+                 planes.plane[kPlaneC], planes.plane[kPlaneM], count);
   return 0;
 }
 

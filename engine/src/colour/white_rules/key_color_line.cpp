@@ -1,10 +1,12 @@
-// The key-colour rule's row kernels and its fade curve.
+// The key-colour rule's row kernels, the pure-white rule's reference loop
+// and the fade curve.
 //
 // Preconditions (checked once per row): the rule has a row of width x 3
 // bytes, and there are five planes of at least start + width samples.
 #include <algorithm>
 
 #include "key_color_rule.h"
+#include "pure_white_kernels.h"
 
 namespace engine {
 
@@ -53,6 +55,15 @@ std::uint16_t FadeWhite(const KeyColorRule& rule, std::uint16_t w, std::int64_t 
 
 }  // namespace
 
+void PureWhiteReference(const std::uint8_t* rgb, std::uint16_t* w, std::int32_t count, bool fullElsewhere) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (IsPureWhite(rgb + 3 * static_cast<std::size_t>(i)))
+      w[i] = 0;
+    else if (fullElsewhere)
+      w[i] = kFullWhite;
+  }
+}
+
 std::int32_t ApplyKeyColorRule(KeyColorRule* rule, const InkPlanes& planes, std::int32_t rowLength) {
   if (!rule || !PlanesFit(*rule, planes, rowLength)) return kKeyColourBadApply;
   if (!rule->row) return 0;
@@ -62,22 +73,26 @@ std::int32_t ApplyKeyColorRule(KeyColorRule* rule, const InkPlanes& planes, std:
   std::uint16_t* m = planes.plane[kPlaneM] + rule->start;
   std::uint16_t* w = planes.plane[kPlaneW] + rule->start;
   const bool whiteFromTable = rule->whiteInkMode == 1 || rule->whiteInkMode == 2;
+  // Without a key only the pure-white rule is left: full white elsewhere
+  // unless the table gives the white.
+  if (!rule->keyOn) {
+    PureWhiteVector(rule->row, w, rule->width, !whiteFromTable);
+    return 0;
+  }
   for (std::int32_t i = 0; i < rule->width; ++i) {
     const std::uint8_t* px = rule->row + 3 * static_cast<std::size_t>(i);
     const bool pureWhite = IsPureWhite(px);
     if (!whiteFromTable) w[i] = pureWhite ? 0 : kFullWhite;
-    if (rule->keyOn) {
-      const std::int64_t dr = px[0] - rule->keyR, dg = px[1] - rule->keyG, db = px[2] - rule->keyB;
-      const std::int64_t d2 = dr * dr + dg * dg + db * db;
-      if (d2 < rule->inkRadiusSquared) {
-        const std::uint32_t h = kKeyFadeCurve[d2 * 255 / rule->inkRadiusSquared];
-        k[i] = static_cast<std::uint16_t>(h * k[i] / 255);
-        y[i] = static_cast<std::uint16_t>(h * y[i] / 255);
-        c[i] = static_cast<std::uint16_t>(h * c[i] / 255);
-        m[i] = static_cast<std::uint16_t>(h * m[i] / 255);
-      }
-      w[i] = FadeWhite(*rule, w[i], d2);
+    const std::int64_t dr = px[0] - rule->keyR, dg = px[1] - rule->keyG, db = px[2] - rule->keyB;
+    const std::int64_t d2 = dr * dr + dg * dg + db * db;
+    if (d2 < rule->inkRadiusSquared) {
+      const std::uint32_t h = kKeyFadeCurve[d2 * 255 / rule->inkRadiusSquared];
+      k[i] = static_cast<std::uint16_t>(h * k[i] / 255);
+      y[i] = static_cast<std::uint16_t>(h * y[i] / 255);
+      c[i] = static_cast<std::uint16_t>(h * c[i] / 255);
+      m[i] = static_cast<std::uint16_t>(h * m[i] / 255);
     }
+    w[i] = FadeWhite(*rule, w[i], d2);
     if (whiteFromTable && pureWhite) w[i] = 0;
   }
   return 0;
@@ -86,9 +101,7 @@ std::int32_t ApplyKeyColorRule(KeyColorRule* rule, const InkPlanes& planes, std:
 std::int32_t ClearPureWhite(KeyColorRule* rule, const InkPlanes& planes, std::int32_t rowLength) {
   if (!rule || !PlanesFit(*rule, planes, rowLength)) return kKeyColourBadPureWhite;
   if (!rule->row) return 0;
-  std::uint16_t* w = planes.plane[kPlaneW] + rule->start;
-  for (std::int32_t i = 0; i < rule->width; ++i)
-    if (IsPureWhite(rule->row + 3 * static_cast<std::size_t>(i))) w[i] = 0;
+  PureWhiteVector(rule->row, planes.plane[kPlaneW] + rule->start, rule->width, false);
   return 0;
 }
 

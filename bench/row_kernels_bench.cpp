@@ -1,0 +1,79 @@
+// Pixels per second of the colour stage's row kernels, each vector kernel
+// beside the reference loop it replaced, on a page-wide row (14 inches at
+// 600 dpi) of photo-like values: the ink limit (plain and weighted rule),
+// the pure-white rule (a quarter of the pixels pure white).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "ink_limit_kernels.h"
+#include "pure_white_kernels.h"
+
+namespace {
+
+constexpr int kRowWidth = 8400;
+
+// Smooth values with grain, 0..top.
+std::vector<std::uint16_t> SmoothRow(int top, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<std::uint16_t> row(kRowWidth);
+  for (int x = 0; x < kRowWidth; ++x)
+    row[static_cast<std::size_t>(x)] =
+        static_cast<std::uint16_t>(std::min<int>(top, (x * 7 + static_cast<int>(seed) * 1000) % (top + 1) +
+                                                          static_cast<int>(random() % 64)));
+  return row;
+}
+
+using Limit = void (*)(std::int32_t, float, std::uint16_t*, std::uint16_t*, std::uint16_t*, std::uint16_t*,
+                       std::int32_t);
+
+// 250 % of one full ink, so that dark pixels are limited.
+void RunInkLimit(benchmark::State& state, Limit kernel, float factor) {
+  const std::vector<std::vector<std::uint16_t>> input = {SmoothRow(65280, 2), SmoothRow(65280, 3),
+                                                         SmoothRow(65280, 4), SmoothRow(65280, 5)};
+  auto planes = input;
+  for (auto _ : state) {
+    state.PauseTiming();
+    planes = input;
+    state.ResumeTiming();
+    kernel(250 * 65280 / 100, factor, planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data(),
+           kRowWidth);
+    benchmark::DoNotOptimize(planes[0].data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRowWidth);
+}
+void BM_InkLimitPlainVector(benchmark::State& state) { RunInkLimit(state, engine::LimitInkVector, 1.0f); }
+void BM_InkLimitPlainReference(benchmark::State& state) { RunInkLimit(state, engine::LimitInkReference, 1.0f); }
+void BM_InkLimitWeightedVector(benchmark::State& state) { RunInkLimit(state, engine::LimitInkVector, 2.0f); }
+void BM_InkLimitWeightedReference(benchmark::State& state) { RunInkLimit(state, engine::LimitInkReference, 2.0f); }
+
+using PureWhite = void (*)(const std::uint8_t*, std::uint16_t*, std::int32_t, bool);
+
+void RunPureWhite(benchmark::State& state, PureWhite kernel) {
+  std::mt19937 random(6);
+  std::vector<std::uint8_t> rgb(kRowWidth * 3);
+  for (int x = 0; x < kRowWidth; ++x)
+    for (int ch = 0; ch < 3; ++ch)
+      rgb[static_cast<std::size_t>(x * 3 + ch)] = (x / 64) % 4 == 0 ? 255 : static_cast<std::uint8_t>(random());
+  std::vector<std::uint16_t> white(kRowWidth, 2000);
+  for (auto _ : state) {
+    kernel(rgb.data(), white.data(), kRowWidth, false);
+    benchmark::DoNotOptimize(white.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRowWidth);
+}
+void BM_PureWhiteVector(benchmark::State& state) { RunPureWhite(state, engine::PureWhiteVector); }
+void BM_PureWhiteReference(benchmark::State& state) { RunPureWhite(state, engine::PureWhiteReference); }
+
+BENCHMARK(BM_InkLimitPlainVector);
+BENCHMARK(BM_InkLimitPlainReference);
+BENCHMARK(BM_InkLimitWeightedVector);
+BENCHMARK(BM_InkLimitWeightedReference);
+BENCHMARK(BM_PureWhiteVector);
+BENCHMARK(BM_PureWhiteReference);
+
+}  // namespace
