@@ -10,9 +10,13 @@
 namespace engine {
 namespace {
 
+// A table look-up per sample: vector gathers were no faster than these
+// plain loads on the processors we measured, so the loop stays scalar,
+// unrolled so that the look-ups of several samples overlap.
 void CalibratePlane(const CalibrationCurve& curve, std::uint16_t* plane, std::int32_t count) {
+#pragma GCC unroll 8
   for (std::int32_t i = 0; i < count; ++i)
-    plane[i] = curve[std::min<std::uint16_t>(plane[i], kCurveTop)];
+    plane[i] = curve[std::min<std::uint32_t>(plane[i], kCurveTop)];
 }
 
 [[nodiscard]] std::int32_t CalibratePlanes(const CalibrationTable& table, const InkPlanes& planes, int planeCount,
