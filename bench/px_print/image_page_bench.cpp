@@ -18,8 +18,8 @@
 
 namespace {
 
-std::string MakeImage(int size) {
-  const std::string path = "/tmp/px315-page-bench-" + std::to_string(getpid()) + "-" + std::to_string(size) + ".png";
+std::string MakeImage(int size, const char* suffix = ".png") {
+  const std::string path = "/tmp/px315-page-bench-" + std::to_string(getpid()) + "-" + std::to_string(size) + suffix;
   std::string error;
   pxprint::ImagePage::Open("/nonexistent", {}, {}, &error);  // starts the image library
   // A colour ramp with some texture, so the file is not trivially small.
@@ -41,8 +41,7 @@ double ResidentMegabytes() {
   return kilobytes / 1024.0;
 }
 
-void BM_ImagePage(benchmark::State& state) {
-  const std::string path = MakeImage(static_cast<int>(state.range(0)));
+void RenderPages(benchmark::State& state, const std::string& path) {
   const pxprint::PlatenArea platen{14.0, 16.0, 600, 600};
   std::int64_t pixels = 0;
   double rise = 0;
@@ -65,6 +64,16 @@ void BM_ImagePage(benchmark::State& state) {
   state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(pixels) / 1e6, benchmark::Counter::kIsRate);
   state.counters["rss_rise_MB"] = rise;
 }
+void BM_ImagePage(benchmark::State& state) { RenderPages(state, MakeImage(static_cast<int>(state.range(0)))); }
 BENCHMARK(BM_ImagePage)->Arg(600)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+namespace {
+
+// A binary PPM of 8400 x 8400 pixels, as a raster image processor hands over
+// a page: read in strips, never mapped whole.
+void BM_PpmPage(benchmark::State& state) { RenderPages(state, MakeImage(8400, ".ppm")); }
+BENCHMARK(BM_PpmPage)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/memory_failure.h"
+#include "image/streamed_file_source.h"
 
 namespace pxprint {
 namespace {
@@ -23,7 +24,12 @@ bool StartVips(std::string* error) {
   std::call_once(once, [] {
     started = vips_init("px-print") == 0;
     // Nothing is computed twice: no operation cache to hold images open.
-    if (started) vips_cache_set_max(0);
+    // The page is pulled band by band on one thread: the line caches of
+    // sequential reading are sized for one worker, not one per processor.
+    if (started) {
+      vips_cache_set_max(0);
+      vips_concurrency_set(1);
+    }
   });
   if (!started && error) *error = "the image library cannot start";
   return started;
@@ -52,6 +58,7 @@ std::int32_t BitsPerSample(VipsBandFormat format) {
 }  // namespace
 
 struct ImagePage::Pipeline {
+  std::unique_ptr<StreamedFileSource> stream;  // outlives the image that reads it
   ImageFacts facts;
   Placement placement;
   VImage page;
@@ -69,8 +76,16 @@ std::unique_ptr<ImagePage> ImagePage::Open(const std::string& path, const Platen
   if (!StartVips(error)) return nullptr;
   auto p = std::make_unique<Pipeline>();
   try {
-    VImage in = VImage::new_from_file(
-        path.c_str(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_ERROR));
+    const auto loadOptions = [] {
+      return VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_ERROR);
+    };
+    VImage in;
+    if (LoaderMapsWholeFile(path)) {
+      p->stream = std::make_unique<StreamedFileSource>(path);
+      in = VImage::new_from_source(p->stream->source(), "", loadOptions());
+    } else {
+      in = VImage::new_from_file(path.c_str(), loadOptions());
+    }
     ImageFacts& f = p->facts;
     f.width = in.width();
     f.height = in.height();

@@ -1,6 +1,7 @@
 // Image files as pages: formats, depths, colour types, alpha, embedded
 // profiles, placement and the bands made from them.
 #include "image/image_page.h"
+#include "image/streamed_file_source.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -235,6 +236,60 @@ TEST_F(ImagePageTest, PlacedAtItsResolutionAndCutAtTheEdge) {
   EXPECT_TRUE(cut->placement().cut);
   EXPECT_EQ(cut->width(), 800);
   ExpectNear(PixelAt(*cut, 799, 10), {255, 0, 0}, 1);
+}
+
+// Every band of a page, one after the other.
+std::vector<std::uint8_t> AllBands(ImagePage& page, std::int32_t rows) {
+  std::vector<std::uint8_t> bytes;
+  Band band;
+  while (page.NextBand(rows, band)) bytes.insert(bytes.end(), band.pixels.begin(), band.pixels.end());
+  return bytes;
+}
+
+TEST_F(ImagePageTest, PortablePixmapsAreReadInStripsWithTheSamePixels) {
+  // A textured image, placed unscaled and cut at the platen's edge: the
+  // pixmaps give the page the PNG of the same pixels gives.
+  const VImage xy = VImage::xyz(230, 170);
+  const VImage image = ((xy[0] * 7 + xy[1] * 13) % 256)
+                           .bandjoin(xy[0])
+                           .bandjoin((xy[0] * xy[1]) % 251)
+                           .cast(VIPS_FORMAT_UCHAR)
+                           .copy(VImage::option()
+                                     ->set("interpretation", VIPS_INTERPRETATION_sRGB)
+                                     ->set("xres", 1.0)
+                                     ->set("yres", 1.0));  // no resolution: 72 dpi, as a pixmap
+  const std::string png = Save(image, "texture.png");
+  const PlatenArea platen{4.0, 3.0, 72, 72};
+  const PlacementRequest at{{}, {}, false, 1.0, 0.5};  // 230 pixels from 72 reach past 4 in
+  std::string error;
+  auto reference = ImagePage::Open(png, platen, at, &error);
+  ASSERT_TRUE(reference) << error;
+  EXPECT_FALSE(LoaderMapsWholeFile(png));
+  const std::vector<std::uint8_t> want = AllBands(*reference, 16);
+
+  struct Case {
+    const char* name;
+    bool ascii;
+  } cases[] = {{"binary P6", false}, {"ASCII P3", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string ppm = Save(image, std::string("texture-") + (c.ascii ? "p3" : "p6") + ".ppm",
+                                 VImage::option()->set("ascii", c.ascii));
+    EXPECT_TRUE(LoaderMapsWholeFile(ppm));
+    auto page = ImagePage::Open(ppm, platen, at, &error);
+    ASSERT_TRUE(page) << error;
+    EXPECT_EQ(page->facts().width, 230);
+    EXPECT_EQ(AllBands(*page, 16), want);
+    EXPECT_TRUE(page->error().empty()) << page->error();
+  }
+
+  // A pixmap cut short opens, and its rows fail while the page is rendered.
+  const std::string cut = Save(image, "cut.ppm");
+  std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
+  auto page = ImagePage::Open(cut, platen, at, &error);
+  ASSERT_TRUE(page) << error;
+  AllBands(*page, 16);
+  EXPECT_FALSE(page->error().empty());
 }
 
 TEST_F(ImagePageTest, UnstatedResolutionIsTakenAs72Dpi) {
