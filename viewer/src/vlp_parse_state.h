@@ -28,7 +28,8 @@ struct VlpParseState {
   int compression = 5;
   // One decoded raster row; empty until the first layer start.
   std::vector<std::uint8_t> lineBuffer;
-  // One run-length record's payload, read in one piece (at most 65535 bytes).
+  // One run-length record's payload where it does not lie whole in the
+  // reader's block (at most 65535 bytes).
   std::vector<std::uint8_t> recordBuffer;
   int topOffset = 0;
   // Dot rows, 64-bit: a job of 16-bit feeds cannot overflow them.

@@ -1,6 +1,6 @@
 // CVlpFile: raster rows: order check, raw and run-length decoding into the
-// line buffer, the exact dot counts, and accumulation into the density
-// buffers.
+// line buffer, and the row's exact dot count, added at once into the density
+// buffer its rows go to.
 //
 // Preconditions of the decoders: the line buffer exists (a layer start was
 // read) and is `dibHeader_.width` bytes; every write is checked against
@@ -8,6 +8,8 @@
 // never writes outside the line buffer nor reads past its own record.
 #include <cstring>
 
+#include "raster/row_dots.h"
+#include "raster/run_length_row.h"
 #include "viewer/dot_bits.h"
 #include "viewer/vlp_file.h"
 #include "vlp_parse_state.h"
@@ -40,8 +42,7 @@ int CVlpFile::OnRasterRecord(VlpParseState& s, int plane, std::uint16_t length) 
   const int result = s.compression == 0 ? ReadRawRaster(s, length, left, right, &end)
                                         : ReadRunLengthRaster(s, length, left, &end);
   if (result < 0) return SetRasterErrorText(s, result, plane);
-  CountRowDots(s, plane, left, end);
-  AccumulateRaster(s, plane, left, end);
+  TallyRow(s, plane, left, end);
   ++s.planePosition;
   if (plane == kPlaneM || plane == kPlaneWhite) {
     s.planePosition = 0;
@@ -62,72 +63,48 @@ int CVlpFile::ReadRawRaster(VlpParseState& s, std::uint16_t length, std::size_t 
 
 int CVlpFile::ReadRunLengthRaster(VlpParseState& s, std::uint16_t length, std::size_t leftOffset,
                                   std::size_t* decodedEnd) {
-  // The record's payload in one read (fewer bytes only where the data
-  // ends), then decoded from memory: running out of it is the end of data.
-  s.recordBuffer.resize(length);
-  const std::uint8_t* const in = s.recordBuffer.data();
-  const std::size_t available = s.file->Read(std::span(s.recordBuffer.data(), length));
-  std::uint8_t* const line = s.lineBuffer.data();
-  const std::size_t lineBytes = s.lineBuffer.size();
-  std::size_t pos = leftOffset;
-  std::size_t next = 0;  // payload bytes used
-  while (next < length) {
-    if (next == available) return kVlpRunLengthIncomplete;
-    const std::uint8_t control = in[next++];
-    if (control & 0x80) {
-      const std::size_t count = static_cast<std::size_t>(1 - static_cast<std::int8_t>(control));  // 2..129
-      if (next == length) break;  // a control without its value ends the row
-      if (next == available) return kVlpRepeatIncomplete;
-      const std::uint8_t value = in[next++];
-      if (pos + count > lineBytes) return kVlpRepeatOverflow;
-      std::memset(line + pos, value, count);
-      pos += count;
-    } else {
-      const std::size_t count = static_cast<std::size_t>(control) + 1;  // 1..128
-      if (pos + count > lineBytes) return kVlpLiteralOverflow;
-      // A literal may not run past its own record into the next one.
-      if (count > length - next || count > available - next) return kVlpLiteralIncomplete;
-      std::memcpy(line + pos, in + next, count);
-      next += count;
-      pos += count;
-    }
-  }
-  *decodedEnd = pos;
+  // The record's payload in one piece, borrowed from the reader's block
+  // where it lies whole in it (fewer bytes only where the data ends), then
+  // decoded from memory: running out of it is the end of data.
+  const std::span<const std::uint8_t> payload = s.file->ReadView(length, s.recordBuffer);
+  const RunLengthRow row = DecodeRunLengthRow(payload, length, s.lineBuffer, leftOffset);
+  if (row.code != 0) return row.code;
+  *decodedEnd = row.end;
   return 0;
 }
 
-void CVlpFile::CountRowDots(const VlpParseState& s, int plane, std::size_t begin, std::size_t end) {
-  const std::uint64_t dots = end > begin ? CountDots(s.lineBuffer.data() + begin, end - begin) : 0;
-  if (s.whiteLayer || plane == kPlaneWhite) rowDots_.white[plane] += dots;
-  else rowDots_.color[plane] += dots;
-}
-
-void CVlpFile::AccumulateRaster(const VlpParseState& s, int plane, std::size_t begin, std::size_t end) {
-  if (end <= begin) return;
+std::uint8_t* CVlpFile::DensityRow(const VlpParseState& s, int plane, std::size_t* stride) {
   std::int64_t d = s.rowPosition - s.topOffset;
   if (!s.whiteLayer) d -= s.colorShift;
   d /= 8;  // truncates toward zero
   const std::int64_t height = dibHeader_.height;
-  if (d < 0 || d >= height) return;
+  if (d < 0 || d >= height) return nullptr;
   const std::size_t width = static_cast<std::size_t>(dibHeader_.width);
   const std::size_t row = static_cast<std::size_t>(height - 1 - d);  // the buffers are bottom-up
-  const std::uint8_t* const line = s.lineBuffer.data();
 
   bool toWhite = plane == kPlaneWhite;
   if (!toWhite && s.whiteLayer && s.orderCheck) {
     // A multi-level white layer: only the chosen bit-plane is shown.
-    if (plane != fields_.selectedPlane) return;
+    if (plane != fields_.selectedPlane) return nullptr;
     toWhite = true;
   }
   if (toWhite) {
-    if (whiteDensity_.size() < (row + 1) * width) return;
-    std::uint8_t* dst = whiteDensity_.data() + row * width;
-    for (std::size_t i = begin; i < end; ++i) dst[i] = static_cast<std::uint8_t>(dst[i] + kDotsInByte[line[i]]);
-  } else {
-    std::uint8_t* dst = cmykDensity_.data() + row * width * 4 + static_cast<std::size_t>(plane);
-    for (std::size_t i = begin; i < end; ++i)
-      dst[i * 4] = static_cast<std::uint8_t>(dst[i * 4] + kDotsInByte[line[i]]);
+    if (whiteDensity_.size() < (row + 1) * width) return nullptr;
+    *stride = 1;
+    return whiteDensity_.data() + row * width;
   }
+  *stride = 4;
+  return cmykDensity_.data() + row * width * 4 + static_cast<std::size_t>(plane);
+}
+
+void CVlpFile::TallyRow(const VlpParseState& s, int plane, std::size_t begin, std::size_t end) {
+  if (end <= begin) return;
+  const std::uint8_t* const line = s.lineBuffer.data() + begin;
+  const std::size_t count = end - begin;
+  std::uint64_t& dots = s.whiteLayer || plane == kPlaneWhite ? rowDots_.white[plane] : rowDots_.color[plane];
+  std::size_t stride = 0;
+  std::uint8_t* const density = DensityRow(s, plane, &stride);
+  dots += density ? AddRowDots(line, count, density + begin * stride, stride) : CountDots(line, count);
 }
 
 int CVlpFile::SetRasterErrorText(VlpParseState& s, int code, int plane) {

@@ -8,7 +8,9 @@
 
 namespace viewer {
 namespace {
-constexpr std::size_t kFileBufferBytes = 64 * 1024;
+// Large enough that a file is read in few calls and most records lie whole
+// in one block.
+constexpr std::size_t kFileBufferBytes = 1024 * 1024;
 }
 
 VlpReader::VlpReader(std::span<const std::uint8_t> bytes)
@@ -40,6 +42,17 @@ std::size_t VlpReader::Read(std::span<std::uint8_t> out) {
     done += n;
   }
   return done;
+}
+
+std::span<const std::uint8_t> VlpReader::ReadView(std::size_t count, std::vector<std::uint8_t>& scratch) {
+  if (pos_ == end_) Refill();
+  if (static_cast<std::size_t>(end_ - pos_) >= count) {
+    const std::span<const std::uint8_t> view(pos_, count);
+    pos_ += count;
+    return view;
+  }
+  if (scratch.size() < count) scratch.resize(count);
+  return std::span<const std::uint8_t>(scratch.data(), Read(std::span(scratch.data(), count)));
 }
 
 std::size_t VlpReader::Drop(std::size_t count) {

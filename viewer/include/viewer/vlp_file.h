@@ -196,8 +196,12 @@ class CVlpFile {
                     std::size_t* decodedEnd);
   int ReadRunLengthRaster(VlpParseState& s, std::uint16_t length, std::size_t leftOffset,
                           std::size_t* decodedEnd);
-  void CountRowDots(const VlpParseState& s, int plane, std::size_t begin, std::size_t end);
-  void AccumulateRaster(const VlpParseState& s, int plane, std::size_t begin, std::size_t end);
+  // The row's dots into rowDots_ and, where the preview shows the row, into
+  // its density buffer.
+  void TallyRow(const VlpParseState& s, int plane, std::size_t begin, std::size_t end);
+  // The density row of the row being read, with the distance of its pixels
+  // in bytes, or null when the preview does not show it.
+  std::uint8_t* DensityRow(const VlpParseState& s, int plane, std::size_t* stride);
   int SetRasterErrorText(VlpParseState& s, int code, int plane);
 
   std::string path_;

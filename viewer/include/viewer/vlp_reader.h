@@ -1,7 +1,7 @@
 // A bounded, forward-only byte source for the print-data parser.
 //
-// Reads either bytes held in memory or an open file through a fixed
-// buffer. The end of the data is reported apart from every byte value:
+// Reads either bytes held in memory or an open file in large blocks
+// through a fixed buffer. The end of the data is reported apart from every byte value:
 // ReadByte answers kEndOfData, never a byte, once the data is used up, and
 // every read says how many bytes it delivered. Nothing is ever read past
 // the end of the memory or the buffer.
@@ -39,6 +39,11 @@ class VlpReader {
   std::size_t Read(std::span<std::uint8_t> out);
   // Reads and drops up to `count` bytes; the number dropped.
   std::size_t Drop(std::size_t count);
+  // Reads up to `count` bytes and shows them (fewer only at the end): in
+  // place where they lie whole in the memory or the current block, else
+  // copied into `scratch`, which grows to hold them. The view lasts until
+  // the next read or the next change of `scratch`.
+  std::span<const std::uint8_t> ReadView(std::size_t count, std::vector<std::uint8_t>& scratch);
 
  private:
   bool Refill();
