@@ -20,11 +20,12 @@
 
 #include "driver_common/platen_table.h"
 #include "driver_common/private_devmode.h"
+#include "host/bands_ahead.h"
+#include "host/companion_listener.h"
 #include "host/driver_install.h"
+#include "host/memory_failure.h"
 #include "host/plugin_loader.h"
 #include "host/print_job.h"
-#include "host/companion_listener.h"
-#include "host/memory_failure.h"
 #include "ui_host/document_sheet.h"
 #include "ui_host/stored_devmode.h"
 #include "platform/oem_ui.h"
@@ -678,7 +679,9 @@ int Print(Options& o) {
     if (!companion.startError().empty())
       return Failure(std::string(kMemoryRanOut) + " while starting the job companion's stand-in: the system gave no "
                      "thread for it (" + companion.startError() + "); nothing was printed");
-    report = RunPrintJob(*loaded, o.job, *page, sink, trace);
+    // The next band is read from the image while the plug-in prints one.
+    BandsAhead bands(*page, o.job.bandRows);
+    report = RunPrintJob(*loaded, o.job, bands, sink, trace);
     if (companion.lostMessages() > 0)
       std::fprintf(stderr, "px-print: %.*s while showing a message of the driver\n",
                    static_cast<int>(kMemoryRanOut.size()), kMemoryRanOut.data());

@@ -32,6 +32,9 @@ class BandSource {
   // the page, or when the page cannot be rendered (error() then says why).
   virtual bool NextBand(std::int32_t rows, Band& band) = 0;
   virtual std::string error() const { return {}; }
+  // How many of the latest bands keep their pixels: 1, the band until the
+  // next call; 2, until the call after next.
+  virtual std::int32_t bandsKept() const { return 1; }
 };
 
 }  // namespace pxprint

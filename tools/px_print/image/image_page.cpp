@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/memory_failure.h"
+#include "image/pixmap_rows.h"
 #include "image/streamed_file_source.h"
 
 namespace pxprint {
@@ -62,9 +63,15 @@ struct ImagePage::Pipeline {
   ImageFacts facts;
   Placement placement;
   VImage page;
-  vips::VRegion region{nullptr};
-  std::vector<std::uint8_t> buffer;
+  vips::VRegion region{nullptr};  // made by the thread that renders the bands
+  // An 8-bit binary pixmap printed at its own size: its rows straight from
+  // the file, placed as `page` places them.
+  std::unique_ptr<PixmapRows> pixmap;
+  std::vector<std::uint8_t> pixmapRows;
+  std::vector<std::uint8_t> buffers[2];  // the latest two bands, taken in turn
+  std::vector<std::uint8_t> whiteRow;    // a row of white pixels
   std::int32_t nextRow = 0;
+  int bandsMade = 0;
   std::string error;
 };
 
@@ -126,11 +133,14 @@ std::unique_ptr<ImagePage> ImagePage::Open(const std::string& path, const Platen
                          ->set("vscale", static_cast<double>(at.pixelHeight) / f.height)
                          ->set("kernel", VIPS_KERNEL_LANCZOS3));
     }
+    if (p->stream && at.pixelWidth == f.width && at.pixelHeight == f.height) {
+      p->pixmap = PixmapRows::Open(path);
+      if (p->pixmap && (p->pixmap->width() != f.width || p->pixmap->height() != f.height)) p->pixmap.reset();
+    }
     p->page = in.embed(at.left, at.top, at.pageWidth, at.pageHeight,
                        VImage::option()
                            ->set("extend", VIPS_EXTEND_BACKGROUND)
                            ->set("background", std::vector<double>{255, 255, 255}));
-    p->region = p->page.region();
   } catch (const VError& e) {
     const std::string why = VipsMessage(e);
     if (error)
@@ -147,6 +157,53 @@ std::int32_t ImagePage::width() const { return pipeline_->placement.pageWidth; }
 std::int32_t ImagePage::height() const { return pipeline_->placement.pageHeight; }
 std::string ImagePage::error() const { return pipeline_->error; }
 
+// The band's rows from the pixmap, white where the image does not reach:
+// the image rows straight into the band where they fill whole band rows,
+// else through a strip of image rows.
+bool ImagePage::ReadPixmapRows(Pipeline& p, std::int32_t rows, std::vector<std::uint8_t>& buffer) {
+  const Placement& at = p.placement;
+  const std::size_t rowBytes = BandRowBytes(width());
+  const std::size_t pixelBytes = static_cast<std::size_t>(width()) * 3;
+  const std::int32_t imageWidth = p.pixmap->width();
+  const std::int32_t first = std::max(p.nextRow, at.top);
+  const std::int32_t end = std::min(p.nextRow + rows, at.top + p.pixmap->height());
+  const bool direct = at.left == 0 && imageWidth == width() && rowBytes == pixelBytes;
+  std::string why;
+  if (first < end) {
+    const std::size_t stripBytes = static_cast<std::size_t>(imageWidth) * 3 * static_cast<std::size_t>(end - first);
+    std::uint8_t* strip = buffer.data() + rowBytes * static_cast<std::size_t>(first - p.nextRow);
+    if (!direct) {
+      try {
+        if (p.pixmapRows.size() < stripBytes) p.pixmapRows.resize(stripBytes);
+      } catch (const std::bad_alloc&) {
+        p.error = std::string(kMemoryRanOut) + " while reading the image's rows into a strip of " +
+                  std::to_string(stripBytes) + " bytes (--band-height sets its rows)";
+        return false;
+      }
+      strip = p.pixmapRows.data();
+    }
+    if (!p.pixmap->Read(first - at.top, end - first, std::span(strip, stripBytes), &why)) {
+      p.error = "the image cannot be read to its end: " + why;
+      return false;
+    }
+  }
+  if (direct && first <= p.nextRow && end >= p.nextRow + rows) return true;
+  // Columns of the page the image covers, and where they start in it.
+  const std::int32_t left = std::max(0, at.left);
+  const std::int32_t right = std::min(width(), at.left + imageWidth);
+  for (std::int32_t y = p.nextRow; y < p.nextRow + rows; ++y) {
+    std::uint8_t* target = buffer.data() + rowBytes * static_cast<std::size_t>(y - p.nextRow);
+    if (direct && y >= first && y < end) continue;
+    std::memset(target, 255, pixelBytes);
+    if (y < first || y >= end || left >= right) continue;
+    const std::uint8_t* source = p.pixmapRows.data() + static_cast<std::size_t>(imageWidth) * 3 *
+                                                           static_cast<std::size_t>(y - first) +
+                                 static_cast<std::size_t>(left - at.left) * 3;
+    std::memcpy(target + static_cast<std::size_t>(left) * 3, source, static_cast<std::size_t>(right - left) * 3);
+  }
+  return true;
+}
+
 bool ImagePage::NextBand(std::int32_t rows, Band& band) {
   Pipeline& p = *pipeline_;
   if (!p.error.empty() || p.nextRow >= height() || rows < 1) return false;
@@ -154,34 +211,45 @@ bool ImagePage::NextBand(std::int32_t rows, Band& band) {
   const std::size_t rowBytes = BandRowBytes(width());
   const std::size_t pixelBytes = static_cast<std::size_t>(width()) * 3;
   const std::string rowRange = "rows " + std::to_string(p.nextRow) + ".." + std::to_string(p.nextRow + rows - 1);
+  std::vector<std::uint8_t>& buffer = p.buffers[p.bandsMade % 2];
   try {
-    p.buffer.assign(rowBytes * static_cast<std::size_t>(rows), 0);
+    // The pixels are copied over every row; only the padding is set here.
+    const std::size_t bandBytes = rowBytes * static_cast<std::size_t>(rows);
+    if (buffer.size() < bandBytes) buffer.assign(bandBytes, 0);
+    if (p.whiteRow.size() != pixelBytes) p.whiteRow.assign(pixelBytes, 255);
   } catch (const std::bad_alloc&) {
     p.error = std::string(kMemoryRanOut) + " while reading the image's " + rowRange + " into a band of " +
               std::to_string(rowBytes * static_cast<std::size_t>(rows)) + " bytes (--band-height sets its rows)";
     return false;
   }
-  try {
-    p.region.prepare(0, p.nextRow, width(), rows);
-  } catch (const VError& e) {
-    const std::string why = VipsMessage(e);
-    p.error = SaysMemoryRanOut(why) ? std::string(kMemoryRanOut) + " while reading the image's " + rowRange + " (" +
-                                          why + ")"
-                                    : "the image cannot be read to its end: " + why;
-    return false;
+  if (p.pixmap) {
+    if (!ReadPixmapRows(p, rows, buffer)) return false;
+  } else {
+    try {
+      if (!p.region.get_region()) p.region = p.page.region();
+      p.region.prepare(0, p.nextRow, width(), rows);
+    } catch (const VError& e) {
+      const std::string why = VipsMessage(e);
+      p.error = SaysMemoryRanOut(why) ? std::string(kMemoryRanOut) + " while reading the image's " + rowRange +
+                                            " (" + why + ")"
+                                      : "the image cannot be read to its end: " + why;
+      return false;
+    }
+    for (std::int32_t y = 0; y < rows; ++y)
+      std::memcpy(buffer.data() + rowBytes * static_cast<std::size_t>(y), p.region.addr(0, p.nextRow + y), pixelBytes);
   }
   bool blank = true;
   for (std::int32_t y = 0; y < rows; ++y) {
-    const VipsPel* source = p.region.addr(0, p.nextRow + y);
-    std::uint8_t* target = p.buffer.data() + rowBytes * static_cast<std::size_t>(y);
-    std::memcpy(target, source, pixelBytes);
-    blank = blank && std::all_of(target, target + pixelBytes, [](std::uint8_t v) { return v == 255; });
+    std::uint8_t* target = buffer.data() + rowBytes * static_cast<std::size_t>(y);
+    std::memset(target + pixelBytes, 0, rowBytes - pixelBytes);
+    blank = blank && std::memcmp(target, p.whiteRow.data(), pixelBytes) == 0;
   }
   band.firstRow = p.nextRow;
   band.rows = rows;
   band.blank = blank;
-  band.pixels = p.buffer;
+  band.pixels = std::span(buffer.data(), rowBytes * static_cast<std::size_t>(rows));
   p.nextRow += rows;
+  ++p.bandsMade;
   return true;
 }
 

@@ -4,12 +4,15 @@
 // resampled to the device resolution with a Lanczos kernel and placed on
 // the platen-sized page, which is white elsewhere. Bands are rendered as
 // they are asked for, top to bottom, from a streaming pipeline: the memory
-// it takes does not grow with the image's size.
+// it takes does not grow with the image's size. An 8-bit binary pixmap
+// printed at its own size is read straight from the file, a strip of rows
+// per band (pixmap_rows.h).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/band_source.h"
 #include "image/placement.h"
@@ -44,13 +47,17 @@ class ImagePage final : public BandSource {
 
   std::int32_t width() const override;
   std::int32_t height() const override;
+  // Bands are rendered on the thread of the first call; every later call
+  // comes from that thread too.
   bool NextBand(std::int32_t rows, Band& band) override;
   std::string error() const override;
+  std::int32_t bandsKept() const override { return 2; }
 
   struct Pipeline;
 
  private:
   explicit ImagePage(std::unique_ptr<Pipeline> pipeline);
+  bool ReadPixmapRows(Pipeline& p, std::int32_t rows, std::vector<std::uint8_t>& buffer);
   std::unique_ptr<Pipeline> pipeline_;
 };
 

@@ -1,6 +1,7 @@
 // Image files as pages: formats, depths, colour types, alpha, embedded
 // profiles, placement and the bands made from them.
 #include "image/image_page.h"
+#include "image/pixmap_rows.h"
 #include "image/streamed_file_source.h"
 
 #include <gtest/gtest.h>
@@ -267,29 +268,89 @@ TEST_F(ImagePageTest, PortablePixmapsAreReadInStripsWithTheSamePixels) {
   EXPECT_FALSE(LoaderMapsWholeFile(png));
   const std::vector<std::uint8_t> want = AllBands(*reference, 16);
 
+  // The page of the image on a platen of its own size at its own origin,
+  // where whole rows of the pixmap are whole rows of the band.
+  const PlatenArea ownSize{230 / 72.0, 170 / 72.0, 72, 72};
+  const PlacementRequest origin{{}, {}, false, 0.0, 0.0};
+  auto whole = ImagePage::Open(png, ownSize, origin, &error);
+  ASSERT_TRUE(whole) << error;
+  const std::vector<std::uint8_t> wantWhole = AllBands(*whole, 16);
+  // Scaled: through the image library.
+  const PlacementRequest scaled{1.5, {}, false, 0.0, 0.0};
+  auto resized = ImagePage::Open(png, platen, scaled, &error);
+  ASSERT_TRUE(resized) << error;
+  const std::vector<std::uint8_t> wantScaled = AllBands(*resized, 16);
+
   struct Case {
     const char* name;
     bool ascii;
-  } cases[] = {{"binary P6", false}, {"ASCII P3", true}};
+    const PlatenArea& platen;
+    const PlacementRequest& at;
+    const std::vector<std::uint8_t>& want;
+  } cases[] = {
+      {"binary P6, cut at the platen's edge", false, platen, at, want},
+      {"binary P6, the whole page", false, ownSize, origin, wantWhole},
+      {"binary P6, scaled", false, platen, scaled, wantScaled},
+      {"ASCII P3, cut at the platen's edge", true, platen, at, want},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string ppm = Save(image, std::string("texture-") + (c.ascii ? "p3" : "p6") + ".ppm",
                                  VImage::option()->set("ascii", c.ascii));
     EXPECT_TRUE(LoaderMapsWholeFile(ppm));
-    auto page = ImagePage::Open(ppm, platen, at, &error);
+    auto page = ImagePage::Open(ppm, c.platen, c.at, &error);
     ASSERT_TRUE(page) << error;
     EXPECT_EQ(page->facts().width, 230);
-    EXPECT_EQ(AllBands(*page, 16), want);
+    EXPECT_EQ(AllBands(*page, 16), c.want);
     EXPECT_TRUE(page->error().empty()) << page->error();
   }
 
   // A pixmap cut short opens, and its rows fail while the page is rendered.
-  const std::string cut = Save(image, "cut.ppm");
-  std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
-  auto page = ImagePage::Open(cut, platen, at, &error);
-  ASSERT_TRUE(page) << error;
-  AllBands(*page, 16);
-  EXPECT_FALSE(page->error().empty());
+  for (const PlacementRequest& where : {at, scaled}) {
+    const std::string cut = Save(image, "cut.ppm");
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
+    auto page = ImagePage::Open(cut, platen, where, &error);
+    ASSERT_TRUE(page) << error;
+    AllBands(*page, 16);
+    EXPECT_FALSE(page->error().empty());
+  }
+}
+
+TEST(PixmapHeaderTest, OnlyBinaryEightBitPixmapsWithSaneSizes) {
+  const auto parse = [](const std::string& text) {
+    return ParsePixmapHeader(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  };
+  struct Case {
+    const char* text;
+    std::int32_t width, height;  // 0: refused
+    std::size_t dataOffset;
+  } cases[] = {
+      {"P6\n3 2\n255\nrgb", 3, 2, 11},
+      {"P6 3 2 255 rgb", 3, 2, 11},
+      {"P6\n# made by a RIP\n8400 9600\n# 8-bit\n255\n", 8400, 9600, 41},
+      {"P6\n3 2\n255", 0, 0, 0},           // no blank after the maximum
+      {"P6\n3 2\n65535\n", 0, 0, 0},      // 16-bit samples
+      {"P6\n3 2\n1\n", 0, 0, 0},
+      {"P3\n3 2\n255\n", 0, 0, 0},        // ASCII samples
+      {"P60 3 2 255\n", 0, 0, 0},
+      {"P6\n0 2\n255\n", 0, 0, 0},
+      {"P6\n1000001 2\n255\n", 0, 0, 0},  // more than a million pixels wide
+      {"P6\n99999999999999999999 2\n255\n", 0, 0, 0},
+      {"P6\n3", 0, 0, 0},
+      {"P6\n3 x\n255\n", 0, 0, 0},
+      {"", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto header = parse(c.text);
+    ASSERT_EQ(header.has_value(), c.width > 0);
+    if (!header) continue;
+    EXPECT_EQ(header->width, c.width);
+    EXPECT_EQ(header->height, c.height);
+    EXPECT_EQ(header->dataOffset, c.dataOffset);
+  }
+  // A header whose comments run past the longest header read is refused.
+  EXPECT_FALSE(parse("P6\n#" + std::string(kMaxPixmapHeaderBytes, 'x') + "\n3 2\n255\n"));
 }
 
 TEST_F(ImagePageTest, UnstatedResolutionIsTakenAs72Dpi) {
