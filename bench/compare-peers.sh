@@ -16,7 +16,9 @@ Makes a synthetic 14 x 16 inch page at 600 dpi as a PPM image and as a PDF,
 prints the PPM with px-print (through the driver's rendering plug-in, on a
 white under-base, fitted to the platen) and renders the PDF with
 Ghostscript's tiffscaled4 device at 600 dpi, each N times (default 3), and
-prints the best time and the peak memory of each and the ratio.
+prints the best time and the peak memory of each and the ratio; then how
+fast the checker's parser reads the print data px-print wrote
+(viewer_parse_bench, when it was built).
 
   --runs N   runs of each program, 1 to 20
   --bin DIR  the folder of px-print (default: build/release/bin)
@@ -133,3 +135,14 @@ echo "page: 8400 x 9600 pixels (14 x 16 in at 600 dpi), best of $runs runs; load
 printf "px-print (driver, white under-base): %6.2f s  peak %4d MB\n" "$px_s" $((px_kb / 1024))
 printf "gs tiffscaled4 (CMYK, 1 bit):        %6.2f s  peak %4d MB\n" "$gs_s" $((gs_kb / 1024))
 awk -v a="$gs_s" -v b="$px_s" 'BEGIN { if (b > 0) printf "ratio: px-print is %.2f times as fast\n", a / b }'
+
+# The checker on the page's print data, read from the file as px-vlp-check
+# reads it.
+if [[ -x "$bin/viewer_parse_bench" ]]; then
+  rate=$(PX315_BENCH_JOB="$work/page.vlp" "$bin/viewer_parse_bench" --benchmark_filter=ParseJobFile \
+           --benchmark_repetitions="$runs" --benchmark_format=csv 2>/dev/null |
+         awk -F, '$1 ~ /ParseJobFile/ && $1 !~ /_(mean|median|stddev|cv)/ && $6 > best { best = $6 } END { if (best > 0) printf "%.2f", best / 1e9 }')
+  printf "checker (parser, %d MB of print data):   %s GB/s\n" $(($(stat -c %s "$work/page.vlp") / 1000000)) "${rate:-?}"
+else
+  echo "checker: no viewer_parse_bench in $bin (benchmarks not built)"
+fi

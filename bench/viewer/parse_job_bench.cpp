@@ -1,10 +1,15 @@
 // Speed of the print-data parser on a full page: a white layer and a colour
-// layer of 128-nozzle passes over a 14 x 16 inch platen at 600 dpi.
+// layer of 128-nozzle passes over a 14 x 16 inch platen at 600 dpi; and on
+// a job file named by PX315_BENCH_JOB (a page the engine printed), read as
+// the checker reads a file.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 
+#include "platform/file_handle.h"
 #include "viewer/vlp_file.h"
 #include "vlp_builder.h"
 
@@ -61,5 +66,31 @@ void ParseJob(benchmark::State& state) {
   state.counters["job_MB"] = static_cast<double>(job.size()) / 1e6;
 }
 BENCHMARK(ParseJob)->Arg(0)->Arg(1)->ArgName("runLength")->Unit(benchmark::kMillisecond);
+
+void ParseJobFile(benchmark::State& state) {
+  const char* path = std::getenv("PX315_BENCH_JOB");
+  if (!path || !*path) {
+    state.SkipWithError("PX315_BENCH_JOB names no job file");
+    return;
+  }
+  std::error_code error;
+  const auto bytes = std::filesystem::file_size(path, error);
+  if (error) {
+    state.SkipWithError("PX315_BENCH_JOB names no readable file");
+    return;
+  }
+  for (auto _ : state) {
+    platform::FileHandle handle(path, platform::FileHandle::Mode::ReadExisting);
+    viewer::CVlpFile file(path);
+    viewer::VlpReader reader(handle);
+    std::string text;
+    const int code = file.ParseJob(reader, nullptr, &text, 0);
+    if (code != 0) state.SkipWithError(text.c_str());
+    benchmark::DoNotOptimize(file.cmykDensity().data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.counters["job_MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(ParseJobFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
