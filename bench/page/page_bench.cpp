@@ -5,11 +5,15 @@
 // megapixels per second and the engine's peak memory: every allocation
 // through operator new between the open and the close is counted. The CPU
 // time is the calling thread's; the real time is the figure to read.
+// cpu_ms is the whole process's processor time per page (every engine
+// thread), and wait_share the part of the threads' wall time they spent
+// without work: 1 - cpu / (threads x real time).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <string>
 #include <vector>
@@ -86,6 +90,19 @@ const std::vector<std::uint8_t>& Page() {
   return page;
 }
 
+// The processor time of every thread of the process, in seconds.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double RealSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 std::int32_t DiscardOutput(const std::uint8_t*, std::int32_t, intptr_t user, std::int32_t, std::int32_t, std::int32_t) {
   *reinterpret_cast<std::int64_t*>(user) += 1;
   return 0;
@@ -100,7 +117,9 @@ void PrintPage(benchmark::State& state, bool white) {
   if (white) engine::testing::SetWhite(settings, 2);
   const std::size_t stride = engine::testing::BandStride(kWidth);
   std::int64_t calls = 0;
+  double cpu = 0, real = 0;
   for (auto _ : state) {
+    const double cpuStart = ProcessCpuSeconds(), realStart = RealSeconds();
     gLive = 0;
     gPeak = 0;
     gCounting = true;
@@ -120,10 +139,15 @@ void PrintPage(benchmark::State& state, bool white) {
     if (VLEndPage2(h) != 0) state.SkipWithError("page end failed");
     CloseVLImgProcessParam2(h);
     gCounting = false;
+    cpu += ProcessCpuSeconds() - cpuStart;
+    real += RealSeconds() - realStart;
   }
   const double pixels = double{kWidth} * kHeight;
   state.counters["Mpx/s"] = benchmark::Counter(pixels * state.iterations() / 1e6, benchmark::Counter::kIsRate);
   state.counters["peak_MB"] = static_cast<double>(gPeak.load()) / 1e6;
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["cpu_ms"] = iterations > 0 ? cpu * 1e3 / iterations : 0;
+  state.counters["wait_share"] = real > 0 ? 1 - cpu / (static_cast<double>(state.range(0)) * real) : 0;
 }
 
 void BM_PageColourOnly(benchmark::State& state) { PrintPage(state, false); }

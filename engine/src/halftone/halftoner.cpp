@@ -45,7 +45,7 @@ std::int32_t CheckRows(const Halftoner& halftoner, const PlaneRow* input, const 
 // Plane `plane` of the diffuser through lines 0 .. count - 1: a line marked
 // for a reset restarts the plane, any other line that is not blank is
 // diffused with its drawn start.
-void DiffusePlaneThroughRows(const Halftoner& halftoner, ErrorDiffuser& diffuser, std::int32_t plane,
+void DiffusePlaneThroughRows(Halftoner& halftoner, ErrorDiffuser& diffuser, std::int32_t plane,
                              std::span<const PlaneRow* const> inputs, std::span<PlaneRow* const> outputs,
                              std::span<const bool> resets, std::int32_t count) {
   for (std::int32_t j = 0; j < count; ++j) {
@@ -62,8 +62,10 @@ void DiffusePlaneThroughRows(const Halftoner& halftoner, ErrorDiffuser& diffuser
       DiffuseOneBitPlane(diffuser, plane, input, output, width, start);
     else if (halftoner.options.white == WhiteHalftone::kHighlight)
       DiffuseWhiteHighlightFrom(diffuser, input, output, width, start);
-    else
+    else {
+      const PhaseTally tally(halftoner.draws[line].phases);
       DiffuseWhiteMultiLevelFrom(diffuser, input, output, width, start);
+    }
   }
 }
 
@@ -145,6 +147,7 @@ std::int32_t HalftoneRows(Halftoner* halftoner, std::span<const PlaneRow* const>
                           std::span<PlaneRow* const> outputs, std::int32_t firstRowIndex, WorkerPool* pool,
                           std::int32_t* done) {
   *done = 0;
+  if (halftoner) halftoner->drawnLines = 0;
   const auto lines = static_cast<std::int32_t>(std::min(inputs.size(), outputs.size()));
   auto* diffuser = halftoner ? std::get_if<std::unique_ptr<ErrorDiffuser>>(&halftoner->part) : nullptr;
   if (!diffuser || !*diffuser || !pool) {
@@ -164,9 +167,11 @@ std::int32_t HalftoneRows(Halftoner* halftoner, std::span<const PlaneRow* const>
   std::array<bool, 256> resetStore{};
   if (static_cast<std::size_t>(lines) > resetStore.size()) return kHalftoneRowsDoNotFit;
   halftoner->starts.resize(static_cast<std::size_t>(lines));
+  halftoner->draws.assign(static_cast<std::size_t>(lines), {});
   const std::int32_t planes = (*diffuser)->planeCount;
   for (; count < lines; ++count) {
     const auto line = static_cast<std::size_t>(count);
+    halftoner->draws[line].randomBefore = DiffusionRandomState();
     if (failure = CheckRows(*halftoner, inputs[line], outputs[line]); failure < 0) break;
     if (inputs[line]->blank()) {
       outputs[line]->setBlank(true);
@@ -184,8 +189,17 @@ std::int32_t HalftoneRows(Halftoner* halftoner, std::span<const PlaneRow* const>
   RunTasks(pool, planes, [&](std::int32_t plane, std::int32_t) {
     DiffusePlaneThroughRows(*halftoner, **diffuser, plane, inputs, outputs, resets, count);
   });
+  halftoner->drawnLines = count;
   *done = count;
   return failure;
+}
+
+void DropHalftonedRows(Halftoner* halftoner, std::int32_t kept) {
+  if (!halftoner || kept < 0 || kept >= halftoner->drawnLines) return;
+  for (std::int32_t j = kept; j < halftoner->drawnLines; ++j)
+    ReturnPhases(halftoner->draws[static_cast<std::size_t>(j)].phases);
+  SetDiffusionRandomState(halftoner->draws[static_cast<std::size_t>(kept)].randomBefore);
+  halftoner->drawnLines = kept;
 }
 
 std::int32_t ResetHalftoner(Halftoner* halftoner) {

@@ -22,6 +22,7 @@
 #include "error_diffusion.h"
 #include "job_layers.h"
 #include "plane_buffer.h"
+#include "white_phase_counters.h"
 #include "worker_pool.h"
 
 namespace engine {
@@ -54,6 +55,14 @@ struct Halftoner {
   bool resetDone = true;
   // HalftoneRows' random starts, one line of planes per row.
   std::vector<std::array<std::int32_t, kMaxDiffusionPlanes>> starts;
+  // Per line of HalftoneRows: the caller's generator before the line's
+  // starts were drawn, and the phase steps its five-level white took.
+  struct LineDraw {
+    std::uint32_t randomBefore = 0;
+    PhaseSteps phases{};
+  };
+  std::vector<LineDraw> draws;
+  std::int32_t drawnLines = 0;  // lines of the last HalftoneRows
 };
 
 // The halftoner of a session: ordered dither (jobs without white only), or
@@ -81,6 +90,14 @@ struct Halftoner {
 [[nodiscard]] std::int32_t HalftoneRows(Halftoner* halftoner, std::span<const PlaneRow* const> inputs,
                                         std::span<PlaneRow* const> outputs, std::int32_t firstRowIndex,
                                         WorkerPool* pool, std::int32_t* done);
+
+// Drops lines `kept` .. of the last HalftoneRows, whose rows will not be
+// used (a later step failed): the calling thread's generator goes back to
+// where it stood before line `kept` drew its starts, and the phase steps of
+// the dropped lines are given back, so the engine is left as halftoning the
+// lines before `kept` one by one would leave it. Call it on the thread that
+// ran HalftoneRows, before anything else draws.
+void DropHalftonedRows(Halftoner* halftoner, std::int32_t kept);
 
 // Restarts the error diffusion unless it is already in its start state.
 // 0, or kHalftoneBadReset without a halftoner.

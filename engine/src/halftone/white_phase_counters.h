@@ -2,6 +2,7 @@
 // white bit-planes the next partial level starts on.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace engine {
@@ -21,5 +22,26 @@ std::uint32_t ReservePhases(PhaseCounter counter, std::uint32_t steps);
 
 // Every step a counter has taken (its phase is this mod 4), for tests.
 std::uint32_t PhaseCounterSteps(PhaseCounter counter);
+
+// Steps taken per counter, in PhaseCounter order.
+using PhaseSteps = std::array<std::uint32_t, 6>;
+
+// While a tally lives, the steps its thread reserves are added to `steps`
+// too, so that work done ahead and then dropped can give them back. Tallies
+// on one thread nest: the innermost counts.
+class PhaseTally {
+ public:
+  explicit PhaseTally(PhaseSteps& steps);
+  ~PhaseTally();
+  PhaseTally(const PhaseTally&) = delete;
+  PhaseTally& operator=(const PhaseTally&) = delete;
+
+ private:
+  PhaseSteps* outer_;
+};
+
+// Takes back steps reserved before: the counters go on as if they had
+// never been taken.
+void ReturnPhases(const PhaseSteps& steps);
 
 }  // namespace engine

@@ -244,6 +244,10 @@ std::int32_t ProcessLineRows(LineContext* c, std::span<const std::uint8_t* const
   return code < 0 ? code : failure;
 }
 
+void DropChunkRows(LineContext* c, std::int32_t kept) {
+  if (c) DropHalftonedRows(c->halftoner.get(), kept);
+}
+
 std::int32_t StartDrain(LineContext* c, bool* done) {
   if (!c) return kLineBadDrainStart;
   c->drainCount = (c->windowRows - 1) / 2;

@@ -100,6 +100,11 @@ std::unique_ptr<LineContext> CreateLineContext(const ImgProcessSettings& setting
 [[nodiscard]] std::int32_t ProcessLineRows(LineContext* context, std::span<const std::uint8_t* const> rows,
                                            std::int32_t firstPageRow, WorkerPool* pool, std::int32_t* ready);
 
+// The chunk rows from `kept` on will not be used (the session failed on
+// the row before them): the halftoning they drew and stepped is taken back
+// (DropHalftonedRows). On the caller's thread, right after ProcessLineRows.
+void DropChunkRows(LineContext* context, std::int32_t kept);
+
 // Page end: the rows still in the window come out one per drain step.
 // `done` is set when no row is left; `ready` when the step halftoned a row
 // into the output row (a page shorter than the choke radius has steps that

@@ -83,7 +83,11 @@ void CreateSessionWriters(ImgProcessSession& s, intptr_t user, PrintDataWriteFn 
     const std::int32_t code = ProcessLineRows(s.lineContext.get(), std::span(rows.data(), static_cast<std::size_t>(count)),
                                               pageRow, s.workers.get(), &ready);
     for (std::int32_t j = 0; j < ready; ++j)
-      if (const std::int32_t pushed = PushRow(s, ChunkRow(s.lineContext.get(), j)); pushed < 0) return pushed;
+      if (const std::int32_t pushed = PushRow(s, ChunkRow(s.lineContext.get(), j)); pushed < 0) {
+        // One row at a time the engine would have stopped after this row.
+        DropChunkRows(s.lineContext.get(), j + 1);
+        return pushed;
+      }
     if (code < 0) return code;
   }
   return 0;

@@ -273,6 +273,83 @@ TEST_P(PrintImageTest, SameJobWithOneAndSeveralThreads) {
   }
 }
 
+// A job whose output fails part-way through the page, then a whole job on
+// the same thread: with any thread count the failed job makes the calls one
+// thread makes, and the next job is the same bytes, so the failure left the
+// thread's generator and the five-level white's phase counters where one
+// thread leaves them (rows halftoned ahead of the failing one are taken back).
+class FailedJobTest : public platform::testing::PlatformTest {
+ protected:
+  FailedJobTest() { platform::OverrideModuleFolder("K315ImgPrcs.dll", PX_DATA_SET_FOLDER); }
+
+  static constexpr std::size_t kNoFailure = ~std::size_t{0};
+  struct Sequence {
+    std::vector<engine::testing::CallbackCall> failedCalls;
+    std::vector<std::uint8_t> nextJob;
+  };
+
+  // On a fresh engine thread: the job failing at output call `failAt`, then
+  // the same job whole.
+  Sequence printBoth(const Configuration& configuration, std::size_t failAt) {
+    std::string error;
+    const auto image = engine::testing::ReadRgbImage(std::string(PX_SAMPLE_IMAGES) + "astronaut.png", &error);
+    EXPECT_TRUE(image) << error;
+    if (!image) return {};
+    ImgProcessJob job = engine::testing::DefaultJob();
+    ImgProcessSettings settings = engine::testing::DefaultSettings();
+    configuration.apply(job, settings);
+    Sequence sequence;
+    std::vector<std::uint8_t> unused = PrintAsFreshEngine([&] {
+      SpoolCapture failing;
+      failing.failWhen([failAt](std::size_t call, const engine::testing::CallbackCall&) { return call == failAt; });
+      const auto failed = PrintRgbPage(*image, job, settings, 48, failing);
+      if (failAt != kNoFailure) {
+        EXPECT_LT(failed.band, 0) << "the output fails inside a band";
+      }
+      sequence.failedCalls = failing.calls();
+      SpoolCapture whole;
+      whole.setKeepCallData(false);
+      EXPECT_TRUE(PrintRgbPage(*image, job, settings, 48, whole).ok());
+      return whole.job();
+    });
+    sequence.nextJob = std::move(unused);
+    return sequence;
+  }
+};
+
+TEST_F(FailedJobTest, NextJobOnTheThreadIsAsWithOneThread) {
+  clock().SetUnixSeconds(1700000000);
+  for (const Configuration& configuration : kConfigurations) {
+    const std::string name = configuration.name;
+    if (name != "white_multi_level" && name != "white_with_highlight" && name != "colour_only") continue;
+    // The calls of a whole job, to fail an eighth and a fifth of the way, in
+    // the bands (the page end makes the last ones).
+    std::size_t calls = 0;
+    {
+      EngineThreads threads(1);
+      calls = printBoth(configuration, kNoFailure).failedCalls.size();
+    }
+    for (const std::size_t failAt : {calls / 8, calls / 5}) {
+      Sequence single;
+      {
+        EngineThreads threads(1);
+        single = printBoth(configuration, failAt);
+      }
+      ASSERT_FALSE(single.nextJob.empty());
+      for (const int count : {2, 8}) {
+        EngineThreads threads(count);
+        const Sequence several = printBoth(configuration, failAt);
+        ASSERT_EQ(several.failedCalls.size(), single.failedCalls.size()) << name << " " << count << " threads";
+        for (std::size_t i = 0; i < single.failedCalls.size(); ++i)
+          EXPECT_TRUE(several.failedCalls[i].data == single.failedCalls[i].data &&
+                      several.failedCalls[i].stream == single.failedCalls[i].stream)
+              << name << " " << count << " threads, call " << i;
+        EXPECT_TRUE(several.nextJob == single.nextJob) << name << " failing at " << failAt << ", " << count << " threads";
+      }
+    }
+  }
+}
+
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
   for (const char* image : {"astronaut", "chelsea", "coffee"})
