@@ -155,11 +155,13 @@ TEST(HalftonerTest, DitherUsesTheRowIndexAndIgnoresBlankLines) {
 namespace engine {
 namespace {
 
-// HalftoneRows with a pool against HalftoneRow line by line (the reference):
-// random lines with runs of blank lines in every white layout, on lines
-// narrower than the halftoner too; the same bytes, blank marks, generator
-// state and reset flag, and a line that does not fit stops the lines there.
-TEST(HalftonerTest, RowsSideBySideMatchRowByRow) {
+// Lines prepared on this thread and their chains run side by side on a pool
+// against HalftoneRow line by line (the reference): random lines with runs
+// of blank lines in every white layout, on lines narrower than the
+// halftoner too; the same bytes, generator state, phase steps and reset flag.
+// Lines taken back last to first leave the generator and the phase
+// counters where they stood before them.
+TEST(HalftonerTest, PreparedLinesSideBySideMatchRowByRow) {
   struct Layout {
     int white, multiLevel, highlight;
   };
@@ -168,6 +170,11 @@ TEST(HalftonerTest, RowsSideBySideMatchRowByRow) {
   WorkerPool pool(3);
   std::uint32_t random = 12345;
   auto next = [&random] { return random = random * 1103515245u + 12345u; };
+  auto steps = [] {
+    std::array<std::uint32_t, 6> now{};
+    for (int c = 0; c < 6; ++c) now[static_cast<std::size_t>(c)] = PhaseCounterSteps(static_cast<PhaseCounter>(c));
+    return now;
+  };
   for (const Layout& layout : layouts) {
     auto input = CreatePlaneBuffer(kLines, kWidth, 5, true);
     for (int j = 0; j < kLines; ++j) {
@@ -189,42 +196,67 @@ TEST(HalftonerTest, RowsSideBySideMatchRowByRow) {
 
     // The five-level white steps process-wide counters: both runs start at
     // the same phases.
-    std::uint32_t phases[6];
-    for (int c = 0; c < 6; ++c) phases[c] = PhaseCounterSteps(static_cast<PhaseCounter>(c));
+    const auto phases = steps();
     const std::uint32_t state = DiffusionRandomState();
     for (int j = 0; j < kLines; ++j) ASSERT_EQ(HalftoneRow(reference.get(), &input->row(j), &expected->row(j), j), 0);
     const std::uint32_t stateAfter = DiffusionRandomState();
+    const auto phasesAfter = steps();
     for (int c = 0; c < 6; ++c) {
       const auto counter = static_cast<PhaseCounter>(c);
-      (void)ReservePhases(counter, (phases[c] - PhaseCounterSteps(counter)) & 3u);
+      (void)ReservePhases(counter, (phases[static_cast<std::size_t>(c)] - PhaseCounterSteps(counter)) & 3u);
     }
     SetDiffusionRandomState(state);
+    const auto phasesBefore = steps();
 
-    std::vector<const PlaneRow*> inputs;
-    std::vector<PlaneRow*> outputs;
-    for (int j = 0; j < kLines; ++j) inputs.push_back(&input->row(j)), outputs.push_back(&actual->row(j));
-    std::int32_t done = 0;
-    ASSERT_EQ(HalftoneRows(sideBySide.get(), inputs, outputs, 0, &pool, &done), 0);
-    EXPECT_EQ(done, kLines);
+    std::vector<PreparedLine> lines(kLines);
+    for (int j = 0; j < kLines; ++j)
+      ASSERT_EQ(PrepareLine(sideBySide.get(), input->row(j), input->row(j).blank(), actual->row(j), j,
+                            &lines[static_cast<std::size_t>(j)]),
+                0);
     EXPECT_EQ(DiffusionRandomState(), stateAfter);
+    const std::int32_t chains = HalftoneChains(sideBySide.get());
+    EXPECT_EQ(chains, layout.white ? 5 : 4);
+    RunTasks(&pool, chains, [&](std::int32_t chain, std::int32_t) {
+      for (int j = 0; j < kLines; ++j)
+        EXPECT_EQ(HalftoneChain(sideBySide.get(), chain, input->row(j), actual->row(j), lines[static_cast<std::size_t>(j)]),
+                  0);
+    });
+    for (int c = 0; c < 6; ++c)
+      EXPECT_EQ(steps()[static_cast<std::size_t>(c)] - phasesBefore[static_cast<std::size_t>(c)],
+                phasesAfter[static_cast<std::size_t>(c)] - phases[static_cast<std::size_t>(c)])
+          << "counter " << c;
     EXPECT_EQ(sideBySide->resetDone, reference->resetDone);
     for (int j = 0; j < kLines; ++j) {
-      EXPECT_EQ(actual->row(j).blank(), expected->row(j).blank()) << j;
       if (expected->row(j).blank()) continue;
       for (int p = 0; p < planes; ++p) EXPECT_EQ(Bytes(actual->row(j), p), Bytes(expected->row(j), p)) << j << " " << p;
     }
+
+    // Lines 11 .. taken back: the generator and the counters as after
+    // halftoning lines 0 .. 10 alone, row by row from the same start.
+    for (int j = kLines - 1; j >= 11; --j) TakeBackLine(lines[static_cast<std::size_t>(j)]);
+    const std::uint32_t stateTakenBack = DiffusionRandomState();
+    const auto phasesTakenBack = steps();
+    PhaseSteps back{};
+    for (std::size_t c = 0; c < back.size(); ++c) back[c] = phasesTakenBack[c] - phasesBefore[c];
+    ReturnPhases(back);
+    SetDiffusionRandomState(state);
+    auto eleven = Make(1, layout.white, layout.multiLevel, layout.highlight);
+    for (int j = 0; j < 11; ++j) ASSERT_EQ(HalftoneRow(eleven.get(), &input->row(j), &expected->row(j), j), 0);
+    EXPECT_EQ(stateTakenBack, DiffusionRandomState());
+    EXPECT_EQ(phasesTakenBack, steps());
   }
 
-  // A line that does not fit: the lines before it are halftoned.
+  // A line that does not fit fails its preparation and draws nothing.
   auto halftoner = Make(1, 1, 0, 0);
-  auto input = CreatePlaneBuffer(3, kWidth, 5, true);
   auto fourPlanes = CreatePlaneBuffer(1, kWidth, 4, true);
-  auto output = CreatePlaneBuffer(3, kBytes, 5, false);
-  const PlaneRow* inputs[3] = {&input->row(0), &fourPlanes->row(0), &input->row(2)};
-  PlaneRow* outputs[3] = {&output->row(0), &output->row(1), &output->row(2)};
-  std::int32_t done = -1;
-  EXPECT_EQ(HalftoneRows(halftoner.get(), inputs, outputs, 0, &pool, &done), kHalftoneRowsDoNotFit);
-  EXPECT_EQ(done, 1);
+  auto narrow = CreatePlaneBuffer(1, kWidth, 5, false);
+  auto output = CreatePlaneBuffer(1, kBytes, 5, false);
+  const std::uint32_t state = DiffusionRandomState();
+  PreparedLine line;
+  EXPECT_EQ(PrepareLine(halftoner.get(), fourPlanes->row(0), false, output->row(0), 0, &line), kHalftoneRowsDoNotFit);
+  EXPECT_EQ(line.code, kHalftoneRowsDoNotFit);
+  EXPECT_EQ(PrepareLine(halftoner.get(), narrow->row(0), false, output->row(0), 0, &line), kHalftoneNoWideInput);
+  EXPECT_EQ(DiffusionRandomState(), state);
 }
 
 }  // namespace

@@ -34,39 +34,9 @@ void Diffuse(Halftoner& halftoner, ErrorDiffuser& diffuser, const PlaneRow& inpu
   halftoner.resetDone = false;
 }
 
-// HalftoneRow's checks of one line: 0, or its code for the line.
-std::int32_t CheckRows(const Halftoner& halftoner, const PlaneRow* input, const PlaneRow* output) {
-  if (!input || !input->wide()) return kHalftoneNoWideInput;
-  if (!output) return kHalftoneRowsDoNotFit;
-  if (!input->blank() && !RowsFit(halftoner, *input, *output)) return kHalftoneRowsDoNotFit;
-  return 0;
-}
-
-// Plane `plane` of the diffuser through lines 0 .. count - 1: a line marked
-// for a reset restarts the plane, any other line that is not blank is
-// diffused with its drawn start.
-void DiffusePlaneThroughRows(Halftoner& halftoner, ErrorDiffuser& diffuser, std::int32_t plane,
-                             std::span<const PlaneRow* const> inputs, std::span<PlaneRow* const> outputs,
-                             std::span<const bool> resets, std::int32_t count) {
-  for (std::int32_t j = 0; j < count; ++j) {
-    const auto line = static_cast<std::size_t>(j);
-    const PlaneRow& input = *inputs[line];
-    if (input.blank()) {
-      if (resets[line]) ResetDiffusionPlane(diffuser, plane);
-      continue;
-    }
-    PlaneRow& output = *outputs[line];
-    const std::int32_t width = input.rowWidth();
-    const std::int32_t start = halftoner.starts[line][static_cast<std::size_t>(plane)];
-    if (plane != kWhiteDiffusionPlane || halftoner.options.white == WhiteHalftone::kSingle)
-      DiffuseOneBitPlane(diffuser, plane, input, output, width, start);
-    else if (halftoner.options.white == WhiteHalftone::kHighlight)
-      DiffuseWhiteHighlightFrom(diffuser, input, output, width, start);
-    else {
-      const PhaseTally tally(halftoner.draws[line].phases);
-      DiffuseWhiteMultiLevelFrom(diffuser, input, output, width, start);
-    }
-  }
+ErrorDiffuser* DiffuserOf(Halftoner& halftoner) {
+  auto* diffuser = std::get_if<std::unique_ptr<ErrorDiffuser>>(&halftoner.part);
+  return diffuser ? diffuser->get() : nullptr;
 }
 
 }  // namespace
@@ -143,63 +113,69 @@ std::int32_t HalftoneRow(Halftoner* halftoner, const PlaneRow* input, PlaneRow* 
   return result;
 }
 
-std::int32_t HalftoneRows(Halftoner* halftoner, std::span<const PlaneRow* const> inputs,
-                          std::span<PlaneRow* const> outputs, std::int32_t firstRowIndex, WorkerPool* pool,
-                          std::int32_t* done) {
-  *done = 0;
-  if (halftoner) halftoner->drawnLines = 0;
-  const auto lines = static_cast<std::int32_t>(std::min(inputs.size(), outputs.size()));
-  auto* diffuser = halftoner ? std::get_if<std::unique_ptr<ErrorDiffuser>>(&halftoner->part) : nullptr;
-  if (!diffuser || !*diffuser || !pool) {
-    for (std::int32_t j = 0; j < lines; ++j) {
-      const auto line = static_cast<std::size_t>(j);
-      if (const std::int32_t code = HalftoneRow(halftoner, inputs[line], outputs[line], firstRowIndex + j); code < 0)
-        return code;
-      ++*done;
-    }
-    return 0;
-  }
-
-  // On this thread, in line order: the checks, the blank lines and the
-  // resets they make, the random starts.
-  std::int32_t failure = 0;
-  std::int32_t count = 0;
-  std::array<bool, 256> resetStore{};
-  if (static_cast<std::size_t>(lines) > resetStore.size()) return kHalftoneRowsDoNotFit;
-  halftoner->starts.resize(static_cast<std::size_t>(lines));
-  halftoner->draws.assign(static_cast<std::size_t>(lines), {});
-  const std::int32_t planes = (*diffuser)->planeCount;
-  for (; count < lines; ++count) {
-    const auto line = static_cast<std::size_t>(count);
-    halftoner->draws[line].randomBefore = DiffusionRandomState();
-    if (failure = CheckRows(*halftoner, inputs[line], outputs[line]); failure < 0) break;
-    if (inputs[line]->blank()) {
-      outputs[line]->setBlank(true);
-      resetStore[line] = !halftoner->resetDone;
-      halftoner->resetDone = true;
-      continue;
-    }
-    for (std::int32_t p = 0; p < planes; ++p) halftoner->starts[line][static_cast<std::size_t>(p)] = NextThresholdStart();
-    outputs[line]->setBlank(false);
-    halftoner->resetDone = false;
-  }
-
-  // The planes side by side, each through the lines in order.
-  const std::span<const bool> resets(resetStore.data(), static_cast<std::size_t>(count));
-  RunTasks(pool, planes, [&](std::int32_t plane, std::int32_t) {
-    DiffusePlaneThroughRows(*halftoner, **diffuser, plane, inputs, outputs, resets, count);
-  });
-  halftoner->drawnLines = count;
-  *done = count;
-  return failure;
+std::int32_t HalftoneChains(const Halftoner* halftoner) {
+  if (!halftoner) return 0;
+  const auto* diffuser = std::get_if<std::unique_ptr<ErrorDiffuser>>(&halftoner->part);
+  return diffuser && *diffuser ? (*diffuser)->planeCount : 1;
 }
 
-void DropHalftonedRows(Halftoner* halftoner, std::int32_t kept) {
-  if (!halftoner || kept < 0 || kept >= halftoner->drawnLines) return;
-  for (std::int32_t j = kept; j < halftoner->drawnLines; ++j)
-    ReturnPhases(halftoner->draws[static_cast<std::size_t>(j)].phases);
-  SetDiffusionRandomState(halftoner->draws[static_cast<std::size_t>(kept)].randomBefore);
-  halftoner->drawnLines = kept;
+bool ChainReadsWhite(const Halftoner* halftoner, std::int32_t chain) {
+  if (!halftoner) return false;
+  if (std::holds_alternative<std::unique_ptr<DitherMatrixSet>>(halftoner->part)) return true;
+  return chain == kWhiteDiffusionPlane;
+}
+
+std::int32_t PrepareLine(Halftoner* halftoner, const PlaneRow& input, bool blank, const PlaneRow& output,
+                         std::int32_t rowIndex, PreparedLine* line) {
+  *line = PreparedLine{};
+  line->rowIndex = rowIndex;
+  line->randomBefore = DiffusionRandomState();
+  line->blank = blank;
+  if (!halftoner) return 0;
+  if (!input.wide()) return line->code = kHalftoneNoWideInput;
+  if (blank) {
+    line->reset = !halftoner->resetDone;
+    halftoner->resetDone = true;
+    return 0;
+  }
+  if (!RowsFit(*halftoner, input, output)) return line->code = kHalftoneRowsDoNotFit;
+  if (const ErrorDiffuser* diffuser = DiffuserOf(*halftoner)) {
+    for (std::int32_t p = 0; p < diffuser->planeCount; ++p)
+      line->starts[static_cast<std::size_t>(p)] = NextThresholdStart();
+    halftoner->resetDone = false;
+  }
+  return 0;
+}
+
+std::int32_t HalftoneChain(Halftoner* halftoner, std::int32_t chain, const PlaneRow& input, PlaneRow& output,
+                           PreparedLine& line) {
+  if (!halftoner || line.code < 0) return line.code;
+  ErrorDiffuser* diffuser = DiffuserOf(*halftoner);
+  if (!diffuser) {
+    if (line.blank) return 0;
+    auto& set = std::get<std::unique_ptr<DitherMatrixSet>>(halftoner->part);
+    return DitherRow(set.get(), input, output, input.rowWidth(), line.rowIndex);
+  }
+  if (line.blank) {
+    if (line.reset) ResetDiffusionPlane(*diffuser, chain);
+    return 0;
+  }
+  const std::int32_t width = input.rowWidth();
+  const std::int32_t start = line.starts[static_cast<std::size_t>(chain)];
+  if (chain != kWhiteDiffusionPlane || halftoner->options.white == WhiteHalftone::kSingle) {
+    DiffuseOneBitPlane(*diffuser, chain, input, output, width, start);
+  } else if (halftoner->options.white == WhiteHalftone::kHighlight) {
+    DiffuseWhiteHighlightFrom(*diffuser, input, output, width, start);
+  } else {
+    const PhaseTally tally(line.phases);
+    DiffuseWhiteMultiLevelFrom(*diffuser, input, output, width, start);
+  }
+  return 0;
+}
+
+void TakeBackLine(const PreparedLine& line) {
+  ReturnPhases(line.phases);
+  SetDiffusionRandomState(line.randomBefore);
 }
 
 std::int32_t ResetHalftoner(Halftoner* halftoner) {

@@ -11,11 +11,10 @@
 // Codes: HalftoneCode.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <variant>
-#include <vector>
 
 #include "dither_matrix.h"
 #include "engine_codes/halftone_codes.h"
@@ -23,7 +22,6 @@
 #include "job_layers.h"
 #include "plane_buffer.h"
 #include "white_phase_counters.h"
-#include "worker_pool.h"
 
 namespace engine {
 
@@ -53,16 +51,18 @@ struct Halftoner {
   // Set at creation and after a reset; error diffusion clears it with every
   // inked line, so a run of blank lines resets the diffusion once.
   bool resetDone = true;
-  // HalftoneRows' random starts, one line of planes per row.
-  std::vector<std::array<std::int32_t, kMaxDiffusionPlanes>> starts;
-  // Per line of HalftoneRows: the caller's generator before the line's
-  // starts were drawn, and the phase steps its five-level white took.
-  struct LineDraw {
-    std::uint32_t randomBefore = 0;
-    PhaseSteps phases{};
-  };
-  std::vector<LineDraw> draws;
-  std::int32_t drawnLines = 0;  // lines of the last HalftoneRows
+};
+
+// One line prepared for halftoning on the session's thread (PrepareLine),
+// so that its chains can then run on any thread.
+struct PreparedLine {
+  std::int32_t code = 0;      // 0, or HalftoneRow's code for the line (nothing was drawn)
+  bool blank = false;         // the output is blank; nothing runs but a reset
+  bool reset = false;         // blank, and the diffusion restarts (the first of a run of blank lines)
+  std::int32_t rowIndex = 0;  // ordered dither's row number
+  std::array<std::int32_t, kMaxDiffusionPlanes> starts{};  // the threshold starts, by plane
+  std::uint32_t randomBefore = 0;  // the session thread's generator before the starts were drawn
+  PhaseSteps phases{};             // the five-level white's steps the line took
 };
 
 // The halftoner of a session: ordered dither (jobs without white only), or
@@ -80,24 +80,33 @@ struct Halftoner {
 [[nodiscard]] std::int32_t HalftoneRow(Halftoner* halftoner, const PlaneRow* input, PlaneRow* output,
                                        std::int32_t rowIndex);
 
-// Halftones lines in order with the same result as HalftoneRow on each of
-// them one after the other (line j is number firstRowIndex + j): the random
-// starts of error diffusion are drawn on the calling thread line by line in
-// plane order, then each plane runs through all lines as one task of the
-// pool, so planes run side by side. Ordered dither runs on the caller.
-// *done counts the lines halftoned into outputs[0 ..]; a failure stops
-// before the line it names, as HalftoneRow's code for that line.
-[[nodiscard]] std::int32_t HalftoneRows(Halftoner* halftoner, std::span<const PlaneRow* const> inputs,
-                                        std::span<PlaneRow* const> outputs, std::int32_t firstRowIndex,
-                                        WorkerPool* pool, std::int32_t* done);
+// Lines split into chains that run side by side: each plane of error
+// diffusion, or the whole line for ordered dither (one chain). A chain runs
+// its lines in order on one thread at a time; chains never share state.
+std::int32_t HalftoneChains(const Halftoner* halftoner);
+// Whether a chain reads the white plane (after the choke): error
+// diffusion's white plane, or ordered dither's one chain.
+bool ChainReadsWhite(const Halftoner* halftoner, std::int32_t chain);
 
-// Drops lines `kept` .. of the last HalftoneRows, whose rows will not be
-// used (a later step failed): the calling thread's generator goes back to
-// where it stood before line `kept` drew its starts, and the phase steps of
-// the dropped lines are given back, so the engine is left as halftoning the
-// lines before `kept` one by one would leave it. Call it on the thread that
-// ran HalftoneRows, before anything else draws.
-void DropHalftonedRows(Halftoner* halftoner, std::int32_t kept);
+// HalftoneRow split in two, with the same results and the same draws of the
+// calling thread's generator. PrepareLine runs on the session's thread, line
+// after line, before any chain of the line: HalftoneRow's checks on the
+// shapes of `input` and `output` (their samples are not read; `blank` tells
+// whether the input is blank), then the reset of a blank line, or the
+// threshold starts drawn plane by plane. The code is kept in line->code too;
+// a failing line draws nothing.
+[[nodiscard]] std::int32_t PrepareLine(Halftoner* halftoner, const PlaneRow& input, bool blank,
+                                       const PlaneRow& output, std::int32_t rowIndex, PreparedLine* line);
+// One chain of a prepared line, on any thread; the line's output is marked
+// blank or not by the caller. 0, or ordered dither's code.
+[[nodiscard]] std::int32_t HalftoneChain(Halftoner* halftoner, std::int32_t chain, const PlaneRow& input,
+                                         PlaneRow& output, PreparedLine& line);
+// Takes back a prepared line that will not be used (a later step failed), on
+// the thread that prepared it: the generator goes back to where it stood
+// before the line, and the phase steps of its five-level white are given
+// back. Lines taken back last to first leave the engine as if they had
+// never been prepared.
+void TakeBackLine(const PreparedLine& line);
 
 // Restarts the error diffusion unless it is already in its start state.
 // 0, or kHalftoneBadReset without a halftoner.

@@ -2,7 +2,6 @@
 #include "line_context.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 
 #include "engine_codes/session_codes.h"
@@ -40,14 +39,14 @@ std::int32_t WindowRadius(const WhiteSettings& w) {
   // A radius whose window has more rows than a buffer can count fails
   // where the window is made.
   const std::int32_t r = WindowRadius(s.white);
-  const bool windowFits = r <= (std::numeric_limits<std::int32_t>::max() - 1 - kLineChunkRows) / 2;
+  const bool windowFits = r <= (std::numeric_limits<std::int32_t>::max() - 1 - kLinePipelineRows) / 2;
   if (r > 0 && windowFits) c.windowRows = 2 * r + 1;
   // The row to halftone trails the row written by the radius.
   c.readIndex = -((c.windowRows - 1) / 2 + 1);
-  // Side by side, a chunk's rows are converted while the rows before it
-  // still wait in the window for their halftoning.
+  // With workers, rows are converted while the rows before them still wait
+  // in the window for their halftoning.
   const bool chunks = c.workers > 1;
-  c.ringRows = chunks ? c.windowRows + kLineChunkRows : c.windowRows;
+  c.ringRows = chunks ? c.windowRows + kLinePipelineRows : c.windowRows;
 
   const WhiteHalftone white = WhiteHalftoneOf(layers);
   c.halftoner = CreateHalftoner({.method = HalftoneMethodOf(s.halftoneType),
@@ -59,7 +58,7 @@ std::int32_t WindowRadius(const WhiteSettings& w) {
 
   if (windowFits) c.window = CreatePlaneBuffer(c.ringRows, c.lineWidth, layers.white ? 5 : 4, true);
   if (!c.window) return kLineNoWindow;
-  c.output = CreatePlaneBuffer(chunks ? kLineChunkRows : 1, c.rowBytes, OutputPlaneCount(white), false);
+  c.output = CreatePlaneBuffer(chunks ? kLinePipelineRows : 1, c.rowBytes, OutputPlaneCount(white), false);
   if (!c.output) return kLineNoWindow;
 
   if (s.separationMode != 5 && s.separationMode != 6) {
@@ -118,11 +117,6 @@ std::int32_t WindowRadius(const WhiteSettings& w) {
   return ConvertRowWith(c, helper.colorStage.get(), helper.inkFront.get(), helper.greyRow, rgb, target, pageRow);
 }
 
-// Page rows count modulo 2^32, as the caller's 32-bit row numbers do.
-std::int32_t PageRowAfter(std::int32_t first, std::int32_t i) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(first) + static_cast<std::uint32_t>(i));
-}
-
 }  // namespace
 
 std::unique_ptr<LineContext> CreateLineContext(const ImgProcessSettings& settings, const JobLayers& layers,
@@ -175,6 +169,7 @@ std::int32_t ProcessLineRow(LineContext* c, const std::uint8_t* rgb, bool* ready
   // in step with the page.
   c->writeIndex = (c->writeIndex + 1) % c->ringRows;
   if (++c->readIndex == c->ringRows) c->readIndex = 0;
+  ++c->rowsEntered;
   if (code < 0) return code;
   if (pushed < 0) return pushed;
   if (c->readIndex < 0) return 0;
@@ -182,70 +177,16 @@ std::int32_t ProcessLineRow(LineContext* c, const std::uint8_t* rgb, bool* ready
   return HalftoneWindowRow(*c);
 }
 
-std::int32_t ProcessLineRows(LineContext* c, std::span<const std::uint8_t* const> rows, std::int32_t firstPageRow,
-                             WorkerPool* pool, std::int32_t* ready) {
-  *ready = 0;
-  if (!c || c->workers <= 1 || rows.size() > static_cast<std::size_t>(kLineChunkRows)) return kLineBadRow;
-  const auto count = static_cast<std::int32_t>(rows.size());
-
-  // The rows' colour stage, each into the window row it will occupy; side by
-  // side when there are helpers, else in order up to the first failure.
-  std::array<std::int32_t, kLineChunkRows> codes{};
-  auto convert = [&](std::int32_t i, std::int32_t worker) {
-    const std::uint8_t* rgb = rows[static_cast<std::size_t>(i)];
-    PlaneRow& target = c->window->row((c->writeIndex + i) % c->ringRows);
-    if (!rgb && !c->maskMode) {
-      target.setBlank(true);
-      return;
-    }
-    codes[static_cast<std::size_t>(i)] = ConvertRowOnWorker(*c, worker, rgb, target, PageRowAfter(firstPageRow, i));
-    target.setBlank(false);
-  };
-  if (!c->helpers.empty()) {
-    RunTasks(pool, count, convert);
-  } else {
-    for (std::int32_t i = 0; i < count; ++i) {
-      convert(i, 0);
-      if (codes[static_cast<std::size_t>(i)] < 0) break;
-    }
+std::int32_t ConvertLineRowOn(LineContext* c, std::int32_t worker, const std::uint8_t* rgb, PlaneRow& target,
+                              std::int32_t pageRow) {
+  if (!c || worker < 0 || worker > static_cast<std::int32_t>(c->helpers.size())) return kLineBadRow;
+  if (!rgb && !c->maskMode) {
+    target.setBlank(true);
+    return 0;
   }
-
-  // The window and the choke in page order, as ProcessLineRow does them.
-  std::array<const PlaneRow*, kLineChunkRows> inputs{};
-  std::int32_t halftone = 0;
-  std::int32_t failure = 0;
-  for (std::int32_t i = 0; i < count && failure == 0; ++i) {
-    PlaneRow& target = c->window->row(c->writeIndex);
-    const std::int32_t pushed = PushChokeRow(c->choke.get(), target.blank() ? nullptr : &target);
-    c->writeIndex = (c->writeIndex + 1) % c->ringRows;
-    if (++c->readIndex == c->ringRows) c->readIndex = 0;
-    if (codes[static_cast<std::size_t>(i)] < 0) {
-      failure = codes[static_cast<std::size_t>(i)];
-    } else if (pushed < 0) {
-      failure = pushed;
-    } else if (c->readIndex >= 0) {
-      PlaneRow& row = c->window->row(c->readIndex);
-      if (const std::int32_t code = ApplyWhiteChoke(c->choke.get(), &row); code < 0)
-        failure = code;
-      else
-        inputs[static_cast<std::size_t>(halftone++)] = &row;
-    }
-  }
-
-  // The rows that became ready, plane by plane on the workers.
-  std::array<PlaneRow*, kLineChunkRows> outputs{};
-  for (std::int32_t j = 0; j < halftone; ++j) outputs[static_cast<std::size_t>(j)] = &c->output->row(j);
-  std::int32_t done = 0;
-  const std::int32_t code =
-      HalftoneRows(c->halftoner.get(), std::span(inputs.data(), static_cast<std::size_t>(halftone)),
-                   std::span(outputs.data(), static_cast<std::size_t>(halftone)), c->halftoneRow, pool, &done);
-  c->halftoneRow += code < 0 ? done + 1 : done;
-  *ready = done;
-  return code < 0 ? code : failure;
-}
-
-void DropChunkRows(LineContext* c, std::int32_t kept) {
-  if (c) DropHalftonedRows(c->halftoner.get(), kept);
+  const std::int32_t code = ConvertRowOnWorker(*c, worker, rgb, target, pageRow);
+  target.setBlank(false);
+  return code;
 }
 
 std::int32_t StartDrain(LineContext* c, bool* done) {
@@ -271,10 +212,5 @@ std::int32_t DrainStep(LineContext* c, bool* done, bool* ready) {
 }
 
 const PlaneRow* HalftonedRow(const LineContext* c) { return c && c->output ? &c->output->row(0) : nullptr; }
-
-const PlaneRow* ChunkRow(const LineContext* c, std::int32_t index) {
-  if (!c || !c->output || index < 0 || index >= c->output->rows()) return nullptr;
-  return &c->output->row(index);
-}
 
 }  // namespace engine

@@ -28,8 +28,10 @@
 
 namespace engine {
 
-// Rows that ProcessLineRows takes at most.
-inline constexpr std::int32_t kLineChunkRows = 32;
+// Rows beyond the window that a threaded context's ring holds, so that
+// rows are converted while the rows before them wait for their halftoning;
+// also the halftoned rows it holds for the sink (line_pipeline.h).
+inline constexpr std::int32_t kLinePipelineRows = 32;
 
 // What converts rows through the colour stage: the context's own, and one
 // more per extra worker when rows can be converted side by side.
@@ -45,21 +47,22 @@ struct LineContext {
   std::unique_ptr<InkFront> inkFront;  // none for separation modes 5 and 6
   std::unique_ptr<WhiteChoke> choke;
   std::int32_t windowRows = 1;  // R
-  std::int32_t ringRows = 1;    // rows of the window buffer: R, or R + kLineChunkRows for ProcessLineRows
+  std::int32_t ringRows = 1;    // rows of the window buffer: R, or R + kLinePipelineRows with workers
   std::int32_t writeIndex = 0;  // window row that receives the next converted row
   std::int32_t readIndex = 0;   // window row to halftone next; negative while the window fills
   std::unique_ptr<PlaneBuffer> window;  // R wide rows of 4 planes (K, Y, C, M), 5 with white
-  std::unique_ptr<PlaneBuffer> output;  // byte rows of 4, 5, 6 or 8 planes: 1, or kLineChunkRows
+  std::unique_ptr<PlaneBuffer> output;  // byte rows of 4, 5, 6 or 8 planes: 1, or kLinePipelineRows
   std::int32_t pageWidth = 0;
   std::int32_t lineWidth = 0;
   std::int32_t leftMargin = 0;
   std::int32_t rowBytes = 0;
   bool maskMode = false;   // a layer mask with white on: blank rows go through the colour stage too
   std::int32_t halftoneRow = 0;
+  std::int64_t rowsEntered = 0;  // page rows that entered the window
   std::int32_t drainCount = 0;
   bool greyMode = false;   // White Only
   std::vector<std::uint8_t> greyRow;  // the grey copy of a White Only row
-  // Workers 1 .. n - 1 of ProcessLineRows convert rows with these; none when
+  // Workers 1 .. n - 1 of RunLineRows convert rows with these; none when
   // the colour stage reads side files row by row (those rows are converted
   // in order on the caller).
   std::vector<RowConverter> helpers;
@@ -78,7 +81,8 @@ struct LineGeometry {
 // Builds the context and its parts for the job's layers from the session's
 // working copy of the settings. Nothing, with the code in `error`, on
 // failure; `error` is 0 on success.
-// `workers` above 1 prepares ProcessLineRows for a pool of that many.
+// `workers` above 1 prepares RunLineRows (line_pipeline.h) for a pool of
+// that many.
 std::unique_ptr<LineContext> CreateLineContext(const ImgProcessSettings& settings, const JobLayers& layers,
                                                const LineGeometry& geometry, std::int32_t* error,
                                                std::int32_t workers = 1);
@@ -89,21 +93,12 @@ std::unique_ptr<LineContext> CreateLineContext(const ImgProcessSettings& setting
 [[nodiscard]] std::int32_t ProcessLineRow(LineContext* context, const std::uint8_t* rgb, bool* ready,
                                           std::int32_t pageRow);
 
-// Up to kLineChunkRows page rows (null for a blank row) from page row
-// `firstPageRow` on, with the same results as ProcessLineRow on each of them
-// in turn: the rows' colour stage runs on the pool's workers, the window
-// and the choke on the caller in page order, and the halftoning of the rows
-// that became ready plane by plane on the workers (HalftoneRows). *ready
-// counts the halftoned rows, ChunkRow(context, 0 ..) in page order; after a
-// failure they are the rows halftoned before the failing one. Needs a
-// context built for more than one worker.
-[[nodiscard]] std::int32_t ProcessLineRows(LineContext* context, std::span<const std::uint8_t* const> rows,
-                                           std::int32_t firstPageRow, WorkerPool* pool, std::int32_t* ready);
-
-// The chunk rows from `kept` on will not be used (the session failed on
-// the row before them): the halftoning they drew and stepped is taken back
-// (DropHalftonedRows). On the caller's thread, right after ProcessLineRows.
-void DropChunkRows(LineContext* context, std::int32_t kept);
+// Converts a page row (null for a blank row) into `target`, a window row,
+// with worker `worker`'s converter (0: the context's own) and marks it
+// blank or not, as ProcessLineRow does before the choke. A blank row
+// outside mask mode is only marked.
+[[nodiscard]] std::int32_t ConvertLineRowOn(LineContext* context, std::int32_t worker, const std::uint8_t* rgb,
+                                            PlaneRow& target, std::int32_t pageRow);
 
 // Page end: the rows still in the window come out one per drain step.
 // `done` is set when no row is left; `ready` when the step halftoned a row
@@ -114,7 +109,5 @@ void DropChunkRows(LineContext* context, std::int32_t kept);
 
 // The output row, or null without a context.
 const PlaneRow* HalftonedRow(const LineContext* context);
-// Output row `index` of ProcessLineRows, or null.
-const PlaneRow* ChunkRow(const LineContext* context, std::int32_t index);
 
 }  // namespace engine

@@ -1,10 +1,8 @@
 // The session behind the engine's four entries.
 #include "img_process_session.h"
 
-#include <algorithm>
-#include <array>
-
 #include "engine_threads.h"
+#include "line_pipeline.h"
 #include "pin_dot_file.h"
 
 namespace engine {
@@ -64,32 +62,6 @@ void CreateSessionWriters(ImgProcessSession& s, intptr_t user, PrintDataWriteFn 
   for (PassBuffer* layer : {s.passes.color.get(), s.passes.white.get(), s.passes.highlight.get()})
     if (layer)
       if (const std::int32_t code = PushRows(layer, row); code < 0) return code;
-  return 0;
-}
-
-// The band's rows a chunk at a time through the line pipeline on the
-// session's workers; the halftoned rows go to the pass buffers in order.
-[[nodiscard]] std::int32_t ProcessBandInChunks(ImgProcessSession& s, const std::uint8_t* rgbRows, std::size_t stride,
-                                               std::int32_t height, std::int32_t firstRow) {
-  std::array<const std::uint8_t*, kLineChunkRows> rows{};
-  for (std::int32_t first = 0; first < height; first += kLineChunkRows) {
-    const std::int32_t count = std::min(kLineChunkRows, height - first);
-    for (std::int32_t i = 0; i < count; ++i)
-      rows[static_cast<std::size_t>(i)] =
-          rgbRows ? rgbRows + static_cast<std::size_t>(first + i) * stride : nullptr;
-    std::int32_t ready = 0;
-    const auto pageRow =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(firstRow) + static_cast<std::uint32_t>(first));
-    const std::int32_t code = ProcessLineRows(s.lineContext.get(), std::span(rows.data(), static_cast<std::size_t>(count)),
-                                              pageRow, s.workers.get(), &ready);
-    for (std::int32_t j = 0; j < ready; ++j)
-      if (const std::int32_t pushed = PushRow(s, ChunkRow(s.lineContext.get(), j)); pushed < 0) {
-        // One row at a time the engine would have stopped after this row.
-        DropChunkRows(s.lineContext.get(), j + 1);
-        return pushed;
-      }
-    if (code < 0) return code;
-  }
   return 0;
 }
 
@@ -165,7 +137,8 @@ std::int32_t ProcessBand(ImgProcessSession& s, const std::uint8_t* rgbRows, cons
   } else {
     const std::size_t stride = (static_cast<std::size_t>(band.biWidth) * 3 + 3) & ~std::size_t{3};
     if (s.workers) {
-      code = ProcessBandInChunks(s, rgbRows, stride, band.biHeight, firstRow);
+      code = RunLineRows(s.lineContext.get(), rgbRows, stride, band.biHeight, firstRow, s.workers.get(),
+                         [&s](const PlaneRow& row) { return PushRow(s, &row); });
       FailSession(s, code);
       return code;
     }

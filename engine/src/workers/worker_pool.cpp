@@ -32,13 +32,21 @@ void WorkerPool::take(std::int32_t worker) {
 void WorkerPool::serve(std::int32_t worker) {
   std::uint64_t seen = 0;
   for (;;) {
+    const WorkerTask* each = nullptr;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [&] { return stop_ || run_ != seen; });
       if (stop_) return;
       seen = run_;
+      if (each_) each = task_;
     }
-    take(worker);
+    if (!each) {
+      take(worker);
+      continue;
+    }
+    (*each)(worker, worker);
+    std::lock_guard lock(mutex_);
+    if (++finished_ == count_) done_.notify_all();
   }
 }
 
@@ -60,6 +68,26 @@ void WorkerPool::run(std::int32_t count, const WorkerTask& task) {
   count_ = 0;
 }
 
+void WorkerPool::runOnEach(const WorkerTask& task) {
+  {
+    std::lock_guard lock(mutex_);
+    task_ = &task;
+    count_ = workers();
+    next_ = count_;  // nothing for take() to hand out
+    finished_ = 0;
+    each_ = true;
+    ++run_;
+  }
+  wake_.notify_all();
+  task(0, 0);
+  std::unique_lock lock(mutex_);
+  if (++finished_ == count_) done_.notify_all();
+  done_.wait(lock, [&] { return finished_ == count_; });
+  task_ = nullptr;
+  count_ = 0;
+  each_ = false;
+}
+
 std::unique_ptr<WorkerPool> CreateWorkerPool(std::int32_t threads) {
   if (threads <= 1) return nullptr;
   return std::make_unique<WorkerPool>(threads);
@@ -73,6 +101,13 @@ void RunTasks(WorkerPool* pool, std::int32_t count, const WorkerTask& task) {
     return;
   }
   for (std::int32_t i = 0; i < count; ++i) task(i, 0);
+}
+
+void RunOnEachWorker(WorkerPool* pool, const WorkerTask& task) {
+  if (pool)
+    pool->runOnEach(task);
+  else
+    task(0, 0);
 }
 
 }  // namespace engine

@@ -32,6 +32,9 @@ class WorkerPool {
   std::int32_t workers() const { return static_cast<std::int32_t>(threads_.size()) + 1; }
   // Runs task(index, worker) for index 0 .. count - 1, each once.
   void run(std::int32_t count, const WorkerTask& task);
+  // Runs task(worker, worker) once on every worker, the caller as worker 0;
+  // for work that the workers share out among themselves.
+  void runOnEach(const WorkerTask& task);
 
  private:
   void serve(std::int32_t worker);
@@ -46,6 +49,7 @@ class WorkerPool {
   std::int32_t next_ = 0;      // the next task to hand out
   std::int32_t finished_ = 0;  // tasks of the run that have finished
   std::uint64_t run_ = 0;      // counts the runs; a worker waits for a new one
+  bool each_ = false;          // the run is runOnEach's
   bool stop_ = false;
 };
 
@@ -58,5 +62,7 @@ std::int32_t WorkerCount(const WorkerPool* pool);
 // pool->run(count, task), or every task on the caller as worker 0 without a
 // pool.
 void RunTasks(WorkerPool* pool, std::int32_t count, const WorkerTask& task);
+// pool->runOnEach(task), or task(0, 0) on the caller without a pool.
+void RunOnEachWorker(WorkerPool* pool, const WorkerTask& task);
 
 }  // namespace engine
