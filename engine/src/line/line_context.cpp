@@ -15,18 +15,15 @@ std::int32_t WindowRadius(const WhiteSettings& w) {
   return std::max({w.chokeWidthX, w.chokeWidthY, 0});
 }
 
-// A converter's colour stage and ink front.
-[[nodiscard]] std::int32_t CreateConverter(RowConverter& converter, const ImgProcessSettings& s,
-                                           const JobLayers& layers, std::int32_t pageWidth, std::int32_t leftMargin,
-                                           bool greyMode) {
+// Another worker's converter: the context's tables shared, its own row
+// state.
+[[nodiscard]] std::int32_t CreateConverter(RowConverter& converter, const LineContext& c,
+                                           const ImgProcessSettings& s) {
   std::int32_t code = 0;
-  converter.colorStage = CreateColorStage(s, layers, pageWidth, leftMargin, &code);
+  converter.colorStage = CreateWorkerColorStage(*c.colorStage, s, &code);
   if (!converter.colorStage) return code;
-  if (s.separationMode != 5 && s.separationMode != 6) {
-    converter.inkFront = CreateInkFront(s, layers.white, &code);
-    if (!converter.inkFront) return code;
-  }
-  if (greyMode) converter.greyRow.resize(static_cast<std::size_t>(pageWidth) * 3);
+  if (c.inkFront) converter.inkFront = std::make_unique<InkFront>(*c.inkFront);
+  if (c.greyMode) converter.greyRow.resize(static_cast<std::size_t>(c.pageWidth) * 3);
   return 0;
 }
 
@@ -73,7 +70,7 @@ std::int32_t WindowRadius(const WhiteSettings& w) {
   if (chunks && !c.colorStage->transparency && !c.colorStage->layerMask) {
     c.helpers.resize(static_cast<std::size_t>(c.workers - 1));
     for (RowConverter& helper : c.helpers)
-      if (code = CreateConverter(helper, s, layers, c.pageWidth, c.leftMargin, c.greyMode); code < 0) return code;
+      if (code = CreateConverter(helper, c, s); code < 0) return code;
   }
   return 0;
 }

@@ -59,6 +59,32 @@ std::unique_ptr<ColorStage> CreateColorStage(const ImgProcessSettings& s, const 
   return stage;
 }
 
+std::unique_ptr<ColorStage> CreateWorkerColorStage(const ColorStage& model, const ImgProcessSettings& s,
+                                                   std::int32_t* error) {
+  *error = 0;
+  if (model.transparency || model.layerMask || !model.calibration || !model.inkLimiter) {
+    *error = kColourStageBadRow;
+    return nullptr;
+  }
+  auto stage = std::make_unique<ColorStage>();
+  stage->whiteOn = model.whiteOn;
+  stage->whiteInkMode = model.whiteInkMode;
+  stage->keyWhiteCurves = model.keyWhiteCurves;
+  stage->whiteOnlyGrey = model.whiteOnlyGrey;
+  stage->width = model.width;
+  stage->start = model.start;
+  stage->lineBuffer.resize(model.lineBuffer.size());
+  stage->calibration = model.calibration;
+  stage->inkLimiter = std::make_unique<InkLimiter>(*model.inkLimiter);
+  stage->whiteAdjust = model.whiteAdjust;  // the copy shares the table
+  if (model.keyColorLine)
+    if (const std::int32_t code = AttachKeyColorRule(*stage, s); code < 0) {
+      *error = code;
+      return nullptr;
+    }
+  return stage;
+}
+
 std::int32_t SetKeyColorLine(ColorStage* stage, const std::uint8_t* rgb) {
   if (stage == nullptr) return kColourStageBadKeyLine;
   return stage->keyColorLine && rgb != nullptr ? stage->keyColorLine(rgb) : 0;

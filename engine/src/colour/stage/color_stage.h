@@ -55,8 +55,9 @@ struct ColorStage {
   std::int32_t start = 0;
   std::vector<std::uint16_t> lineBuffer;  // width x 3 values, for the direct path
 
-  // Always built.
-  std::unique_ptr<CalibrationTable> calibration;
+  // Always built. The calibration is shared with the stages of other
+  // workers (CreateWorkerColorStage) and only read once built.
+  std::shared_ptr<CalibrationTable> calibration;
   std::unique_ptr<InkLimiter> inkLimiter;
 
   // Parts built by their own files; empty when absent.
@@ -74,6 +75,13 @@ struct ColorStage {
 // calibration codes, kInkLimitBadParameter, or a part's code.
 std::unique_ptr<ColorStage> CreateColorStage(const ImgProcessSettings& settings, const JobLayers& layers,
                                              std::int32_t width, std::int32_t start, std::int32_t* error);
+
+// A stage for another worker thread converting rows of the same session:
+// the tables of `stage` shared (calibration, white adjustment), its own row
+// state (key-colour rule, line buffer). Not for a stage with side-file
+// readers, which read row after row: nullptr with kColourStageBadRow.
+std::unique_ptr<ColorStage> CreateWorkerColorStage(const ColorStage& stage, const ImgProcessSettings& settings,
+                                                   std::int32_t* error);
 
 // Hands the row's pixels (as drawn) to the key-colour rule.
 // kColourStageBadKeyLine for no stage.

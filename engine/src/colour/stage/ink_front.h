@@ -15,7 +15,9 @@
 namespace engine {
 
 struct InkFront {
-  std::unique_ptr<ColorLut> lut;
+  // Shared by the fronts of a session's workers (a copy of the front), and
+  // only read once built.
+  std::shared_ptr<ColorLut> lut;
   bool whiteOn = false;  // five planes, else four
 };
 
