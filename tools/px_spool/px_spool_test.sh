@@ -41,6 +41,7 @@ expect 1 'unknown printer driver (error 1797)' add-printer P --port LPT1: --driv
 expect 0 '' add-driver 'Quorvex PX-315'
 expect 1 'unknown port (error 1796)' add-printer P --port USB009 --driver 'Quorvex PX-315'
 expect 0 '' add-port OUT --file 'C:\Out\last.prn'
+expect 0 'OUT	Local Port	file C:\Out\last.prn' ports
 expect 0 '' add-printer 'File Printer' --port OUT --driver 'quorvex px-315'
 expect 1 'printer already exists (error 1802)' add-printer 'FILE PRINTER' --port OUT --driver 'Quorvex PX-315'
 expect 1 'unknown print monitor (error 3000)' add-port USB001 --device --monitor 'USB Monitor'

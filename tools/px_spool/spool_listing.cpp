@@ -39,9 +39,7 @@ std::string Printable(const char* text) {
   std::string out;
   for (const char* p = text ? text : ""; *p; ++p) {
     const auto c = static_cast<unsigned char>(*p);
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (c < 0x20 || c == 0x7F) {
+    if (c < 0x20 || c == 0x7F) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02X", c);
       out += hex;

@@ -5,7 +5,8 @@
 
 namespace px_spool {
 
-// A name as one printable field: control bytes, backslash and tab escaped.
+// A name or path as one printable field, as the user typed it ("C:\Spool\x.prn"):
+// only control bytes, the tab among them, are shown as "\xHH".
 std::string Printable(const char* text);
 
 // Each prints a header line and one tab-separated line per entry; false
