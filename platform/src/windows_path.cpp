@@ -1,9 +1,11 @@
 // Mapping of Windows paths into the system root.
 #include "platform/windows_path.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -46,13 +48,24 @@ bool IsDeviceName(std::string_view name) {
   return false;
 }
 
+// The open folder, closed when it goes.
+struct FolderCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using OpenFolder = std::unique_ptr<DIR, FolderCloser>;
+
 // The existing entry of `folder` named `name` ignoring case, else `name`.
+// The folder is read here rather than through the standard library's walk,
+// which allocates where it cannot throw: running out of memory here throws
+// std::bad_alloc to the caller like any other allocation of the mapping.
 std::string MatchEntry(const std::filesystem::path& folder, const std::string& name) {
-  std::error_code ec;
-  if (std::filesystem::exists(std::filesystem::symlink_status(folder / name, ec))) return name;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    if (EqualsIgnoreCase(entry, name)) return entry;
+  struct stat st{};
+  if (::lstat((folder / name).c_str(), &st) == 0) return name;
+  const OpenFolder dir(::opendir(folder.c_str()));
+  if (!dir) return name;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view entryName(entry->d_name);
+    if (EqualsIgnoreCase(entryName, name)) return std::string(entryName);
   }
   return name;
 }

@@ -2,8 +2,7 @@
 // the job fails once and spools nothing more, and the process goes on.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -16,46 +15,17 @@
 #include "platform/last_error.h"
 #include "platform/machine_facts.h"
 #include "platform/module_location.h"
+#include "platform/testing/failing_allocations.h"
 #include "platform/testing/platform_fixture.h"
 #include "platform/testing/ui_script.h"
 
-// Blocks of at least tCountedSize bytes this thread is still granted before
-// one fails; -1: none fails. A whole job's open fails only large blocks: the
-// standard library's directory walk makes small ones inside functions that
-// cannot throw. The test binary's own operator new; everything else is as usual.
-namespace {
-constexpr std::size_t kLargeBlock = 1024;
-thread_local std::size_t tCountedSize = kLargeBlock;
-thread_local long tAllocationsLeft = -1;
-}  // namespace
-
-// The replacement pairs malloc with free itself; the compiler, seeing
-// operator delete inlined after operator new, would take it for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  if (size >= tCountedSize && tAllocationsLeft >= 0 && tAllocationsLeft-- == 0) throw std::bad_alloc();
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return operator new(size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return operator new(size, std::nothrow); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-
 namespace render {
 namespace {
+
+// A whole job's open fails only large blocks: the standard library's
+// folder walks and path resolution on the way make small ones inside
+// functions that cannot throw.
+constexpr std::size_t kLargeBlock = 1024;
 
 class EntryGuardTest : public platform::testing::PlatformTest {
  protected:
@@ -103,11 +73,10 @@ class EntryGuardTest : public platform::testing::PlatformTest {
     rows_.assign(pxprint::BandRowBytes(32) * 16, 60);
     header_ = {40, 32, 16, 1, 24, 0, static_cast<std::uint32_t>(rows_.size()), 0, 0, 0, 0};
     params_ = {sizeof(platform::IPPARAMS), {0, 0}, nullptr, 0, 0};
-    tAllocationsLeft = granted;
+    const platform::testing::AllocationFailure failure(granted, kLargeBlock);
     const platform::HRESULT answer =
         plugin_->ImageProcessing(&device_, rows_.data(), &header_, nullptr, 0, &params_, result);
-    failureStruck_ = granted >= 0 && tAllocationsLeft < 0;
-    tAllocationsLeft = -1;
+    failureStruck_ = failure.struck();
     return answer;
   }
 
@@ -186,11 +155,9 @@ TEST_F(EntryGuardTest, DocumentNameOutOfMemoryFailsTheHookAndTheJob) {
   }();
   ASSERT_NE(startDoc, nullptr);
   platform::SetLastError(0);
-  tCountedSize = 0;
-  tAllocationsLeft = 0;
+  std::optional<platform::testing::AllocationFailure> failure(std::in_place, 0);
   const std::int32_t answer = startDoc(&surface, u"a document name longer than any short string", 7);
-  tAllocationsLeft = -1;
-  tCountedSize = kLargeBlock;
+  failure.reset();
   EXPECT_EQ(answer, 0);
   EXPECT_EQ(platform::GetLastError(), platform::ERROR_NOT_ENOUGH_MEMORY);
   ExpectJobFailed(script, "document name");

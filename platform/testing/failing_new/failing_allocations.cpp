@@ -1,0 +1,51 @@
+// The test binary's own operator new, which fails where a test asks it to.
+#include "platform/testing/failing_allocations.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+thread_local std::size_t tCountedSize = 0;  // blocks smaller than this are never failed
+thread_local long tAllocationsLeft = -1;    // counted blocks still granted; -1: none fails
+}  // namespace
+
+// The replacement pairs malloc with free itself; the compiler, seeing
+// operator delete inlined after operator new, would take it for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  if (size >= tCountedSize && tAllocationsLeft >= 0 && tAllocationsLeft-- == 0) throw std::bad_alloc();
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return operator new(size, std::nothrow); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace platform::testing {
+
+AllocationFailure::AllocationFailure(long granted, std::size_t minSize) : armed_(granted >= 0) {
+  tCountedSize = minSize;
+  tAllocationsLeft = granted >= 0 ? granted : -1;
+}
+
+AllocationFailure::~AllocationFailure() {
+  tAllocationsLeft = -1;
+  tCountedSize = 0;
+}
+
+bool AllocationFailure::struck() const { return armed_ && tAllocationsLeft < 0; }
+
+}  // namespace platform::testing
