@@ -26,5 +26,10 @@ bool DialogEnded(Hwnd dialog);
 // The dialog keys (Esc, Enter, Tab) of a key message; true when used
 // (dialog_box.cpp).
 bool HandleDialogKey(const PostedMessage& message);
+// A message box another thread asked for (kMessageBoxRequest): shown on this
+// thread, its answer handed back; or, when the queue is cleared before it is
+// shown, answered 0 (message_box.cpp).
+void ShowRequestedMessageBox(LParam request);
+void DropMessageBoxRequest(LParam request);
 
 }  // namespace platform::ui::detail

@@ -2,8 +2,14 @@
 #include "platform/ui/message_box.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <future>
 #include <vector>
 
+#include "dispatch.h"
+#include "platform/last_error.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_box.h"
 #include "platform/ui/input_source.h"
@@ -11,6 +17,7 @@
 #include "platform/ui/styles.h"
 #include "platform/ui/window.h"
 #include "recording_canvas.h"
+#include "window_model.h"
 
 namespace platform::ui {
 namespace {
@@ -173,7 +180,22 @@ std::intptr_t BoxProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
 
 }  // namespace
 
-int MessageBox(Hwnd owner, std::u16string_view text, std::u16string_view caption, unsigned type) {
+namespace {
+
+std::atomic<unsigned> gTakeTimeoutMs{5000};
+
+// A box asked for on another thread than the window layer's, which shows it.
+struct BoxRequest {
+  Hwnd owner;
+  std::u16string_view text;
+  std::u16string_view caption;
+  unsigned type = 0;
+  std::promise<int> answer;
+};
+
+// The box on the window layer's thread: the model and the input source
+// (the user, or a test's script) live there.
+int ShowOnThisThread(Hwnd owner, std::u16string_view text, std::u16string_view caption, unsigned type) {
   BoxState state;
   state.info.owner = owner;
   state.info.text = std::u16string(text);
@@ -189,5 +211,47 @@ int MessageBox(Hwnd owner, std::u16string_view text, std::u16string_view caption
   }
   return static_cast<int>(result);
 }
+
+}  // namespace
+
+namespace detail {
+
+void ShowRequestedMessageBox(LParam request) {
+  auto* r = reinterpret_cast<BoxRequest*>(request);
+  int answer = 0;
+  try {
+    answer = ShowOnThisThread(r->owner, r->text, r->caption, r->type);
+  } catch (...) {
+    // The asking thread gets the failure answer rather than waiting on.
+  }
+  r->answer.set_value(answer);
+}
+
+void DropMessageBoxRequest(LParam request) { reinterpret_cast<BoxRequest*>(request)->answer.set_value(0); }
+
+}  // namespace detail
+
+int MessageBox(Hwnd owner, std::u16string_view text, std::u16string_view caption, unsigned type) {
+  if (detail::OnUiThread()) return ShowOnThisThread(owner, text, caption, type);
+  // Another thread: the window layer's thread shows the box at its next
+  // loop step, and this one waits for the answer. A layer's thread that
+  // takes no message (it waits for this thread, say) would leave it waiting
+  // for ever: past the time-out the request is taken back and fails.
+  BoxRequest request{owner, text, caption, type, {}};
+  std::future<int> answer = request.answer.get_future();
+  const LParam lParam = reinterpret_cast<LParam>(&request);
+  if (!detail::Enqueue({Hwnd{}, detail::kMessageBoxRequest, 0, lParam})) return 0;
+  detail::CurrentBackend().Posted();
+  const auto timeout = std::chrono::milliseconds(gTakeTimeoutMs.load());
+  if (answer.wait_for(timeout) == std::future_status::ready || !detail::Withdraw(detail::kMessageBoxRequest, lParam))
+    return answer.get();  // taken: the user answers in their own time
+  std::fprintf(stderr, "window layer: a message box asked for on another thread was not shown: the window "
+                       "layer's thread took no message for %u ms\n",
+               static_cast<unsigned>(timeout.count()));
+  SetLastError(WAIT_TIMEOUT);
+  return 0;
+}
+
+void SetMessageBoxTakeTimeoutMs(unsigned ms) { gTakeTimeoutMs = ms; }
 
 }  // namespace platform::ui

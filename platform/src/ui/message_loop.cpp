@@ -36,6 +36,10 @@ void DispatchPosted(const detail::PostedMessage& posted) {
     InvalidateRect(posted.hwnd, nullptr, posted.wParam != 0);
     return;
   }
+  if (posted.message == detail::kMessageBoxRequest) {
+    detail::ShowRequestedMessageBox(posted.lParam);
+    return;
+  }
   if (posted.message == WM_QUIT) {
     M().quit = true;
     M().quitCode = static_cast<int>(posted.wParam);

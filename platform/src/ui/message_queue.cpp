@@ -1,6 +1,9 @@
 // The posted-message queue: one mutex and a condition for waiters.
 #include "message_queue.h"
 
+#include "dispatch.h"
+
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -52,8 +55,25 @@ bool WaitForPosted(int ms) {
 
 void ClearQueue() {
   Queue& q = Q();
+  std::deque<PostedMessage> dropped;
+  {
+    std::lock_guard lock(q.mutex);
+    dropped.swap(q.messages);
+  }
+  // A thread waiting for a message box gets its answer all the same.
+  for (const PostedMessage& message : dropped)
+    if (message.message == kMessageBoxRequest) DropMessageBoxRequest(message.lParam);
+}
+
+bool Withdraw(unsigned message, LParam lParam) {
+  Queue& q = Q();
   std::lock_guard lock(q.mutex);
-  q.messages.clear();
+  const auto it = std::find_if(q.messages.begin(), q.messages.end(), [&](const PostedMessage& m) {
+    return m.message == message && m.lParam == lParam;
+  });
+  if (it == q.messages.end()) return false;
+  q.messages.erase(it);
+  return true;
 }
 
 void NoteLive(Hwnd hwnd, bool live) {

@@ -7,6 +7,8 @@ namespace platform::ui::detail {
 
 // Internal requests that travel through the queue from other threads.
 inline constexpr unsigned kInvalidateRequest = 0x7FFF0001;
+// A message box another thread asks for; lParam is its request (message_box.cpp).
+inline constexpr unsigned kMessageBoxRequest = 0x7FFF0002;
 
 struct PostedMessage {
   Hwnd hwnd;
@@ -21,6 +23,9 @@ bool Dequeue(PostedMessage& message);
 // Blocks until a message is posted or `ms` pass; true when one is waiting.
 bool WaitForPosted(int ms);
 void ClearQueue();
+// Takes a waiting message back out of the queue; false when it is no longer
+// there (a loop has dequeued it).
+bool Withdraw(unsigned message, LParam lParam);
 
 // The handles that exist, as other threads may ask.
 void NoteLive(Hwnd hwnd, bool live);

@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <utility>
+#include <thread>
+
+#include "platform/last_error.h"
 #include "platform/machine_facts.h"
 #include "platform/testing/ui_test.h"
 #include "platform/ui/control_messages.h"
@@ -10,6 +17,7 @@
 #include "platform/ui/message_loop.h"
 #include "platform/ui/painting.h"
 #include "platform/ui/styles.h"
+#include "platform/ui/ui_mode.h"
 #include "platform/ui/recorded_painting.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window.h"
@@ -152,6 +160,62 @@ TEST_F(CommonDialogsTest, TheFolderPickerStartsAtTheSelectionItsCallbackSets) {
   ASSERT_EQ(script().folderDialogs().size(), 2u);
   EXPECT_EQ(script().folderDialogs()[0].selection, u"C:\\Logs\\Caf\u00e9");
   EXPECT_EQ(script().folderDialogs()[0].title, u"PX-315 Maintenance");
+}
+
+// Asks for a message box on a thread of its own; the answer and that
+// thread's last error, when they come.
+std::future<std::pair<int, std::uint32_t>> MessageBoxOnAnotherThread(std::u16string text, unsigned type) {
+  auto answer = std::make_shared<std::promise<std::pair<int, std::uint32_t>>>();
+  auto future = answer->get_future();
+  std::thread([answer, text, type] {
+    SetLastError(0);
+    const int chosen = MessageBox({}, text, u"PX-315", type);
+    answer->set_value({chosen, GetLastError()});
+  }).detach();
+  return future;
+}
+
+TEST_F(CommonDialogsTest, ABoxAskedForOnAnotherThreadIsShownByTheWindowLayersThread) {
+  std::future<std::pair<int, std::uint32_t>> answer;
+  const auto uiThread = std::this_thread::get_id();
+  script()
+      .Then([&] {
+        answer = MessageBoxOnAnotherThread(u"Stop the job?", MB_YESNO);
+        EXPECT_TRUE(WaitMessage(5000));  // the request is queued; the loop shows the box next
+      })
+      .Then([&] {
+        EXPECT_EQ(std::this_thread::get_id(), uiThread);
+        EXPECT_EQ(GetWindowText(input::FrontWindow()), u"PX-315");
+      })
+      .Answer(IDNO)
+      .Then([] { PostQuitMessage(0); });
+  RunMessageLoop();
+  ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the asking thread still waits";
+  EXPECT_EQ(answer.get().first, IDNO);
+  ASSERT_EQ(script().messageBoxes().size(), 1u);
+  EXPECT_EQ(script().messageBoxes()[0].text, u"Stop the job?");
+}
+
+// The layer's thread waits for the asking one, as a job's host waits for
+// the job's thread, or is reset before it shows the box: the box fails.
+TEST_F(CommonDialogsTest, ABoxTheWindowLayersThreadDoesNotTakeFailsInsteadOfWaitingForEver) {
+  PumpMessages();  // this thread is the window layer's
+  struct ShortTimeout {
+    ShortTimeout() { SetMessageBoxTakeTimeoutMs(50); }
+    ~ShortTimeout() { SetMessageBoxTakeTimeoutMs(5000); }
+  } shortTimeout;
+  auto waitedFor = MessageBoxOnAnotherThread(u"Stop the job?", MB_OK);
+  ASSERT_EQ(waitedFor.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the asking thread still waits";
+  EXPECT_EQ(waitedFor.get(), (std::pair<int, std::uint32_t>{0, WAIT_TIMEOUT}));
+  EXPECT_FALSE(WaitMessage(0)) << "the request was taken back";
+
+  SetMessageBoxTakeTimeoutMs(5000);
+  auto reset = MessageBoxOnAnotherThread(u"Stop the job?", MB_OK);
+  ASSERT_TRUE(WaitMessage(5000));
+  ResetUi();
+  ASSERT_EQ(reset.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the asking thread still waits";
+  EXPECT_EQ(reset.get().first, 0);
+  EXPECT_TRUE(script().messageBoxes().empty());
 }
 
 TEST_F(CommonDialogsTest, TheColourDialogAnswersAColourOrNothing) {

@@ -6,6 +6,13 @@
 // box) choose Cancel when the box has one, OK in a box with only OK, and
 // nothing otherwise. Headless, the input source answers it and is told what
 // was shown (input_source.h).
+//
+// Asked for on another thread than the window layer's, the box is shown by
+// the layer's thread at its next loop step while the asking thread waits
+// for the answer. When the layer's thread takes no message within the
+// time-out (5 seconds; it may be waiting for the asking thread) or the layer
+// is reset first, the box is not shown and MessageBox answers 0 (last error
+// WAIT_TIMEOUT after the time-out).
 #pragma once
 
 #include <string_view>
@@ -43,5 +50,9 @@ inline constexpr unsigned MB_TOPMOST = 0x40000;
 // Shows the box and returns IDOK, IDCANCEL, IDYES, IDNO, IDABORT, IDRETRY or
 // IDIGNORE. An empty caption shows "Error", as the system does.
 int MessageBox(Hwnd owner, std::u16string_view text, std::u16string_view caption, unsigned type);
+
+// The time-out for the layer's thread to take a box asked for on another
+// thread; for tests.
+void SetMessageBoxTakeTimeoutMs(unsigned ms);
 
 }  // namespace platform::ui
