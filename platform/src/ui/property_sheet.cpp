@@ -221,7 +221,10 @@ Hwnd PropertySheet::MakePage(int index) {
   }
   page.hwnd = CreateDialogParam(tmpl, hwnd_, proc, reinterpret_cast<LParam>(&page.spec));
   if (Dialog::creating_ == page.spec.object) Dialog::creating_ = nullptr;
-  if (page.hwnd) SetWindowPos(page.hwnd, kHwndTop, pageArea_.left, pageArea_.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  // Every page fills the page area, whatever size its own template has.
+  if (page.hwnd)
+    SetWindowPos(page.hwnd, kHwndTop, pageArea_.left, pageArea_.top, pageArea_.width(), pageArea_.height(),
+                 SWP_NOZORDER);
   return page.hwnd;
 }
 

@@ -224,15 +224,24 @@ TEST_F(PropertySheetTest, APropertySheetSwitchesByTabOrMessageAndAppliesEveryPag
   EXPECT_EQ(gEvents, expected);
 }
 
-TEST_F(PropertySheetTest, ThePageAreaFitsTheLargestPageAndTheTabsShowThePageTitles) {
-  Wizard w;
-  script().Then([&] {
-    // The second page is 220 x 120 units: 330 x 195 pixels in the sheet's page area.
-    const Rect page = GetClientRect(w.sheet.PageHwnd(0));
-    EXPECT_EQ(page, (Rect{0, 0, 300, 163}));
-    EXPECT_GE(GetClientRect(w.sheet.hwnd()).width(), 330 + 2 * 7);
-  }).Click(IDCANCEL);
-  w.sheet.DoModal();
+TEST_F(PropertySheetTest, EveryPageFillsThePageAreaOfTheLargestPage) {
+  for (const bool wizard : {true, false}) {
+    Wizard w;
+    w.sheet.SetWizardMode(wizard);
+    Rect firstPage;
+    script()
+        .Then([&] {
+          // The second page is 220 x 120 units, 330 x 195 pixels; the first,
+          // 200 x 100 units, is made as large.
+          EXPECT_EQ(GetClientRect(w.sheet.PageHwnd(0)), (Rect{0, 0, 330, 195})) << wizard;
+          EXPECT_GE(GetClientRect(w.sheet.hwnd()).width(), 330 + 2 * 7);
+          firstPage = GetWindowRect(w.sheet.PageHwnd(0));
+          SendMessage(w.sheet.hwnd(), PSM_SETCURSEL, 1);
+        })
+        .Then([&] { EXPECT_EQ(GetWindowRect(w.sheet.PageHwnd(1)), firstPage) << wizard; })
+        .Click(IDCANCEL);
+    w.sheet.DoModal();
+  }
 }
 
 }  // namespace
