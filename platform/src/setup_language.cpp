@@ -23,4 +23,6 @@ std::uint16_t ReadSetupLanguage(std::string_view toolsKey) {
   }
 }
 
+std::uint16_t ReadSystemUiLanguage() { return ReadSetupLanguage("SOFTWARE\\Quorvex\\PX-315 Tools"); }
+
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/maintenance_app.h"
+#include "platform/registry.h"
 #include "platform/testing/platform_fixture.h"
 #include "platform/testing/ui_script.h"
 #include "platform/ui/property_sheet.h"
@@ -48,6 +49,12 @@ class WizardWindowTest : public ::testing::TestWithParam<std::pair<std::uint16_t
     ui::ResetUi();
     std::string why;
     ASSERT_TRUE(ui::SetUiMode(ui::UiMode::Window, &why)) << why;
+    // A machine in the tool's language (Spanish by the installer's number):
+    // the sheet's own buttons speak it too.
+    const std::uint32_t setupId = GetParam().first == 3082 ? 1034 : GetParam().first;
+    ASSERT_EQ(platform::SetRegistryDword(platform::RegistryRoot::LocalMachine, "SOFTWARE\\Quorvex\\PX-315 Tools",
+                                         "SetupLangID", setupId, platform::RegistryView::Bits32),
+              platform::RegistryStatus::Ok);
   }
   void TearDown() override {
     std::string problems;

@@ -11,4 +11,10 @@ namespace platform {
 // 1041 Japanese; anything else, another type or a missing key or value 1033.
 std::uint16_t ReadSetupLanguage(std::string_view toolsKey);
 
+// The stand-in machine's user-interface language, in which the system's own
+// parts of a dialog (a property sheet's buttons) are shown. The stand-in keeps
+// no language of its own: it is the language the model's tool set was
+// installed in, ReadSetupLanguage of HKLM "SOFTWARE\Quorvex\PX-315 Tools".
+std::uint16_t ReadSystemUiLanguage();
+
 }  // namespace platform

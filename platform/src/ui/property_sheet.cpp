@@ -4,12 +4,14 @@
 
 #include <algorithm>
 
+#include "platform/setup_language.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog_box.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/styles.h"
 #include "platform/ui/window.h"
+#include "sheet_button_texts.h"
 
 namespace platform::ui {
 namespace {
@@ -148,6 +150,7 @@ void PropertySheet::Build() {
     page.cy = std::max(page.cy, s.cy);
   }
   const FontHandle font{static_cast<std::uint32_t>(SendMessage(hwnd_, WM_GETFONT))};
+  const detail::SheetButtonTexts& texts = detail::SheetButtonTextsOf(ReadSystemUiLanguage());
   auto button = [&](int id, const char16_t* text, int x, int y, std::uint32_t style) {
     const Hwnd b = CreateWindowEx(0, kButtonClass, text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style,
                                   Rect{x, y, x + kButtonWidth, y + kButtonHeight}, hwnd_, id);
@@ -188,19 +191,19 @@ void PropertySheet::Build() {
                                      Rect{kMargin, buttonsTop - kMargin - 2, width - kMargin, buttonsTop - kMargin},
                                      hwnd_, kSeparatorId);
     (void)line;
-    button(IDCANCEL, u"Cancel", x, buttonsTop, BS_PUSHBUTTON);
+    button(IDCANCEL, texts.cancel, x, buttonsTop, BS_PUSHBUTTON);
     x -= 11 + kButtonWidth;
-    button(ID_WIZNEXT, u"Next >", x, buttonsTop, BS_DEFPUSHBUTTON);
-    ShowWindow(button(ID_WIZFINISH, u"Finish", x, buttonsTop, BS_DEFPUSHBUTTON), SW_HIDE);
-    button(ID_WIZBACK, u"< Back", x - kButtonWidth, buttonsTop, BS_PUSHBUTTON);
+    button(ID_WIZNEXT, texts.next, x, buttonsTop, BS_DEFPUSHBUTTON);
+    ShowWindow(button(ID_WIZFINISH, texts.finish, x, buttonsTop, BS_DEFPUSHBUTTON), SW_HIDE);
+    button(ID_WIZBACK, texts.back, x - kButtonWidth, buttonsTop, BS_PUSHBUTTON);
   } else {
     if (apply) {
-      EnableWindow(button(ID_APPLY_NOW, u"Apply", x, buttonsTop, BS_PUSHBUTTON), false);
+      EnableWindow(button(ID_APPLY_NOW, texts.apply, x, buttonsTop, BS_PUSHBUTTON), false);
       x -= kButtonGap + kButtonWidth;
     }
-    button(IDCANCEL, u"Cancel", x, buttonsTop, BS_PUSHBUTTON);
+    button(IDCANCEL, texts.cancel, x, buttonsTop, BS_PUSHBUTTON);
     x -= kButtonGap + kButtonWidth;
-    button(IDOK, u"OK", x, buttonsTop, BS_DEFPUSHBUTTON);
+    button(IDOK, texts.ok, x, buttonsTop, BS_DEFPUSHBUTTON);
   }
   if (icon_) SendMessage(hwnd_, WM_SETICON, ICON_SMALL, icon_.value);
   CenterWindow(hwnd_);

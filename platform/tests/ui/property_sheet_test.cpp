@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/registry.h"
 #include "platform/testing/ui_test.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/message_loop.h"
@@ -241,6 +242,54 @@ TEST_F(PropertySheetTest, EveryPageFillsThePageAreaOfTheLargestPage) {
         .Then([&] { EXPECT_EQ(GetWindowRect(w.sheet.PageHwnd(1)), firstPage) << wizard; })
         .Click(IDCANCEL);
     w.sheet.DoModal();
+  }
+}
+
+// The sheet's own buttons speak the system's language, whatever the pages say.
+TEST_F(PropertySheetTest, TheSheetsButtonsAreInTheSystemsLanguage) {
+  struct Case {
+    std::uint32_t setupLanguage;  // 0: none set
+    std::u16string back, next, finish, cancel, ok, apply;
+  } cases[] = {
+      {0, u"< Back", u"Next >", u"Finish", u"Cancel", u"OK", u"Apply"},
+      {1031, u"< Zurück", u"Weiter >", u"Fertig stellen", u"Abbrechen", u"OK", u"Übernehmen"},
+      {12, u"< Précédent", u"Suivant >", u"Terminer", u"Annuler", u"OK", u"Appliquer"},
+      {1040, u"< Indietro", u"Avanti >", u"Fine", u"Annulla", u"OK", u"Applica"},
+      {1034, u"< Atrás", u"Siguiente >", u"Finalizar", u"Cancelar", u"Aceptar", u"Aplicar"},
+      {1041, u"< 戻る", u"次へ >", u"完了", u"キャンセル", u"OK", u"適用"},
+      {1049, u"< Back", u"Next >", u"Finish", u"Cancel", u"OK", u"Apply"},  // a language the modules do not speak
+  };
+  for (const Case& c : cases) {
+    if (c.setupLanguage) {
+      ASSERT_EQ(SetRegistryDword(RegistryRoot::LocalMachine, "SOFTWARE\\Quorvex\\PX-315 Tools", "SetupLangID",
+                                 c.setupLanguage, RegistryView::Bits32),
+                RegistryStatus::Ok);
+    }
+    const std::string what = "language " + std::to_string(c.setupLanguage);
+    {
+      Wizard w;
+      script()
+          .Then([&] {
+            const Hwnd sheet = w.sheet.hwnd();
+            EXPECT_EQ(GetWindowText(GetDlgItem(sheet, ID_WIZBACK)), c.back) << what;
+            EXPECT_EQ(GetWindowText(GetDlgItem(sheet, ID_WIZNEXT)), c.next) << what;
+            EXPECT_EQ(GetWindowText(GetDlgItem(sheet, ID_WIZFINISH)), c.finish) << what;
+            EXPECT_EQ(GetWindowText(GetDlgItem(sheet, IDCANCEL)), c.cancel) << what;
+          })
+          .Click(IDCANCEL);
+      w.sheet.DoModal();
+    }
+    LoggingPage page(kPage1, "1");
+    PropertySheet sheet(u"Properties");
+    sheet.AddPage(page);
+    script()
+        .Then([&] {
+          EXPECT_EQ(GetWindowText(GetDlgItem(sheet.hwnd(), IDOK)), c.ok) << what;
+          EXPECT_EQ(GetWindowText(GetDlgItem(sheet.hwnd(), ID_APPLY_NOW)), c.apply) << what;
+          EXPECT_EQ(GetWindowText(GetDlgItem(sheet.hwnd(), IDCANCEL)), c.cancel) << what;
+        })
+        .Click(IDCANCEL);
+    sheet.DoModal();
   }
 }
 
