@@ -18,6 +18,7 @@
 #include "platform/testing/failing_allocations.h"
 #include "platform/testing/platform_fixture.h"
 #include "platform/testing/ui_script.h"
+#include "plugin_device.h"
 
 namespace render {
 namespace {
@@ -41,12 +42,7 @@ class EntryGuardTest : public platform::testing::PlatformTest {
           return true;
         },
         1);
-    void* out = nullptr;
-    DllGetClassObject(platform::CLSID_OEMRENDER, platform::IID_IClassFactory, &out);
-    auto* factory = static_cast<platform::IClassFactory*>(out);
-    factory->CreateInstance(nullptr, platform::IID_IPrintOemUni, &out);
-    factory->Release();
-    plugin_ = static_cast<platform::IPrintOemUni*>(out);
+    plugin_ = testing::NewPlugin();
     plugin_->PublishDriverInterface(helper_);
   }
   ~EntryGuardTest() override {
@@ -58,13 +54,7 @@ class EntryGuardTest : public platform::testing::PlatformTest {
 
   // A new device of the plug-in, its job not yet begun.
   void EnableDevice() {
-    unidrv_ = pxprint::UnidrvEntries();
-    platform::DrvEnableData unidrvData{0x00010000, static_cast<std::uint32_t>(unidrv_.size()), unidrv_.data()};
-    platform::DevInfo devInfo{};
-    device_ = platform::DevObj{};
-    device_.pOEMDM = &user_;
-    ASSERT_EQ(plugin_->EnablePDEV(&device_, u"p", 0, nullptr, 0, nullptr, 0, &devInfo, &unidrvData, &device_.pdevOEM),
-              platform::S_OK);
+    ASSERT_EQ(testing::EnableDevice(plugin_, user_, unidrv_, device_), platform::S_OK);
   }
 
   // A band of the page, with `granted` allocations inside the entry before

@@ -25,6 +25,7 @@
 #include "platform/testing/platform_fixture.h"
 #include "platform/testing/ui_script.h"
 #include "platform/windows_path.h"
+#include "plugin_device.h"
 #include "record_list.h"
 #include "rgb_image.h"
 #include "spool_capture.h"
@@ -140,12 +141,7 @@ class JobFlowTest : public platform::testing::PlatformTest {
     settings.bandRows = 48;
     pxprint::PrintJobReport report;
     const auto job = [&] {
-      void* out = nullptr;
-      DllGetClassObject(platform::CLSID_OEMRENDER, platform::IID_IClassFactory, &out);
-      auto* factory = static_cast<platform::IClassFactory*>(out);
-      factory->CreateInstance(nullptr, platform::IID_IPrintOemUni, &out);
-      factory->Release();
-      pxprint::LoadedPlugin plugin({}, static_cast<platform::IPrintOemUni*>(out), &DllCanUnloadNow);
+      pxprint::LoadedPlugin plugin({}, testing::NewPlugin(), &DllCanUnloadNow);
       report = pxprint::RunPrintJob(plugin, settings, page, [&](std::span<const std::uint8_t> bytes) {
         if (refuseSpool) return false;
         spool.insert(spool.end(), bytes.begin(), bytes.end());
@@ -242,21 +238,12 @@ TEST_F(JobFlowTest, CancelledJobReleasesWithoutSpooling) {
         return true;
       },
       1);
-  void* out = nullptr;
-  DllGetClassObject(platform::CLSID_OEMRENDER, platform::IID_IClassFactory, &out);
-  auto* factory = static_cast<platform::IClassFactory*>(out);
-  factory->CreateInstance(nullptr, platform::IID_IPrintOemUni, &out);
-  factory->Release();
-  auto* plugin = static_cast<platform::IPrintOemUni*>(out);
+  platform::IPrintOemUni* plugin = testing::NewPlugin();
   ASSERT_EQ(plugin->PublishDriverInterface(helper), platform::S_OK);
 
-  std::vector<platform::DrvFn> unidrv = pxprint::UnidrvEntries();
-  platform::DrvEnableData unidrvData{0x00010000, static_cast<std::uint32_t>(unidrv.size()), unidrv.data()};
-  platform::DevInfo devInfo{};
+  std::vector<platform::DrvFn> unidrv;
   platform::DevObj device{};
-  device.pOEMDM = &user;
-  ASSERT_EQ(plugin->EnablePDEV(&device, u"p", 0, nullptr, 0, nullptr, 0, &devInfo, &unidrvData, &device.pdevOEM),
-            platform::S_OK);
+  ASSERT_EQ(testing::EnableDevice(plugin, user, unidrv, device), platform::S_OK);
   std::vector<std::uint8_t> rows(pxprint::BandRowBytes(32) * 16, 60);
   platform::BitmapInfoHeader header{40, 32, 16, 1, 24, 0, static_cast<std::uint32_t>(rows.size()), 0, 0, 0, 0};
   platform::IPPARAMS params{sizeof(platform::IPPARAMS), {0, 0}, nullptr, 1, 0};
