@@ -11,7 +11,7 @@
 
 #include "platform/com.h"
 #include "platform/ddi.h"
-#include "platform/oem_devmode.h"
+#include "platform/oem_common.h"
 
 namespace platform {
 
@@ -19,12 +19,6 @@ namespace platform {
 inline constexpr Guid CLSID_OEMRENDER = MakeGuid("{6D6ABF26-9F38-11D1-882A-00C04FB961EC}");
 inline constexpr Guid IID_IPrintOemUni = MakeGuid("{E14BB200-769C-489A-97D3-5B81A4234941}");
 inline constexpr Guid IID_IPrintOemDriverUni = MakeGuid("{7F90A057-DA22-4D3B-B156-1D0E832F8923}");
-
-// GetInfo modes.
-inline constexpr std::uint32_t OEMGI_GETSIGNATURE = 1;
-inline constexpr std::uint32_t OEMGI_GETINTERFACEVERSION = 2;
-inline constexpr std::uint32_t OEMGI_GETVERSION = 3;
-inline constexpr std::uint32_t OEMGI_GETPUBLISHERINFO = 4;
 
 // The driver version a rendering plug-in's EnableDriver reports.
 inline constexpr std::uint32_t kPrinterDriverVersion = 0x00010000;
@@ -79,11 +73,10 @@ class IPrintOemDriverUni : public IUnknown {
   ~IPrintOemDriverUni() = default;
 };
 
-// The rendering plug-in's interface (26 methods with those of IUnknown).
-class IPrintOemUni : public IUnknown {
+// The rendering plug-in's interface (26 methods with those of IUnknown and
+// IPrintOemCommon).
+class IPrintOemUni : public IPrintOemCommon {
  public:
-  virtual HRESULT GetInfo(std::uint32_t mode, void* buffer, std::uint32_t size, std::uint32_t* needed) = 0;
-  virtual HRESULT DevMode(std::uint32_t mode, OEMDMPARAM* param) = 0;
   virtual HRESULT EnableDriver(std::uint32_t driverVersion, std::uint32_t size, DrvEnableData* enableData) = 0;
   virtual HRESULT DisableDriver() = 0;
   virtual HRESULT EnablePDEV(DevObj* device, const char16_t* printerName, std::uint32_t patternCount,

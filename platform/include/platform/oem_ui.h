@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "platform/com.h"
-#include "platform/oem_devmode.h"
+#include "platform/oem_common.h"
 #include "platform/ui/ui_types.h"
 
 namespace platform {
@@ -282,10 +282,8 @@ class IPrintOemDriverUI : public IUnknown {
 };
 
 // The settings plug-in, methods in their slot order.
-class IPrintOemUI : public IUnknown {
+class IPrintOemUI : public IPrintOemCommon {
  public:
-  virtual HRESULT GetInfo(std::uint32_t mode, void* buffer, std::uint32_t size, std::uint32_t* needed) = 0;
-  virtual HRESULT DevMode(std::uint32_t mode, OEMDMPARAM* param) = 0;
   virtual HRESULT PublishDriverInterface(IUnknown* driver) = 0;
   virtual HRESULT CommonUIProp(std::uint32_t mode, OEMCUIPPARAM* param) = 0;
   virtual HRESULT DocumentPropertySheets(PROPSHEETUI_INFO* info, std::intptr_t lParam) = 0;
