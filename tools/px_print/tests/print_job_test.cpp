@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver_common/private_devmode.h"
@@ -15,7 +16,9 @@
 #include "host/plugin_loader.h"
 #include "platform/driver_folder.h"
 #include "platform/system_root.h"
+#include "platform/testing/helper_process.h"
 #include "platform/testing/platform_fixture.h"
+#include "platform/text_encoding.h"
 #include "platform/windows_path.h"
 
 namespace pxprint {
@@ -47,6 +50,63 @@ class FlatPage final : public BandSource {
   std::vector<std::uint8_t> buffer_;
 };
 
+// The driver's libraries stay in a process once it has loaded them: the
+// first-generation stand-in is never unmapped, and the engine it holds stays
+// with it, both from the driver folder of the first test that loaded them.
+// That test's root is gone when the next one runs, and a library a later
+// root lacks is not missed. So each test loads the plug-in in a process of
+// its own, a helper of this binary in the test's root.
+
+std::string Hex(const std::vector<std::uint8_t>& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (const std::uint8_t b : bytes) out += {kDigits[b >> 4], kDigits[b & 15]};
+  return out;
+}
+
+std::vector<std::uint8_t> FromHex(std::string_view text) {
+  std::vector<std::uint8_t> out;
+  for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+    out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
+  return out;
+}
+
+// Loads the plug-in named args[0]: "loaded", or "refused: " and why.
+PX_TEST_HELPER(load_render_plugin) {
+  std::string error;
+  const bool loaded = LoadRenderPlugin(args.empty() ? std::string() : args[0], &error).has_value();
+  platform::testing::HelperSay(loaded ? "loaded" : "refused: " + error);
+  return 0;
+}
+
+// Runs a job of a 64 x 40 page in bands of 16 rows with the settings the
+// arguments give (PrintJobTest::Run): its trace lines, then the report.
+PX_TEST_HELPER(print_job) {
+  PrintJobSettings settings;
+  settings.documentName = platform::Utf8ToUtf16(args.at(0)).value_or(u"");
+  settings.resolution = kPrintResolutions[std::stoul(args.at(1)) - kPrintResolutions[0].callbackId];
+  settings.platenCallbackId = static_cast<std::uint32_t>(std::stoul(args.at(2)));
+  if (args.at(3) != "none") settings.storedPrivatePart = FromHex(args.at(3));
+  for (std::size_t i = 4; i < args.size(); ++i)
+    settings.missingEntries.push_back(static_cast<platform::DdiIndex>(std::stoul(args[i])));
+  settings.bandRows = 16;
+  std::string error;
+  auto plugin = LoadRenderPlugin("K315Uni.dll", &error);
+  if (!plugin) {
+    platform::testing::HelperSay("error cannot load the plug-in: " + error);
+    return 0;
+  }
+  FlatPage page(64, 40, 128);
+  const PrintJobReport report = RunPrintJob(
+      *plugin, settings, page, [](auto) { return true; },
+      [](const std::string& line) { platform::testing::HelperSay("trace " + line); });
+  platform::testing::HelperSay("bands " + std::to_string(report.bands));
+  platform::testing::HelperSay("part " + Hex(report.privatePart));
+  if (report.ok) platform::testing::HelperSay("ok");
+  platform::testing::HelperSay("error " + report.error);
+  return 0;
+}
+
 class PrintJobTest : public platform::testing::PlatformTest {
  protected:
   PrintJobTest() {
@@ -60,24 +120,43 @@ class PrintJobTest : public platform::testing::PlatformTest {
 
   fs::path DriverFolder() const { return platform::HostPath(platform::PrinterDriverFolder()); }
 
+  // The lines a helper said, once it ended.
+  static std::vector<std::string> HelperLines(const std::string& helper, const platform::testing::HelperArgs& args) {
+    platform::testing::ChildProcess child(helper, args);
+    EXPECT_TRUE(child.started());
+    std::vector<std::string> lines;
+    while (auto line = child.ReadLine(120000)) lines.push_back(*line);
+    EXPECT_EQ(child.Wait(10000), 0) << helper;
+    return lines;
+  }
+
+  // Whether the plug-in `name` loads; `error` receives why not.
+  static bool LoadsPlugin(const std::string& name, std::string* error) {
+    const std::vector<std::string> lines = HelperLines("load_render_plugin", {name});
+    *error = lines.empty() ? "the helper said nothing" : lines[0];
+    return lines == std::vector<std::string>{"loaded"};
+  }
+
   // Runs a job of a 64 x 40 page in bands of 16 rows; the trace lines.
-  std::vector<std::string> Run(PrintJobSettings settings, PrintJobReport* out = nullptr,
-                               std::uint8_t value = 128) {
-    std::string error;
-    auto plugin = LoadRenderPlugin("K315Uni.dll", &error);
-    EXPECT_TRUE(plugin) << error;
-    if (!plugin) return {};
-    settings.bandRows = 16;
-    FlatPage page(64, 40, value);
+  static std::vector<std::string> Run(const PrintJobSettings& settings, PrintJobReport* out = nullptr) {
+    platform::testing::HelperArgs args = {
+        platform::Utf16ToUtf8(settings.documentName).value_or(""), std::to_string(settings.resolution.callbackId),
+        std::to_string(settings.platenCallbackId),
+        settings.storedPrivatePart ? Hex(*settings.storedPrivatePart) : "none"};
+    for (const platform::DdiIndex index : settings.missingEntries) args.push_back(std::to_string(index));
     std::vector<std::string> trace;
-    const PrintJobReport report =
-        RunPrintJob(*plugin, settings, page, [&](auto bytes) { spool_.insert(spool_.end(), bytes.begin(), bytes.end()); return true; },
-                    [&](const std::string& line) { trace.push_back(line); });
+    PrintJobReport report;
+    for (const std::string& line : HelperLines("print_job", args)) {
+      const std::string_view rest = std::string_view(line).substr(line.find(' ') + 1);
+      if (line.starts_with("trace ")) trace.emplace_back(rest);
+      else if (line.starts_with("bands ")) report.bands = std::stoi(std::string(rest));
+      else if (line.starts_with("part ")) report.privatePart = FromHex(rest);
+      else if (line == "ok") report.ok = true;
+      else if (line.starts_with("error ")) report.error = rest;
+    }
     if (out) *out = report;
     return trace;
   }
-
-  std::vector<std::uint8_t> spool_;
 };
 
 TEST_F(PrintJobTest, AWholeJobsCallSequence) {
@@ -180,7 +259,7 @@ TEST_F(PrintJobTest, AUniversalDriverWithoutAnEntryFailsThatHookOnly) {
 
 TEST_F(PrintJobTest, LoadsThePluginFromTheDriverFolderOnly) {
   std::string error;
-  EXPECT_TRUE(LoadRenderPlugin("k315uni.DLL", &error)) << "names match ignoring case: " << error;
+  EXPECT_TRUE(LoadsPlugin("k315uni.DLL", &error)) << "names match ignoring case: " << error;
 
   // A copy elsewhere is refused, however it is named.
   const fs::path elsewhere = root() / "elsewhere";
@@ -189,21 +268,21 @@ TEST_F(PrintJobTest, LoadsThePluginFromTheDriverFolderOnly) {
   for (const std::string& name : {(elsewhere / "K315Uni.dll").string(), std::string("..\\K315Uni.dll"),
                                  std::string("C:\\Windows\\K315Uni.dll"), std::string("sub/K315Uni.dll"),
                                  std::string("")}) {
-    EXPECT_FALSE(LoadRenderPlugin(name, &error)) << name;
+    EXPECT_FALSE(LoadsPlugin(name, &error)) << name;
     EXPECT_NE(error.find("only from the driver folder"), std::string::npos) << error;
   }
 
   // A library that serves no rendering plug-in class.
-  EXPECT_FALSE(LoadRenderPlugin("K315ImgPrcs.dll", &error));
+  EXPECT_FALSE(LoadsPlugin("K315ImgPrcs.dll", &error));
   EXPECT_NE(error.find("lacks DllGetClassObject"), std::string::npos) << error;
-  EXPECT_FALSE(LoadRenderPlugin("Missing.dll", &error));
+  EXPECT_FALSE(LoadsPlugin("Missing.dll", &error));
   EXPECT_NE(error.find("cannot load Missing.dll"), std::string::npos) << error;
 }
 
 TEST_F(PrintJobTest, ThePluginDoesNotLoadWithoutTheLibrariesItImports) {
   fs::remove(DriverFolder() / "libK315ImgPrcs.so");
   std::string error;
-  EXPECT_FALSE(LoadRenderPlugin("K315Uni.dll", &error));
+  EXPECT_FALSE(LoadsPlugin("K315Uni.dll", &error));
   EXPECT_NE(error.find("a library it needs is missing"), std::string::npos) << error;
 }
 
