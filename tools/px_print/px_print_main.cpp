@@ -269,7 +269,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
           return UsageError("--comment: the job comment is text of at most 17 characters");
         o.page.comment = *wide;
       } else if (arg == "--printer") {
-        if (v.empty()) return UsageError("--printer needs the name of a printer (px-spool list-printers)");
+        if (v.empty()) return UsageError("--printer needs the name of a printer (px-spool printers lists them)");
         o.printer = std::string(v);
       } else {
         const auto key = ParseKeyColour(v);
