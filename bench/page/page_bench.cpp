@@ -1,6 +1,10 @@
 // A 14 x 16 inch page at 600 x 600 dpi (8400 x 9600 pixels of a photograph
 // scaled up) printed through the engine's four entries: colour only, and
 // with white (choke 2, no highlight); error diffusion and run-length rows;
+// two pages: the photograph scaled up to the nearest pixel, as images reach
+// the printer (neighbouring pixels and whole rows repeat), and the detailed
+// page, scaled up with interpolation and a little noise, so that no pixel
+// repeats its neighbour;
 // with 1, 2, 4 and 8 engine threads (PX315_ENGINE_THREADS). Reports
 // megapixels per second and the engine's peak memory: every allocation
 // through operator new between the open and the close is counted. The CPU
@@ -10,11 +14,13 @@
 // without work: 1 - cpu / (threads x real time).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -70,19 +76,66 @@ namespace {
 
 constexpr std::int32_t kWidth = 8400, kHeight = 9600, kBandHeight = 64;
 
+const engine::testing::RgbImage& Photograph() {
+  static const engine::testing::RgbImage image = [] {
+    std::string error;
+    auto read = engine::testing::ReadRgbImage(std::string(PX_TEST_IMAGES) + "astronaut.png", &error);
+    if (!read) std::abort();
+    return std::move(*read);
+  }();
+  return image;
+}
+
 // The photograph scaled to the page, nearest pixel, rows padded to four bytes.
 const std::vector<std::uint8_t>& Page() {
   static const std::vector<std::uint8_t> page = [] {
-    std::string error;
-    const auto image = engine::testing::ReadRgbImage(std::string(PX_TEST_IMAGES) + "astronaut.png", &error);
-    if (!image) std::abort();
+    const auto& image = Photograph();
     const std::size_t stride = engine::testing::BandStride(kWidth);
     std::vector<std::uint8_t> out(stride * kHeight);
     for (std::int32_t y = 0; y < kHeight; ++y) {
-      const std::int32_t sy = static_cast<std::int32_t>(std::int64_t{y} * image->height / kHeight);
+      const std::int32_t sy = static_cast<std::int32_t>(std::int64_t{y} * image.height / kHeight);
       for (std::int32_t x = 0; x < kWidth; ++x) {
-        const std::int32_t sx = static_cast<std::int32_t>(std::int64_t{x} * image->width / kWidth);
-        std::memcpy(&out[y * stride + x * 3], &image->pixels[(static_cast<std::size_t>(sy) * image->width + sx) * 3], 3);
+        const std::int32_t sx = static_cast<std::int32_t>(std::int64_t{x} * image.width / kWidth);
+        std::memcpy(&out[y * stride + x * 3], &image.pixels[(static_cast<std::size_t>(sy) * image.width + sx) * 3], 3);
+      }
+    }
+    return out;
+  }();
+  return page;
+}
+
+// The photograph scaled to the page bilinearly, each value moved by -2..2
+// at random, and any pixel still equal to its left neighbour changed in its
+// blue: detail everywhere, as in a photograph of the page's own resolution.
+const std::vector<std::uint8_t>& DetailedPage() {
+  static const std::vector<std::uint8_t> page = [] {
+    const auto& image = Photograph();
+    const std::size_t stride = engine::testing::BandStride(kWidth);
+    std::vector<std::uint8_t> out(stride * kHeight);
+    std::mt19937 random(315);
+    auto at = [&](std::int32_t x, std::int32_t y, int ch) {
+      return static_cast<std::int32_t>(image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 3 + ch]);
+    };
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+      // Source positions in 1/256 of a pixel, pixel centres aligned.
+      const std::int32_t fy = std::clamp<std::int32_t>(
+          static_cast<std::int32_t>(((2 * std::int64_t{y} + 1) * image.height * 256) / (2 * kHeight)) - 128, 0,
+          (image.height - 1) * 256);
+      const std::int32_t y0 = fy >> 8, y1 = std::min(y0 + 1, image.height - 1), wy = fy & 255;
+      std::uint8_t* row = &out[y * stride];
+      for (std::int32_t x = 0; x < kWidth; ++x) {
+        const std::int32_t fx = std::clamp<std::int32_t>(
+            static_cast<std::int32_t>(((2 * std::int64_t{x} + 1) * image.width * 256) / (2 * kWidth)) - 128, 0,
+            (image.width - 1) * 256);
+        const std::int32_t x0 = fx >> 8, x1 = std::min(x0 + 1, image.width - 1), wx = fx & 255;
+        for (int ch = 0; ch < 3; ++ch) {
+          const std::int32_t top = at(x0, y0, ch) * (256 - wx) + at(x1, y0, ch) * wx;
+          const std::int32_t bottom = at(x0, y1, ch) * (256 - wx) + at(x1, y1, ch) * wx;
+          const std::int32_t value = (top * (256 - wy) + bottom * wy + 32768) >> 16;
+          row[x * 3 + ch] = static_cast<std::uint8_t>(std::clamp<std::int32_t>(
+              value + static_cast<std::int32_t>(random() % 5) - 2, 0, 255));
+        }
+        if (x > 0 && std::memcmp(&row[x * 3], &row[x * 3 - 3], 3) == 0) row[x * 3 + 2] ^= 1;
       }
     }
     return out;
@@ -108,10 +161,9 @@ std::int32_t DiscardOutput(const std::uint8_t*, std::int32_t, intptr_t user, std
   return 0;
 }
 
-void PrintPage(benchmark::State& state, bool white) {
+void PrintPage(benchmark::State& state, const std::vector<std::uint8_t>& page, bool white) {
   platform::OverrideModuleFolder("K315ImgPrcs.dll", PX_DATA_SET_FOLDER);
   setenv("PX315_ENGINE_THREADS", std::to_string(state.range(0)).c_str(), 1);
-  const auto& page = Page();
   const ImgProcessJob job = engine::testing::DefaultJob();
   ImgProcessSettings settings = engine::testing::DefaultSettings();
   if (white) engine::testing::SetWhite(settings, 2);
@@ -150,14 +202,30 @@ void PrintPage(benchmark::State& state, bool white) {
   state.counters["wait_share"] = real > 0 ? 1 - cpu / (static_cast<double>(state.range(0)) * real) : 0;
 }
 
-void BM_PageColourOnly(benchmark::State& state) { PrintPage(state, false); }
-void BM_PageWithWhite(benchmark::State& state) { PrintPage(state, true); }
+void BM_PageColourOnly(benchmark::State& state) { PrintPage(state, Page(), false); }
+void BM_PageWithWhite(benchmark::State& state) { PrintPage(state, Page(), true); }
+void BM_DetailedPageColourOnly(benchmark::State& state) { PrintPage(state, DetailedPage(), false); }
+void BM_DetailedPageWithWhite(benchmark::State& state) { PrintPage(state, DetailedPage(), true); }
 BENCHMARK(BM_PageColourOnly)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_PageWithWhite)
     ->ArgName("threads")
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK(BM_DetailedPageColourOnly)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK(BM_DetailedPageWithWhite)
+    ->ArgName("threads")
+    ->Arg(1)
     ->Arg(8)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
