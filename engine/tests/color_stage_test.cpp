@@ -107,6 +107,28 @@ TEST_F(ColorStageTest, ColourRowsKeepTheInkLimitAndTheirMargins) {
   EXPECT_GT(row.widePlane(kPlaneK)[kStart + 1], 60000) << "black is printed with black ink";
 }
 
+// A window row is reused row after row: what it held before never shows,
+// white-only pixels (254, 254, 254) included, which write white alone.
+TEST_F(ColorStageTest, RowsDoNotDependOnWhatTheRowHeldBefore) {
+  for (const bool white : {true, false}) {
+    SCOPED_TRACE(white ? "white" : "colour");
+    const ImgProcessSettings s = Applied(Settings(white, 2));
+    Session session = Open(s);
+    auto clean = CreatePlaneBuffer(1, kRowLength, white ? 5 : 4, true);
+    std::vector<std::uint8_t> rgb = RandomRow(5);
+    for (int x = 0; x < kWidth; x += 3) std::fill_n(rgb.begin() + x * 3, 3, 254);
+    PlaneRow& used = session.rows->row(0);
+    for (int p = 0; p < used.planeCount(); ++p) std::fill_n(used.widePlane(p), kRowLength, std::uint16_t{999});
+    ASSERT_EQ(ApplyInkFront(session.front.get(), rgb.data(), kWidth, used, kStart, 0, session.stage.get()), 0);
+    ASSERT_EQ(ApplyInkFront(session.front.get(), rgb.data(), kWidth, clean->row(0), kStart, 0, session.stage.get()), 0);
+    for (int p = 0; p < used.planeCount(); ++p)
+      for (int x = 0; x < kRowLength; ++x) ASSERT_EQ(used.widePlane(p)[x], clean->row(0).widePlane(p)[x]) << p << " " << x;
+    if (white) {
+      EXPECT_EQ(used.widePlane(kPlaneK)[kStart], session.stage->calibration->curve[kPlaneK][0]);
+    }
+  }
+}
+
 TEST_F(ColorStageTest, WhiteRowsCalibrateAllFivePlanes) {
   const ImgProcessSettings s = Applied(Settings(true, 2));
   Session session = Open(s);

@@ -44,13 +44,14 @@ std::vector<std::uint16_t> SmoothGrid(int stride) {
 }
 
 using Kernel = void (*)(const std::uint16_t*, int, int, const std::uint8_t*, std::uint16_t* const*, std::int32_t,
-                       std::int32_t);
+                       std::int32_t, WhiteOnlyInks);
 
 // One line of the cube through a kernel at an odd start, the planes filled
 // with a pattern first, so that what a kernel leaves untouched shows; the
 // line's values plane by plane from the start, and the pattern before it.
 std::vector<std::uint16_t> Line(Kernel kernel, const std::vector<std::uint16_t>& grid, const Layout& layout,
-                                const std::vector<std::uint8_t>& rgb, std::int32_t count) {
+                                const std::vector<std::uint8_t>& rgb, std::int32_t count,
+                                WhiteOnlyInks whiteOnlyInks = WhiteOnlyInks::kKept) {
   constexpr std::int32_t kStart = 3;
   const std::int32_t length = count + kStart;
   std::vector<std::uint16_t> planes(static_cast<std::size_t>(length) * layout.planes);
@@ -59,7 +60,7 @@ std::vector<std::uint16_t> Line(Kernel kernel, const std::vector<std::uint16_t>&
     out[p] = planes.data() + static_cast<std::size_t>(p) * length;
     for (std::int32_t i = 0; i < length; ++i) out[p][i] = static_cast<std::uint16_t>(0xA5A5 + i + p);
   }
-  kernel(grid.data(), layout.planes, layout.stride, rgb.data(), out, count, kStart);
+  kernel(grid.data(), layout.planes, layout.stride, rgb.data(), out, count, kStart, whiteOnlyInks);
   return planes;
 }
 
@@ -106,6 +107,34 @@ TEST(InkLutKernelsTest, VectorMatchesTheReferenceOverTheWholeCube) {
 
 TEST(InkLutKernelsTest, VectorMatchesTheReferenceOnASmoothTable) {
   ExpectSameOverTheCube(SmoothGrid(5), {5, 5});
+}
+
+// Planes that were not cleared first: a white-only pixel clears the inks
+// instead of keeping what the planes held, in both kernels, at every
+// position of a vector and in the last pixels; every other pixel as before.
+TEST(InkLutKernelsTest, WhiteOnlyPixelsClearTheInksOnRequest) {
+  const std::vector<std::uint16_t> grid = RandomGrid(5, 11);
+  constexpr std::int32_t kCount = 75, kStart = 3;
+  std::mt19937 random(12);
+  std::vector<std::uint8_t> rgb(kCount * 3);
+  for (auto& v : rgb) v = static_cast<std::uint8_t>(random());
+  std::vector<bool> whiteOnly(kCount);
+  for (std::int32_t i = 0; i < kCount; i += 1 + static_cast<std::int32_t>(random() % 4)) {
+    whiteOnly[static_cast<std::size_t>(i)] = true;
+    std::fill_n(rgb.begin() + i * 3, 3, 254);
+  }
+  const Layout layout{5, 5};
+  const auto kept = Line(InkLutLineReference, grid, layout, rgb, kCount);
+  for (const Kernel kernel : {Kernel{InkLutLineReference}, Kernel{InkLutLineVector}}) {
+    const auto cleared = Line(kernel, grid, layout, rgb, kCount, WhiteOnlyInks::kCleared);
+    const std::int32_t length = kCount + kStart;
+    for (int p = 0; p < 5; ++p)
+      for (std::int32_t i = 0; i < length; ++i) {
+        const std::size_t at = static_cast<std::size_t>(p * length + i);
+        const bool clears = p < 4 && i >= kStart && whiteOnly[static_cast<std::size_t>(i - kStart)];
+        ASSERT_EQ(cleared[at], clears ? 0 : kept[at]) << "plane " << p << " sample " << i;
+      }
+  }
 }
 
 }  // namespace

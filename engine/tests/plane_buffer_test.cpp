@@ -23,6 +23,36 @@ TEST(PlaneBufferTest, RowsStartZeroedAndNotBlank) {
   EXPECT_FALSE(CreatePlaneBuffer(1 << 30, 1 << 30, 8, false)) << "sizes beyond memory are refused";
 }
 
+// What a writer of a range leaves is cleared: the kept planes around the
+// range (none before it, none after it, or both) and every later plane.
+TEST(PlaneBufferTest, ClearAroundLeavesOnlyTheRangeOfTheKeptPlanes) {
+  struct Case {
+    std::int32_t first, count, planes;
+  };
+  for (const Case c : {Case{2, 3, 2}, Case{0, 3, 2}, Case{4, 3, 1}, Case{0, 7, 3}, Case{3, 0, 2}}) {
+    for (const bool wide : {true, false}) {
+      auto buffer = CreatePlaneBuffer(1, 7, 3, wide);
+      PlaneRow& row = buffer->row(0);
+      for (int p = 0; p < 3; ++p)
+        for (int x = 0; x < 7; ++x) {
+          if (wide)
+            row.widePlane(p)[x] = 999;
+          else
+            row.bytePlane(p)[x] = 99;
+        }
+      row.clearAround(c.first, c.count, c.planes);
+      for (int p = 0; p < 3; ++p)
+        for (int x = 0; x < 7; ++x) {
+          const bool kept = p < c.planes && x >= c.first && x < c.first + c.count;
+          const int value = wide ? row.widePlane(p)[x] : row.bytePlane(p)[x];
+          EXPECT_EQ(value, kept ? (wide ? 999 : 99) : 0)
+              << "range " << c.first << "+" << c.count << " planes " << c.planes << " wide " << wide << ": plane "
+              << p << " sample " << x;
+        }
+    }
+  }
+}
+
 TEST(PlaneBufferTest, BlankSourceMarksTheDestinationAndLeavesItsData) {
   auto buffer = CreatePlaneBuffer(2, 4, 1, false);
   buffer->row(0).bytePlane(0)[1] = 0xAB;

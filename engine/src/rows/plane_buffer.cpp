@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace engine {
 
@@ -13,6 +14,24 @@ void PlaneRow::clearPlanes() {
     std::fill_n(wide16_, samples, std::uint16_t{0});
   else
     std::fill_n(bytes_, samples, std::uint8_t{0});
+}
+
+void PlaneRow::clearAround(std::int32_t first, std::int32_t count, std::int32_t planes) {
+  const auto width = static_cast<std::size_t>(rowWidth_);
+  const auto head = static_cast<std::size_t>(first), tail = width - head - static_cast<std::size_t>(count);
+  const std::int32_t kept = std::clamp(planes, 0, planeCount_);
+  auto clear = [&](auto* samples) {
+    using Sample = std::remove_pointer_t<decltype(samples)>;
+    for (std::int32_t p = 0; p < kept; ++p, samples += width) {
+      std::fill_n(samples, head, Sample{0});
+      std::fill_n(samples + width - tail, tail, Sample{0});
+    }
+    std::fill_n(samples, static_cast<std::size_t>(planeCount_ - kept) * width, Sample{0});
+  };
+  if (wide_)
+    clear(wide16_);
+  else
+    clear(bytes_);
 }
 
 std::unique_ptr<PlaneBuffer> CreatePlaneBuffer(std::int32_t rows, std::int32_t width, std::int32_t planes,

@@ -45,6 +45,10 @@ class PlaneRow {
 
   // Zeroes every plane (the flags stay).
   void clearPlanes();
+  // Zeroes what a writer of samples first .. first + count - 1 of planes
+  // 0 .. planes - 1 leaves: those planes' samples outside the range and every
+  // later plane. The range lies within the row.
+  void clearAround(std::int32_t first, std::int32_t count, std::int32_t planes);
 
  private:
   friend class PlaneBuffer;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 #include "engine_codes/colour_codes.h"
+#include "ink_lut_kernels.h"
 
 namespace engine {
 
@@ -51,10 +52,12 @@ std::unique_ptr<ColorLut> CreateInkLut(std::string_view path, bool whiteOn, std:
 // Converts `count` RGB pixels (3 bytes each) into K, Y, C, M (and W) at
 // positions start .. start + count - 1 of the planes. planes.size() is 4 (type
 // 2 or 3) or 5 (type 3 only). kLutBadInkLine4 (four planes) / kLutBadInkLine5
-// (five planes) for no table or a table without the planes' channels.
+// (five planes) for no table or a table without the planes' channels. A
+// white-only pixel (254, 254, 254) of five planes leaves the inks as they
+// were, or clears them (for planes not cleared before).
 [[nodiscard]] std::int32_t ApplyInkLutLine(const ColorLut* lut, const std::uint8_t* rgb,
                                            std::span<std::uint16_t* const> planes, std::int32_t count,
-                                           std::int32_t start);
+                                           std::int32_t start, WhiteOnlyInks whiteOnlyInks = WhiteOnlyInks::kKept);
 
 // Rebuilds a type-1 grid through a tone curve in the table's scale (depth 10,
 // 12 or 16). kLutBadRebuild no table, kLutDepthDiffers depth differs from

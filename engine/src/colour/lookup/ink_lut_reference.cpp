@@ -10,7 +10,7 @@ constexpr std::uint16_t kFullWhite = 4080;
 
 template <int Planes, int Stride>
 void InkLine(const std::uint16_t* grid, const std::uint8_t* rgb, std::uint16_t* const* planes, std::int32_t count,
-             std::int32_t start) {
+             std::int32_t start, WhiteOnlyInks whiteOnlyInks) {
   static_assert(Stride >= Planes);
   const TetrahedralStep* steps = TetrahedralSteps();
   std::uint16_t* out[Planes];
@@ -21,9 +21,12 @@ void InkLine(const std::uint16_t* grid, const std::uint8_t* rgb, std::uint16_t* 
     const std::uint8_t r = rgb[0], g = rgb[1], b = rgb[2];
     const std::uint32_t key = std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
     if constexpr (Planes == 5) {
-      // (254, 254, 254) asks for white ink alone: W full, the inks untouched.
+      // (254, 254, 254) asks for white ink alone: W full, the inks untouched
+      // (or cleared when the planes were not).
       if (key == 0xFEFEFEu) {
         out[4][i] = kFullWhite;
+        if (whiteOnlyInks == WhiteOnlyInks::kCleared)
+          for (int p = 0; p < 4; ++p) out[p][i] = 0;
         continue;
       }
     }
@@ -49,13 +52,14 @@ void InkLine(const std::uint16_t* grid, const std::uint8_t* rgb, std::uint16_t* 
 }  // namespace
 
 void InkLutLineReference(const std::uint16_t* grid, int planes, int stride, const std::uint8_t* rgb,
-                         std::uint16_t* const* out, std::int32_t count, std::int32_t start) {
+                         std::uint16_t* const* out, std::int32_t count, std::int32_t start,
+                         WhiteOnlyInks whiteOnlyInks) {
   if (planes == 5)
-    InkLine<5, 5>(grid, rgb, out, count, start);
+    InkLine<5, 5>(grid, rgb, out, count, start, whiteOnlyInks);
   else if (stride == 5)
-    InkLine<4, 5>(grid, rgb, out, count, start);
+    InkLine<4, 5>(grid, rgb, out, count, start, whiteOnlyInks);
   else
-    InkLine<4, 4>(grid, rgb, out, count, start);
+    InkLine<4, 4>(grid, rgb, out, count, start, whiteOnlyInks);
 }
 
 }  // namespace engine

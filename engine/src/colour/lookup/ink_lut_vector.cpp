@@ -54,8 +54,9 @@ namespace hn = hwy::HWY_NAMESPACE;
 #if HWY_TARGET == HWY_SCALAR
 // One lane holds no 64-bit product: the reference serves.
 static void InkLineVectorAny(const std::uint16_t* grid, int planes, int stride, const std::uint8_t* rgb,
-                             std::uint16_t* const* out, std::int32_t count, std::int32_t start) {
-  InkLutLineReference(grid, planes, stride, rgb, out, count, start);
+                             std::uint16_t* const* out, std::int32_t count, std::int32_t start,
+                             WhiteOnlyInks whiteOnlyInks) {
+  InkLutLineReference(grid, planes, stride, rgb, out, count, start, whiteOnlyInks);
 }
 #else
 template <class D, class V>
@@ -65,7 +66,7 @@ HWY_INLINE V CornerWeight(D d, V sixteenths) {
 
 template <int Planes, int Stride>
 void InkLineVector(const std::uint16_t* grid, const std::uint8_t* rgb, std::uint16_t* const* planes,
-                   std::int32_t count, std::int32_t start) {
+                   std::int32_t count, std::int32_t start, WhiteOnlyInks whiteOnlyInks) {
   const hn::ScalableTag<std::uint32_t> d;
   const hn::RebindToSigned<decltype(d)> di;
   const hn::Repartition<std::uint64_t, decltype(d)> d64;
@@ -169,10 +170,14 @@ void InkLineVector(const std::uint16_t* grid, const std::uint8_t* rgb, std::uint
     cy = hn::IfThenElse(loseC, zero, cy);
 
     if constexpr (Planes == 5) {
-      // (254, 254, 254): W full, the inks as they were.
+      // (254, 254, 254): W full, the inks as they were (or cleared).
       const auto whiteOnly = hn::And(hn::And(hn::Eq(r, c254), hn::Eq(g, c254)), hn::Eq(b, c254));
       if (!hn::AllFalse(d, whiteOnly)) {
         for (std::size_t p = 0; p < 4; ++p) {
+          if (whiteOnlyInks == WhiteOnlyInks::kCleared) {
+            ink[p] = hn::IfThenElse(whiteOnly, zero, ink[p]);
+            continue;
+          }
           std::uint16_t* out = planes[p] + start + i;
           const auto before = hn::PromoteTo(d, hn::LoadU(d16, out));
           ink[p] = hn::IfThenElse(whiteOnly, before, ink[p]);
@@ -186,18 +191,20 @@ void InkLineVector(const std::uint16_t* grid, const std::uint8_t* rgb, std::uint
   if (i < count) {
     std::uint16_t* rest[Planes];
     for (int p = 0; p < Planes; ++p) rest[p] = planes[p] + start + i;
-    InkLutLineReference(grid, Planes, Stride, rgb + static_cast<std::size_t>(i) * 3, rest, count - i, 0);
+    InkLutLineReference(grid, Planes, Stride, rgb + static_cast<std::size_t>(i) * 3, rest, count - i, 0,
+                        whiteOnlyInks);
   }
 }
 
 static void InkLineVectorAny(const std::uint16_t* grid, int planes, int stride, const std::uint8_t* rgb,
-                             std::uint16_t* const* out, std::int32_t count, std::int32_t start) {
+                             std::uint16_t* const* out, std::int32_t count, std::int32_t start,
+                             WhiteOnlyInks whiteOnlyInks) {
   if (planes == 5)
-    InkLineVector<5, 5>(grid, rgb, out, count, start);
+    InkLineVector<5, 5>(grid, rgb, out, count, start, whiteOnlyInks);
   else if (stride == 5)
-    InkLineVector<4, 5>(grid, rgb, out, count, start);
+    InkLineVector<4, 5>(grid, rgb, out, count, start, whiteOnlyInks);
   else
-    InkLineVector<4, 4>(grid, rgb, out, count, start);
+    InkLineVector<4, 4>(grid, rgb, out, count, start, whiteOnlyInks);
 }
 #endif
 
@@ -211,8 +218,8 @@ namespace engine {
 HWY_EXPORT(InkLineVectorAny);
 
 void InkLutLineVector(const std::uint16_t* grid, int planes, int stride, const std::uint8_t* rgb,
-                      std::uint16_t* const* out, std::int32_t count, std::int32_t start) {
-  HWY_DYNAMIC_DISPATCH(InkLineVectorAny)(grid, planes, stride, rgb, out, count, start);
+                      std::uint16_t* const* out, std::int32_t count, std::int32_t start, WhiteOnlyInks whiteOnlyInks) {
+  HWY_DYNAMIC_DISPATCH(InkLineVectorAny)(grid, planes, stride, rgb, out, count, start, whiteOnlyInks);
 }
 
 }  // namespace engine

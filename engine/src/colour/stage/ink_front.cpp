@@ -32,13 +32,19 @@ std::int32_t ApplyInkFront(InkFront* front, const std::uint8_t* rgb, std::int32_
   const int planeCount = front->whiteOn ? 5 : 4;
   if (!row.wide() || row.planeCount() < planeCount || width < 0 || start < 0 || start > row.rowWidth() - width)
     return kInkFrontBadRow;
-  row.clearPlanes();
-  if (rgb != nullptr) {
+  if (rgb == nullptr) {
+    row.clearPlanes();
+  } else {
+    // The look-up writes every sample of the pixels; only the rest is cleared.
+    row.clearAround(start, width, planeCount);
     const InkPlanes planes = InkPlanesOf(row, front->whiteOn);
     const std::int32_t code =
         ApplyInkLutLine(front->lut.get(), rgb, std::span(planes.plane.data(), static_cast<std::size_t>(planeCount)),
-                        width, start);
-    if (code < 0) return code;
+                        width, start, WhiteOnlyInks::kCleared);
+    if (code < 0) {
+      row.clearPlanes();
+      return code;
+    }
   }
   return front->whiteOn ? ConvertLineWhite(stage, rgb, width, row, start, pageRow)
                         : ConvertLineInk(stage, rgb, width, row, start, pageRow);

@@ -27,9 +27,8 @@ struct InkFront {
 // failing step's code.
 std::unique_ptr<InkFront> CreateInkFront(const ImgProcessSettings& settings, bool white, std::int32_t* error);
 
-// One row: clears every plane of the row over its full length, looks the pixels
-// up into planes start .. start + width - 1, then runs the colour stage's row
-// order. rgb may be nullptr for a row without pixels (no lookup).
+// One row: looks the pixels up into planes start .. start + width - 1, every
+// other sample of the row cleared, then runs the colour stage's row order. rgb may be nullptr for a row without pixels (no lookup).
 // kInkFrontBadRow for no ink front or a plane row that cannot take the row;
 // else the first negative code.
 [[nodiscard]] std::int32_t ApplyInkFront(InkFront* front, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,
