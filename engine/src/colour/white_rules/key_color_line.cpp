@@ -64,37 +64,42 @@ void PureWhiteReference(const std::uint8_t* rgb, std::uint16_t* w, std::int32_t 
   }
 }
 
-std::int32_t ApplyKeyColorRule(KeyColorRule* rule, const InkPlanes& planes, std::int32_t rowLength) {
-  if (!rule || !PlanesFit(*rule, planes, rowLength)) return kKeyColourBadApply;
-  if (!rule->row) return 0;
-  std::uint16_t* k = planes.plane[kPlaneK] + rule->start;
-  std::uint16_t* y = planes.plane[kPlaneY] + rule->start;
-  std::uint16_t* c = planes.plane[kPlaneC] + rule->start;
-  std::uint16_t* m = planes.plane[kPlaneM] + rule->start;
-  std::uint16_t* w = planes.plane[kPlaneW] + rule->start;
-  const bool whiteFromTable = rule->whiteInkMode == 1 || rule->whiteInkMode == 2;
+void ApplyKeyColorPixels(const KeyColorRule& rule, const std::uint8_t* rgb, const InkPlanes& planes,
+                         std::int32_t offset, std::int32_t count) {
+  std::uint16_t* k = planes.plane[kPlaneK] + offset;
+  std::uint16_t* y = planes.plane[kPlaneY] + offset;
+  std::uint16_t* c = planes.plane[kPlaneC] + offset;
+  std::uint16_t* m = planes.plane[kPlaneM] + offset;
+  std::uint16_t* w = planes.plane[kPlaneW] + offset;
+  const bool whiteFromTable = rule.whiteInkMode == 1 || rule.whiteInkMode == 2;
   // Without a key only the pure-white rule is left: full white elsewhere
   // unless the table gives the white.
-  if (!rule->keyOn) {
-    PureWhiteVector(rule->row, w, rule->width, !whiteFromTable);
-    return 0;
+  if (!rule.keyOn) {
+    PureWhiteVector(rgb, w, count, !whiteFromTable);
+    return;
   }
-  for (std::int32_t i = 0; i < rule->width; ++i) {
-    const std::uint8_t* px = rule->row + 3 * static_cast<std::size_t>(i);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::uint8_t* px = rgb + 3 * static_cast<std::size_t>(i);
     const bool pureWhite = IsPureWhite(px);
     if (!whiteFromTable) w[i] = pureWhite ? 0 : kFullWhite;
-    const std::int64_t dr = px[0] - rule->keyR, dg = px[1] - rule->keyG, db = px[2] - rule->keyB;
+    const std::int64_t dr = px[0] - rule.keyR, dg = px[1] - rule.keyG, db = px[2] - rule.keyB;
     const std::int64_t d2 = dr * dr + dg * dg + db * db;
-    if (d2 < rule->inkRadiusSquared) {
-      const std::uint32_t h = kKeyFadeCurve[d2 * 255 / rule->inkRadiusSquared];
+    if (d2 < rule.inkRadiusSquared) {
+      const std::uint32_t h = kKeyFadeCurve[d2 * 255 / rule.inkRadiusSquared];
       k[i] = static_cast<std::uint16_t>(h * k[i] / 255);
       y[i] = static_cast<std::uint16_t>(h * y[i] / 255);
       c[i] = static_cast<std::uint16_t>(h * c[i] / 255);
       m[i] = static_cast<std::uint16_t>(h * m[i] / 255);
     }
-    w[i] = FadeWhite(*rule, w[i], d2);
+    w[i] = FadeWhite(rule, w[i], d2);
     if (whiteFromTable && pureWhite) w[i] = 0;
   }
+}
+
+std::int32_t ApplyKeyColorRule(KeyColorRule* rule, const InkPlanes& planes, std::int32_t rowLength) {
+  if (!rule || !PlanesFit(*rule, planes, rowLength)) return kKeyColourBadApply;
+  if (!rule->row) return 0;
+  ApplyKeyColorPixels(*rule, rule->row, planes, rule->start, rule->width);
   return 0;
 }
 

@@ -63,6 +63,12 @@ void SetKeyWhiteCurve(KeyColorRule& rule, std::span<const std::uint16_t> whiteCu
 // kKeyColourBadApply for no rule or planes that cannot hold the rule's pixels.
 [[nodiscard]] std::int32_t ApplyKeyColorRule(KeyColorRule* rule, const InkPlanes& planes, std::int32_t rowLength);
 
+// The same on `count` given pixels (3 bytes each) into samples offset ..
+// offset + count - 1 of the five planes, whatever row the rule holds: for a
+// line of distinct pixels. Preconditions: the planes hold those samples.
+void ApplyKeyColorPixels(const KeyColorRule& rule, const std::uint8_t* rgb, const InkPlanes& planes,
+                         std::int32_t offset, std::int32_t count);
+
 // W = 0 at every pure-white (255, 255, 255) pixel of the row. 0 or
 // kKeyColourBadPureWhite.
 [[nodiscard]] std::int32_t ClearPureWhite(KeyColorRule* rule, const InkPlanes& planes, std::int32_t rowLength);

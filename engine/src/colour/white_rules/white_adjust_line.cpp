@@ -122,23 +122,18 @@ std::int32_t PixelOffset(const WhiteAdjustTable& table, std::uint8_t r, std::uin
 
 }  // namespace
 
-std::int32_t AdjustWhiteLine(const WhiteAdjustTable* table, std::span<const std::uint8_t> rgbRow,
-                             std::span<std::uint16_t> whitePlane) {
-  if (!table) return kWhiteAdjustBadLine;
-  const auto width = static_cast<std::size_t>(table->width);
-  const auto start = static_cast<std::size_t>(table->start);
-  if (rgbRow.size() / 3 < width || whitePlane.size() < start + width) return kWhiteAdjustBadLine;
-  const std::int64_t level = table->highlightLevel;
-  std::uint16_t* w = whitePlane.data() + start;
+void AdjustWhitePixels(const WhiteAdjustTable& table, const std::uint8_t* rgb, std::uint16_t* w,
+                       std::int32_t count) {
+  const std::int64_t level = table.highlightLevel;
   // Runs of equal pixels (flat areas of logos and text) reuse the offset.
   std::uint32_t lastPixel = 0xFFFFFFFF;
   std::int64_t offset = 0;
-  for (std::size_t i = 0; i < width; ++i) {
-    const std::uint8_t r = rgbRow[3 * i], g = rgbRow[3 * i + 1], b = rgbRow[3 * i + 2];
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    const std::uint8_t r = rgb[3 * i], g = rgb[3 * i + 1], b = rgb[3 * i + 2];
     const std::uint32_t pixel = std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
     if (pixel != lastPixel) {
       lastPixel = pixel;
-      offset = PixelOffset(*table, r, g, b);
+      offset = PixelOffset(table, r, g, b);
     }
     // Percentages above 200 can ask for more than the plane holds, and a
     // level beyond 400 for less than nothing: both are kept in range.
@@ -146,6 +141,15 @@ std::int32_t AdjustWhiteLine(const WhiteAdjustTable* table, std::span<const std:
     const std::int64_t value = half + half * offset * level / 40000;
     w[i] = static_cast<std::uint16_t>(std::clamp<std::int64_t>(value, 0, 65535));
   }
+}
+
+std::int32_t AdjustWhiteLine(const WhiteAdjustTable* table, std::span<const std::uint8_t> rgbRow,
+                             std::span<std::uint16_t> whitePlane) {
+  if (!table) return kWhiteAdjustBadLine;
+  const auto width = static_cast<std::size_t>(table->width);
+  const auto start = static_cast<std::size_t>(table->start);
+  if (rgbRow.size() / 3 < width || whitePlane.size() < start + width) return kWhiteAdjustBadLine;
+  AdjustWhitePixels(*table, rgbRow.data(), whitePlane.data() + start, table->width);
   return 0;
 }
 

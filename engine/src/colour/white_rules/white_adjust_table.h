@@ -72,5 +72,9 @@ HueLightness RgbToHueLightness(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 // 0..65535. 0 or kWhiteAdjustBadLine.
 [[nodiscard]] std::int32_t AdjustWhiteLine(const WhiteAdjustTable* table, std::span<const std::uint8_t> rgbRow,
                                            std::span<std::uint16_t> whitePlane);
+// The same on `count` given pixels (3 bytes each) and their white samples
+// w[0 .. count - 1], whatever the table's width: for a line of distinct pixels.
+void AdjustWhitePixels(const WhiteAdjustTable& table, const std::uint8_t* rgb, std::uint16_t* w,
+                       std::int32_t count);
 
 }  // namespace engine
