@@ -30,16 +30,21 @@ std::unique_ptr<engine::PlaneBuffer> MixedPage() {
   return page;
 }
 
-enum class White { kOneBit, kHighlight, kMultiLevel };
+enum class White { kNone, kOneBit, kHighlight, kMultiLevel };
 
-void DiffuseLines(benchmark::State& state, White white) {
+// `grouped`: the colour planes side by side, as a session with one or two
+// threads diffuses them.
+void DiffuseLines(benchmark::State& state, White white, bool grouped) {
   auto page = MixedPage();
   auto output = engine::CreatePlaneBuffer(1, (kWidth + 7) / 8, 8, false);
-  auto diffuser = engine::CreateErrorDiffuser(kWidth, 5);
+  auto diffuser = engine::CreateErrorDiffuser(kWidth, 5, grouped);
   int line = 0;
   for (auto _ : state) {
     const engine::PlaneRow& input = page->row(line);
     switch (white) {
+      case White::kNone:
+        engine::DiffuseColorPlanes(*diffuser, input, output->row(0), kWidth);
+        break;
       case White::kOneBit:
         engine::DiffusePlanes(*diffuser, input, output->row(0), kWidth);
         break;
@@ -55,17 +60,23 @@ void DiffuseLines(benchmark::State& state, White white) {
     benchmark::DoNotOptimize(output->row(0).bytePlane(0));
     line = (line + 1) % kLines;
   }
-  state.SetItemsProcessed(state.iterations() * kWidth * 5);
+  state.SetItemsProcessed(state.iterations() * kWidth * (white == White::kNone ? 4 : 5));
   // Seconds for the 9600 rows of a 16 inch page.
   state.counters["page_s"] =
       benchmark::Counter(1.0 / 9600, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_DiffuseFivePlanes(benchmark::State& state) { DiffuseLines(state, White::kOneBit); }
-void BM_DiffuseColourAndHighlightWhite(benchmark::State& state) { DiffuseLines(state, White::kHighlight); }
-void BM_DiffuseColourAndFiveLevelWhite(benchmark::State& state) { DiffuseLines(state, White::kMultiLevel); }
+void BM_DiffuseColourPlanes(benchmark::State& state) { DiffuseLines(state, White::kNone, false); }
+void BM_DiffuseColourGroup(benchmark::State& state) { DiffuseLines(state, White::kNone, true); }
+void BM_DiffuseFivePlanes(benchmark::State& state) { DiffuseLines(state, White::kOneBit, false); }
+void BM_DiffuseFivePlanesGrouped(benchmark::State& state) { DiffuseLines(state, White::kOneBit, true); }
+void BM_DiffuseColourAndHighlightWhite(benchmark::State& state) { DiffuseLines(state, White::kHighlight, false); }
+void BM_DiffuseColourAndFiveLevelWhite(benchmark::State& state) { DiffuseLines(state, White::kMultiLevel, false); }
 
+BENCHMARK(BM_DiffuseColourPlanes);
+BENCHMARK(BM_DiffuseColourGroup);
 BENCHMARK(BM_DiffuseFivePlanes);
+BENCHMARK(BM_DiffuseFivePlanesGrouped);
 BENCHMARK(BM_DiffuseColourAndHighlightWhite);
 BENCHMARK(BM_DiffuseColourAndFiveLevelWhite);
 

@@ -152,7 +152,8 @@ inline void WalkLine(DiffusionState& state, const std::uint16_t* in, std::int32_
                      Decide& decide, std::uint32_t fullCode, Emit& emit, ByteDone& byteDone) {
   std::int32_t* const row = state.cells + state.currentOffset;
   const std::int32_t* const above = state.cells + state.previousOffset;
-  std::int32_t before = Forward ? row[-2] : row[2 * width];
+  const std::int32_t stride = state.stride;
+  std::int32_t before = Forward ? row[-stride] : row[stride * width];
   const std::int32_t bytes = (width + 7) / 8;
   for (std::int32_t n = 0; n < bytes; ++n) {
     const std::int32_t byte = Forward ? n : bytes - 1 - n;
@@ -162,25 +163,25 @@ inline void WalkLine(DiffusionState& state, const std::uint16_t* in, std::int32_
     if (run == Run8::kNoInk) {
       for (std::int32_t k = 0; k < 8; ++k) {
         const std::int32_t x = Forward ? first + k : first + 7 - k;
-        row[2 * x] = static_cast<std::int32_t>(at.seeds[at.seed]) * 65536;
+        row[stride * x] = static_cast<std::int32_t>(at.seeds[at.seed]) * 65536;
         at.seed = (at.seed + 1) & kSeedMask;
         emit(x, 0u);
       }
-      before = row[2 * (Forward ? first + 7 : first)];
+      before = row[stride * (Forward ? first + 7 : first)];
       at.threshold = (at.threshold + 8) & kTableMask;
     } else if (run == Run8::kFull) {
       for (std::int32_t k = 0; k < 8; ++k) {
         const std::int32_t x = Forward ? first + k : first + 7 - k;
-        before = (before + above[2 * x]) >> 1;
-        row[2 * x] = before;
+        before = (before + above[stride * x]) >> 1;
+        row[stride * x] = before;
         emit(x, fullCode);
       }
     } else {
       for (std::int32_t k = 0; k < count; ++k) {
         const std::int32_t x = Forward ? first + k : first + count - 1 - k;
         std::int32_t value;
-        const std::uint32_t code = decide(in[x], before, above[2 * x], at, value);
-        row[2 * x] = value;
+        const std::uint32_t code = decide(in[x], before, above[stride * x], at, value);
+        row[stride * x] = value;
         before = value;
         emit(x, code);
       }

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "diffusion_group.h"
 #include "diffusion_line.h"
 #include "diffusion_random.h"
 #include "diffusion_tables.h"
@@ -12,16 +13,26 @@ namespace engine {
 namespace {
 
 void SeedState(DiffusionState& state) {
-  for (std::int32_t j = 0; j < state.cellCount; ++j) state.cells[j] = kSeedTable[j % kSeedTableSize] * 65536;
-  state.currentOffset = 4;
-  state.previousOffset = 5;
+  for (std::int32_t j = 0; j < state.cellCount; ++j)
+    state.cells[CellIndex(state, j)] = kSeedTable[j % kSeedTableSize] * 65536;
+  state.currentOffset = CellIndex(state, 4);
+  state.previousOffset = CellIndex(state, 5);
   state.forwardNext = true;
   state.seedPosition = 0;
 }
 
+// Planes 0..planes-1, their starts drawn in plane order: the colour planes
+// as a group when the diffuser has one.
 void DiffuseOneBitPlanes(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output, std::int32_t planes,
                          std::int32_t width) {
-  for (std::int32_t p = 0; p < planes; ++p) DiffuseOneBitPlane(diffuser, p, input, output, width, NextThresholdStart());
+  std::int32_t p = 0;
+  if (diffuser.grouped && planes >= kDiffusionGroupPlanes) {
+    std::array<std::int32_t, kDiffusionGroupPlanes> starts{};
+    for (std::int32_t& start : starts) start = NextThresholdStart();
+    DiffuseColorGroup(diffuser, input, output, width, starts);
+    p = kDiffusionGroupPlanes;
+  }
+  for (; p < planes; ++p) DiffuseOneBitPlane(diffuser, p, input, output, width, NextThresholdStart());
 }
 
 DiffusionState& WhiteState(ErrorDiffuser& diffuser) {
@@ -34,6 +45,22 @@ void DiffuseOneBitPlane(ErrorDiffuser& diffuser, std::int32_t plane, const Plane
                         std::int32_t width, std::int32_t start) {
   DiffuseOneBitLine(diffuser.states[static_cast<std::size_t>(plane)], input.widePlane(plane), output.bytePlane(plane),
                     width, start);
+}
+
+void DiffuseColorGroup(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output, std::int32_t width,
+                       const std::array<std::int32_t, kDiffusionGroupPlanes>& starts) {
+  if (!diffuser.grouped) {
+    for (std::int32_t p = 0; p < kDiffusionGroupPlanes; ++p)
+      DiffuseOneBitPlane(diffuser, p, input, output, width, starts[static_cast<std::size_t>(p)]);
+    return;
+  }
+  DiffusionGroup group{};
+  for (std::size_t p = 0; p < group.states.size(); ++p) {
+    group.states[p] = &diffuser.states[p];
+    group.in[p] = input.widePlane(static_cast<std::int32_t>(p));
+    group.out[p] = output.bytePlane(static_cast<std::int32_t>(p));
+  }
+  DiffuseOneBitGroupLine(group, width, starts);
 }
 
 void DiffuseWhiteHighlightFrom(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output, std::int32_t width,
@@ -56,18 +83,26 @@ void ResetDiffusionPlane(ErrorDiffuser& diffuser, std::int32_t plane) {
   SeedState(diffuser.states[static_cast<std::size_t>(plane)]);
 }
 
-std::unique_ptr<ErrorDiffuser> CreateErrorDiffuser(std::uint32_t width, std::uint32_t planes) {
+std::unique_ptr<ErrorDiffuser> CreateErrorDiffuser(std::uint32_t width, std::uint32_t planes, bool grouped) {
   if (planes == 0 || planes > kMaxDiffusionPlanes) return nullptr;
   const std::size_t cellCount = 2 * static_cast<std::size_t>(width) + 16;
   if (cellCount * planes * sizeof(std::int32_t) > kMaxPlaneBufferBytes) return nullptr;
   auto diffuser = std::make_unique<ErrorDiffuser>();
   diffuser->planeCount = static_cast<std::int32_t>(planes);
   diffuser->width = static_cast<std::int32_t>(width);
+  diffuser->grouped = grouped && planes >= kDiffusionGroupPlanes;
   diffuser->cellStore.resize(cellCount * planes);
   diffuser->levels.resize(width);
   for (std::uint32_t p = 0; p < planes; ++p) {
     DiffusionState& state = diffuser->states[p];
-    state.cells = diffuser->cellStore.data() + p * cellCount;
+    // A group's block holds its planes' cells side by side: cellCount
+    // values per plane, as a lone plane's block does.
+    if (diffuser->grouped && p < kDiffusionGroupPlanes) {
+      state.cells = diffuser->cellStore.data() + p;
+      state.stride = 2 * kDiffusionGroupPlanes;
+    } else {
+      state.cells = diffuser->cellStore.data() + p * cellCount;
+    }
     state.cellCount = static_cast<std::int32_t>(cellCount);
     SeedState(state);
   }

@@ -22,29 +22,49 @@ inline constexpr int kMaxDiffusionPlanes = 10;
 inline constexpr int kWhiteDiffusionPlane = 4;
 
 // One plane's error rows and position. Pixel x of the row being written is
-// cells[currentOffset + 2x], of the row above cells[previousOffset + 2x];
-// cells 2, 3, 2 x width + 4 and 2 x width + 5 flank the rows and keep their
-// seeds.
+// cells[currentOffset + stride x], of the row above cells[previousOffset +
+// stride x]; the pixels x = -1 and x = width flank the rows and keep their
+// seeds. A lone plane interleaves its two rows (stride 2, offsets 4 and 5);
+// the four planes of a group interleave theirs pixel by pixel, row by row
+// and plane by plane (stride 8: four cells of one row, then four of the
+// other), so that one vector holds a pixel's cells of every plane. Either
+// way the cells hold the same values: logical cell j (0 .. cellCount - 1) of
+// the lone layout is CellOf(state, j).
 struct DiffusionState {
   std::int32_t* cells = nullptr;  // cellCount values inside the diffuser
   std::int32_t currentOffset = 4;
   std::int32_t previousOffset = 5;
   std::int32_t cellCount = 0;  // 2 x width + 16
+  std::int32_t stride = 2;     // 2, or kDiffusionGroupPlanes x 2 in a group
   bool forwardNext = true;
   std::int32_t seedPosition = 0;
 };
+
+// The planes of the colour group (K, Y, C, M), diffused side by side when
+// the diffuser is built grouped.
+inline constexpr int kDiffusionGroupPlanes = 4;
+
+// Where logical cell j of the lone layout lies in a state's cells.
+inline std::int32_t CellIndex(const DiffusionState& state, std::int32_t j) {
+  return state.stride * (j >> 1) + (j & 1) * (state.stride / 2);
+}
+inline std::int32_t CellOf(const DiffusionState& state, std::int32_t j) { return state.cells[CellIndex(state, j)]; }
 
 struct ErrorDiffuser {
   std::array<DiffusionState, kMaxDiffusionPlanes> states{};
   std::int32_t planeCount = 0;
   std::int32_t width = 0;
+  bool grouped = false;  // planes 0..3 share one block of cells, a group
   std::vector<std::int32_t> cellStore;  // every plane's cells, one block
   std::vector<std::uint8_t> levels;     // one line of five-level decisions
 };
 
 // A diffuser for lines of up to `width` pixels and `planes` (1..10) planes
-// in their start state; nothing when the sizes are out of range.
-std::unique_ptr<ErrorDiffuser> CreateErrorDiffuser(std::uint32_t width, std::uint32_t planes);
+// in their start state; nothing when the sizes are out of range. `grouped`
+// (with 4 planes or more) lays planes 0..3 out as a group, which
+// DiffuseColorGroup runs side by side; the results are the same either way.
+std::unique_ptr<ErrorDiffuser> CreateErrorDiffuser(std::uint32_t width, std::uint32_t planes,
+                                                   bool grouped = false);
 // Every plane back to its start state: cells re-seeded, left to right next,
 // seed position 0.
 void ResetErrorDiffuser(ErrorDiffuser& diffuser);
@@ -78,6 +98,11 @@ void DiffuseWhiteMultiLevel(ErrorDiffuser& diffuser, const PlaneRow& input, Plan
 // own plane's state and output planes (the white's four with five levels).
 void DiffuseOneBitPlane(ErrorDiffuser& diffuser, std::int32_t plane, const PlaneRow& input, PlaneRow& output,
                         std::int32_t width, std::int32_t start);
+// Planes K, Y, C, M (0..3) of one line with their starts, one bit per dot:
+// side by side when the diffuser is grouped, else one after the other. It
+// touches only those planes' states and output planes.
+void DiffuseColorGroup(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output, std::int32_t width,
+                       const std::array<std::int32_t, kDiffusionGroupPlanes>& starts);
 void DiffuseWhiteHighlightFrom(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output, std::int32_t width,
                                std::int32_t start);
 void DiffuseWhiteMultiLevelFrom(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output,

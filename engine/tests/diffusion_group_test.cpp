@@ -1,0 +1,114 @@
+// The colour group's side-by-side loop against DiffuseOneBitLine run plane
+// by plane: the same dots, cells and positions on every compiled target.
+#include <gtest/gtest.h>
+#include <hwy/highway.h>
+#include <hwy/targets.h>
+
+#include <random>
+#include <vector>
+
+#include "diffusion_line.h"
+#include "error_diffusion.h"
+
+namespace engine {
+namespace {
+
+constexpr std::int32_t kFull = 65280;
+
+// A line of one plane in runs of the kinds of ink that take different
+// roads: none, full, above full (up to 65535), low, any, and every kind
+// mixed pixel by pixel.
+std::vector<std::uint16_t> RandomLine(std::mt19937& random, std::int32_t width) {
+  std::vector<std::uint16_t> line(static_cast<std::size_t>(width));
+  std::uniform_int_distribution<int> kindOf(0, 5), lengthOf(1, 24);
+  std::uniform_int_distribution<int> any(1, kFull - 1), above(kFull, 65535), low(1, 600);
+  std::size_t x = 0;
+  while (x < line.size()) {
+    const int kind = kindOf(random);
+    const std::size_t end = std::min(line.size(), x + static_cast<std::size_t>(lengthOf(random)));
+    for (; x < end; ++x) {
+      const int pick = kind == 5 ? kindOf(random) % 5 : kind;
+      switch (pick) {
+        case 0: line[x] = 0; break;
+        case 1: line[x] = kFull; break;
+        case 2: line[x] = static_cast<std::uint16_t>(above(random)); break;
+        case 3: line[x] = static_cast<std::uint16_t>(low(random)); break;
+        default: line[x] = static_cast<std::uint16_t>(any(random)); break;
+      }
+    }
+  }
+  return line;
+}
+
+// Runs `lines` lines of width `width` through a grouped diffuser and
+// through the lone loop plane by plane; every difference is a failure.
+void ExpectSameLines(std::int32_t width, int lines, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  const std::int32_t bytes = (width + 7) / 8;
+  auto grouped = CreateErrorDiffuser(static_cast<std::uint32_t>(width), kDiffusionGroupPlanes, true);
+  auto lone = CreateErrorDiffuser(static_cast<std::uint32_t>(width), kDiffusionGroupPlanes, false);
+  ASSERT_TRUE(grouped && lone && grouped->grouped);
+  auto input = CreatePlaneBuffer(1, width, kDiffusionGroupPlanes, true);
+  auto expected = CreatePlaneBuffer(1, bytes, kDiffusionGroupPlanes, false);
+  auto actual = CreatePlaneBuffer(1, bytes, kDiffusionGroupPlanes, false);
+  std::uniform_int_distribution<int> startOf(0, 4095);
+  for (int line = 0; line < lines; ++line) {
+    std::array<std::int32_t, kDiffusionGroupPlanes> starts{};
+    for (std::size_t p = 0; p < starts.size(); ++p) {
+      const auto samples = RandomLine(random, width);
+      std::copy(samples.begin(), samples.end(), input->row(0).widePlane(static_cast<std::int32_t>(p)));
+      starts[p] = startOf(random);
+      // Stale bytes, so that a byte left unwritten shows.
+      std::fill_n(actual->row(0).bytePlane(static_cast<std::int32_t>(p)), bytes, std::uint8_t{0xA5});
+    }
+    for (std::size_t p = 0; p < starts.size(); ++p) {
+      const auto plane = static_cast<std::int32_t>(p);
+      DiffuseOneBitLine(lone->states[p], input->row(0).widePlane(plane), expected->row(0).bytePlane(plane), width,
+                        starts[p]);
+    }
+    DiffuseColorGroup(*grouped, input->row(0), actual->row(0), width, starts);
+    for (std::size_t p = 0; p < starts.size(); ++p) {
+      const auto plane = static_cast<std::int32_t>(p);
+      const DiffusionState& a = grouped->states[p];
+      const DiffusionState& b = lone->states[p];
+      ASSERT_TRUE(std::equal(actual->row(0).bytePlane(plane), actual->row(0).bytePlane(plane) + bytes,
+                             expected->row(0).bytePlane(plane)))
+          << "width " << width << " line " << line << " plane " << p;
+      ASSERT_EQ(a.seedPosition, b.seedPosition) << "width " << width << " line " << line << " plane " << p;
+      ASSERT_EQ(a.forwardNext, b.forwardNext);
+      for (std::int32_t j = 0; j < a.cellCount; ++j)
+        ASSERT_EQ(CellOf(a, j), CellOf(b, j)) << "width " << width << " line " << line << " plane " << p << " cell " << j;
+      ASSERT_EQ(a.currentOffset == CellIndex(a, 4), b.currentOffset == 4);
+    }
+  }
+}
+
+// Every width from 1 to 70, and odd widths across the loop's chunks of
+// 256 pixels, for every target that this processor runs.
+TEST(DiffusionGroupTest, SameAsThePlaneByPlaneLoopOnEveryTarget) {
+  const std::vector<std::int64_t> targets = hwy::SupportedAndGeneratedTargets();
+  for (const std::int64_t target : targets) {
+    hwy::SetSupportedTargetsForTest(target);
+    SCOPED_TRACE(hwy::TargetName(target));
+    for (std::int32_t width = 1; width <= 70; ++width) ExpectSameLines(width, 12, static_cast<std::uint32_t>(width));
+    for (const std::int32_t width : {255, 256, 257, 513, 1031}) ExpectSameLines(width, 9, 1000u + static_cast<std::uint32_t>(width));
+    hwy::SetSupportedTargetsForTest(0);
+    if (HasFailure()) break;
+  }
+}
+
+// A grouped diffuser starts and resets as the lone one does: the same seeds
+// in every cell.
+TEST(DiffusionGroupTest, GroupedCellsStartWithTheSeeds) {
+  constexpr std::int32_t kWidth = 37;
+  auto grouped = CreateErrorDiffuser(kWidth, 5, true);
+  auto lone = CreateErrorDiffuser(kWidth, 5, false);
+  ASSERT_TRUE(grouped && lone);
+  for (std::size_t p = 0; p < 5; ++p) {
+    for (std::int32_t j = 0; j < lone->states[p].cellCount; ++j)
+      ASSERT_EQ(CellOf(grouped->states[p], j), lone->states[p].cells[j]) << "plane " << p << " cell " << j;
+  }
+}
+
+}  // namespace
+}  // namespace engine
