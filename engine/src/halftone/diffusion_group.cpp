@@ -1,14 +1,15 @@
 // The colour group's line loop: the four planes in the four 32-bit lanes of
 // one vector, so that one chain of vector steps carries every plane's error
-// along the line. The error chain is the loop's critical path; everything
-// that depends on a plane's ink alone (its contribution, its threshold or
-// the marks of full and no ink, its seed) is worked out ahead of it, chunk
-// by chunk, a block of pixels of one plane at a time, and interleaved into
-// per-pixel vectors. Blocks that are all ink without full ink read their
-// thresholds as one run of the table, blocks without ink their seeds; only
-// blocks that mix the kinds go pixel by pixel. The dots leave the chain as
-// lane masks and are packed into the planes' bytes after each chunk. Highway
-// compiles it for every target and picks the best one the processor has.
+// along the line. The chain is the loop's critical path (four dependent
+// vector steps per pixel); what depends on a plane's ink alone (its
+// contribution, its threshold or the marks of full and no ink, its seed) is
+// worked out beside it, a block of eight pixels (one output byte) at a time,
+// so that the processor overlaps it with the chain of the block before. In
+// a block whose planes all have ink below full ink, the thresholds are runs
+// of the table and everything stays in registers; other blocks work their
+// pixels out one by one. The dots gather as bits in the lanes, one byte per
+// plane and block. Highway compiles it for every target and picks the best
+// one the processor has.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "diffusion_group.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -30,34 +31,42 @@ constexpr std::int32_t kFullInk = 65280;
 constexpr std::int32_t kFullDot = 0xFF0000;
 constexpr std::uint32_t kTableMask = kThresholdTableSize - 1;
 constexpr std::uint32_t kSeedMask = kSeedTableSize - 1;
-// The most pixels of one plane worked out in one block.
-constexpr std::int32_t kMaxBlock = 8;
-// Pixels worked out ahead of the chain: a multiple of eight, so that a chunk
-// fills whole output bytes.
-constexpr std::int32_t kChunk = 256;
-// What a pixel's value is compared with: it makes a dot when above. Full
-// ink makes a dot whatever the value, no ink never (cells stay far inside
-// the 32-bit range); otherwise the threshold t x 65536 is reached.
-constexpr std::int32_t kAlwaysDot = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kNoInkMark = std::numeric_limits<std::int32_t>::max();
+// Pixels per block: one output byte.
+constexpr std::int32_t kBlock = 8;
+// What a pixel's value is compared with, in the mixed blocks: it makes a
+// dot at or above. Full ink makes a dot whatever the value, no ink never
+// (cells stay within about +-2^25, so value minus either stays inside the
+// 32-bit range); otherwise the threshold t x 65536.
+constexpr std::int32_t kAlwaysDot = -(1 << 30);
+constexpr std::int32_t kNoInkMark = 1 << 30;
 
-// The tables in the chain's units, each continued by its first kMaxBlock
-// entries so that a block's run is read in one go.
+// The tables in the chain's units, each continued by its first entries so
+// that a block's run is read in one go.
 struct GroupTables {
-  std::int32_t belowThreshold[kThresholdTableSize + kMaxBlock];  // t x 65536 - 1
-  std::int32_t seeds[kSeedTableSize + kMaxBlock];                // s x 65536
+  std::uint8_t thresholdBytes[kThresholdTableSize + 16];
+  std::int32_t thresholds[kThresholdTableSize];  // t x 65536
+  std::int32_t seeds[kSeedTableSize];            // s x 65536
 };
 
 const GroupTables& Tables() {
   static const GroupTables tables = [] {
     GroupTables t{};
-    for (int j = 0; j < kThresholdTableSize + kMaxBlock; ++j)
-      t.belowThreshold[j] = static_cast<std::int32_t>(kThresholdTable[j % kThresholdTableSize]) * 65536 - 1;
-    for (int j = 0; j < kSeedTableSize + kMaxBlock; ++j) t.seeds[j] = kSeedTable[j % kSeedTableSize] * 65536;
+    for (int j = 0; j < kThresholdTableSize + 16; ++j) t.thresholdBytes[j] = kThresholdTable[j % kThresholdTableSize];
+    for (int j = 0; j < kThresholdTableSize; ++j) t.thresholds[j] = static_cast<std::int32_t>(kThresholdTable[j]) * 65536;
+    for (int j = 0; j < kSeedTableSize; ++j) t.seeds[j] = kSeedTable[j] * 65536;
     return t;
   }();
   return tables;
 }
+
+// Byte lookups that spread step i (0..3) of a group of four steps (byte
+// 4 i + p for plane p) into byte 2 of lane p, the other bytes 0: the
+// threshold byte t becomes t x 65536.
+alignas(16) constexpr std::uint8_t kSpreadStep[4][16] = {
+    {0x80, 0x80, 0, 0x80, 0x80, 0x80, 1, 0x80, 0x80, 0x80, 2, 0x80, 0x80, 0x80, 3, 0x80},
+    {0x80, 0x80, 4, 0x80, 0x80, 0x80, 5, 0x80, 0x80, 0x80, 6, 0x80, 0x80, 0x80, 7, 0x80},
+    {0x80, 0x80, 8, 0x80, 0x80, 0x80, 9, 0x80, 0x80, 0x80, 10, 0x80, 0x80, 0x80, 11, 0x80},
+    {0x80, 0x80, 12, 0x80, 0x80, 0x80, 13, 0x80, 0x80, 0x80, 14, 0x80, 0x80, 0x80, 15, 0x80}};
 
 // A byte with its bits in the opposite order: the masks give the first
 // pixel in bit 0, the planes want it in bit 7.
@@ -97,7 +106,7 @@ struct Track {
 // and the seed that a pixel without ink takes.
 struct PixelInk {
   std::int32_t twiceContribution;
-  std::int32_t limit;
+  std::int32_t threshold;
   std::int32_t seed;
 };
 
@@ -105,7 +114,7 @@ inline PixelInk WorkOutPixel(std::uint32_t ink, Track& track, const GroupTables&
   const bool full = ink >= static_cast<std::uint32_t>(kFullInk);
   const bool zero = ink == 0;
   PixelInk pixel{static_cast<std::int32_t>((full ? static_cast<std::uint32_t>(kFullInk) : ink) << 9),
-                 full ? kAlwaysDot : (zero ? kNoInkMark : tables.belowThreshold[track.threshold]),
+                 full ? kAlwaysDot : (zero ? kNoInkMark : tables.thresholds[track.threshold]),
                  zero ? tables.seeds[track.seed] : 0};
   track.threshold = (track.threshold + (full ? 0u : 1u)) & kTableMask;
   track.seed = (track.seed + (zero ? 1u : 0u)) & kSeedMask;
@@ -128,178 +137,181 @@ static void GroupLineAny(const DiffusionGroup& group, std::int32_t width,
   GroupLineByPlane(group, width, starts);
 }
 #else
-// A block: up to eight pixels of one plane. A pixel of the chain: the four
-// planes.
-using DB = hn::CappedTag<std::int32_t, kMaxBlock>;
+// A pixel's cells of the four planes; a block's samples of one plane; a
+// block's threshold bytes.
 using DPixel = hn::FixedTag<std::int32_t, kDiffusionGroupPlanes>;
-using VB = hn::Vec<DB>;
+using DSamples = hn::FixedTag<std::uint16_t, kBlock>;
+using DBytes = hn::FixedTag<std::uint8_t, 16>;
+using VPixel = hn::Vec<DPixel>;
 
 constexpr std::int32_t kLanes = kDiffusionGroupPlanes;
+constexpr std::int32_t kStride = 2 * kLanes;
 
-// A chunk's pixels as the chain reads them (four lanes per pixel, in x
-// order) and the dots it leaves.
-struct ChunkInk {
-  HWY_ALIGN std::int32_t twiceContribution[kChunk * kLanes];
-  HWY_ALIGN std::int32_t limit[kChunk * kLanes];
-  HWY_ALIGN std::int32_t seed[kChunk * kLanes];
-  HWY_ALIGN std::int32_t dots[kChunk * kLanes];
+// `yes` in the lanes where `sign` is negative, `no` elsewhere, read from the
+// sign bit alone by a blend where the processor has one. Targets with mask
+// registers would route Highway's form through them, a slow round trip on
+// the chain; targets without the blend need the sign spread over the lane.
+HWY_INLINE VPixel IfNegative(VPixel sign, VPixel yes, VPixel no) {
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
+  return VPixel{_mm_castps_si128(
+      _mm_blendv_ps(_mm_castsi128_ps(no.raw), _mm_castsi128_ps(yes.raw), _mm_castsi128_ps(sign.raw)))};
+#elif HWY_ARCH_X86 && HWY_TARGET > HWY_SSE4
+  return hn::IfThenElse(hn::MaskFromVec(hn::BroadcastSignBit(sign)), yes, no);
+#else
+  return hn::IfNegativeThenElse(sign, yes, no);
+#endif
+}
+
+// The chain's state along a line: the last cell of each plane, and the
+// block's no-dot bits, one per step, the first step highest.
+struct Chain {
+  VPixel before;
+  VPixel noDots;
 };
 
-struct BlockInk {
-  VB twiceContribution, limit, seed;
-};
-
-// Pixels x .. x + count - 1 of one plane, visited in the direction of
-// travel, worked out pixel by pixel (blocks that mix the kinds of ink, and
-// the line's last block). Lanes past count hold what never makes a dot.
-template <bool Forward>
-HWY_INLINE BlockInk WorkOutByPixel(const std::uint16_t* in, std::int32_t x, std::int32_t count, Track& track,
-                                   const GroupTables& tables) {
-  const DB db;
-  HWY_ALIGN std::int32_t contribution[kMaxBlock] = {}, limit[kMaxBlock], seed[kMaxBlock] = {};
-  for (std::int32_t k = 0; k < kMaxBlock; ++k) limit[k] = kNoInkMark;
-  for (std::int32_t n = 0; n < count; ++n) {
-    const std::int32_t k = Forward ? n : count - 1 - n;
-    const PixelInk pixel = WorkOutPixel(in[x + k], track, tables);
-    contribution[k] = pixel.twiceContribution;
-    limit[k] = pixel.limit;
-    seed[k] = pixel.seed;
-  }
-  return {hn::Load(db, contribution), hn::Load(db, limit), hn::Load(db, seed)};
-}
-
-// A whole block of one plane: the common kinds (ink without full ink, no
-// ink at all, full ink only) as whole vectors.
-template <bool Forward>
-HWY_INLINE BlockInk WorkOutBlock(const std::uint16_t* in, std::int32_t x, Track& track, const GroupTables& tables) {
-  const DB db;
-  const hn::Rebind<std::uint16_t, DB> d16;
-  const auto lanes = static_cast<std::int32_t>(hn::Lanes(db));
-  const VB ink = hn::BitCast(db, hn::PromoteTo(hn::RebindToUnsigned<DB>(), hn::LoadU(d16, in + x)));
-  const VB twice = hn::ShiftLeft<9>(hn::Min(ink, hn::Set(db, kFullInk)));
-  const auto full = hn::Gt(ink, hn::Set(db, kFullInk - 1));
-  const auto zero = hn::Eq(ink, hn::Zero(db));
-  const auto fullCount = static_cast<std::int32_t>(hn::CountTrue(db, full));
-  const auto zeroCount = static_cast<std::int32_t>(hn::CountTrue(db, zero));
-  const auto inOrder = [&](VB v) { return Forward ? v : hn::Reverse(db, v); };
-  if (fullCount == 0 && zeroCount == 0) {
-    const VB limit = inOrder(hn::LoadU(db, tables.belowThreshold + track.threshold));
-    track.threshold = (track.threshold + static_cast<std::uint32_t>(lanes)) & kTableMask;
-    return {twice, limit, hn::Zero(db)};
-  }
-  if (zeroCount == lanes) {
-    const VB seed = inOrder(hn::LoadU(db, tables.seeds + track.seed));
-    track.threshold = (track.threshold + static_cast<std::uint32_t>(lanes)) & kTableMask;
-    track.seed = (track.seed + static_cast<std::uint32_t>(lanes)) & kSeedMask;
-    return {twice, hn::Set(db, kNoInkMark), seed};
-  }
-  if (fullCount == lanes) return {twice, hn::Set(db, kAlwaysDot), hn::Zero(db)};
-  return WorkOutByPixel<Forward>(in, x, lanes, track, tables);
-}
-
-// Pixels first .. end - 1 of every plane into the chunk, in x order; the
-// blocks are visited in the direction of travel, so that each plane's
-// positions advance as the chain will meet the pixels.
-template <bool Forward>
-HWY_INLINE void WorkOutChunk(const DiffusionGroup& group, std::int32_t first, std::int32_t end,
-                             std::array<Track, kLanes>& tracks, const GroupTables& tables, ChunkInk& chunk) {
-  const DB db;
-  const auto lanes = static_cast<std::int32_t>(hn::Lanes(db));
-  const std::int32_t blocks = (end - first + lanes - 1) / lanes;
-  for (std::int32_t b = 0; b < blocks; ++b) {
-    const std::int32_t x = first + (Forward ? b : blocks - 1 - b) * lanes;
-    const std::int32_t count = end - x < lanes ? end - x : lanes;
-    BlockInk ink[kLanes];
-    for (std::size_t p = 0; p < kLanes; ++p)
-      ink[p] = count == lanes ? WorkOutBlock<Forward>(group.in[p], x, tracks[p], tables)
-                              : WorkOutByPixel<Forward>(group.in[p], x, count, tracks[p], tables);
-    const std::size_t at = static_cast<std::size_t>(x - first) * kLanes;
-    hn::StoreInterleaved4(ink[0].twiceContribution, ink[1].twiceContribution, ink[2].twiceContribution,
-                          ink[3].twiceContribution, db, chunk.twiceContribution + at);
-    hn::StoreInterleaved4(ink[0].limit, ink[1].limit, ink[2].limit, ink[3].limit, db, chunk.limit + at);
-    hn::StoreInterleaved4(ink[0].seed, ink[1].seed, ink[2].seed, ink[3].seed, db, chunk.seed + at);
-  }
-}
-
-// The chain over pixels first .. end - 1 in the direction of travel: each
-// pixel's value is the mean of the cell before it and the cell above it
-// with its contribution; a value above the limit makes a dot and gives up a
-// full dot; a pixel without ink takes its seed instead. `before` carries the
-// last cell from chunk to chunk.
-template <bool Forward>
-HWY_INLINE hn::Vec<DPixel> RunChain(std::int32_t* row, const std::int32_t* above, std::int32_t first,
-                                    std::int32_t end, ChunkInk& chunk, hn::Vec<DPixel> before) {
+// One step of the chain at pixel x: the mean of the cell before and the
+// cell above with the contribution; at or above the threshold a dot, which
+// takes a full dot off; `inner` is what a pixel without a dot keeps (its
+// value, or its seed without ink).
+HWY_INLINE void Step(Chain& chain, VPixel value, VPixel threshold, VPixel inner, std::int32_t* cell) {
   const DPixel d;
-  constexpr std::int32_t kStride = 2 * kLanes;
-  const auto noInk = hn::Set(d, kNoInkMark);
-  const auto fullDot = hn::Set(d, kFullDot);
-  const std::int32_t count = end - first;
-  for (std::int32_t n = 0; n < count; ++n) {
-    const std::int32_t j = Forward ? n : count - 1 - n;
-    const std::int32_t x = first + j;
-    const auto plus = hn::Add(hn::LoadU(d, above + kStride * x), hn::Load(d, chunk.twiceContribution + kLanes * j));
-    const auto value = hn::ShiftRight<1>(hn::Add(before, plus));
-    const auto limit = hn::Load(d, chunk.limit + kLanes * j);
-    const auto dot = hn::Gt(value, limit);
-    const auto kept = hn::IfThenElse(hn::Eq(limit, noInk), hn::Load(d, chunk.seed + kLanes * j), value);
-    before = hn::IfThenElse(dot, hn::Sub(value, fullDot), kept);
-    hn::StoreU(before, d, row + kStride * x);
-    hn::Store(hn::VecFromMask(d, dot), d, chunk.dots + kLanes * j);
-  }
-  return before;
+  const VPixel below = hn::Sub(value, threshold);  // negative: no dot
+  chain.before = IfNegative(below, inner, hn::Sub(value, hn::Set(d, kFullDot)));
+  hn::StoreU(chain.before, d, cell);
+  chain.noDots = hn::Sub(hn::Add(chain.noDots, chain.noDots), hn::ShiftRight<31>(below));
 }
 
-// The chunk's dots into the planes' bytes: first pixel in bit 7, bits past
-// the line's end 0.
-HWY_INLINE void PackDots(const DiffusionGroup& group, std::int32_t first, std::int32_t end, const ChunkInk& chunk) {
-  const DB db;
-  const auto lanes = static_cast<std::int32_t>(hn::Lanes(db));
-  for (std::int32_t x = first; x < end; x += 8) {
-    unsigned bits[kLanes] = {};
-    for (std::int32_t k = 0; k < 8; k += lanes) {
-      VB dots[kLanes];
-      hn::LoadInterleaved4(db, chunk.dots + static_cast<std::size_t>(x - first + k) * kLanes, dots[0], dots[1],
-                           dots[2], dots[3]);
-      for (std::size_t p = 0; p < kLanes; ++p) {
-        std::uint8_t mask[8] = {};
-        hn::StoreMaskBits(db, hn::Lt(dots[p], hn::Zero(db)), mask);
-        bits[p] |= static_cast<unsigned>(mask[0]) << k;
-      }
-    }
-    const std::int32_t count = end - x < 8 ? end - x : 8;
-    const unsigned inLine = (1u << count) - 1u;
-    for (std::size_t p = 0; p < kLanes; ++p) group.out[p][x / 8] = kReversedBits[bits[p] & inLine];
+HWY_INLINE VPixel Mean(const Chain& chain, const std::int32_t* above, VPixel twiceContribution) {
+  const DPixel d;
+  return hn::ShiftRight<1>(hn::Add(chain.before, hn::Add(hn::LoadU(d, above), twiceContribution)));
+}
+
+// A whole block whose every plane has ink below full ink at every pixel:
+// the thresholds are runs of the table, read as bytes and spread into the
+// lanes, and the samples are spread into the lanes, all in registers.
+template <bool Forward>
+HWY_INLINE void PlainBlock(const std::array<hn::Vec<DSamples>, kLanes>& samples, std::int32_t x0,
+                           std::array<Track, kLanes>& tracks, const GroupTables& tables, std::int32_t* row,
+                           const std::int32_t* above, Chain& chain) {
+  const DPixel d;
+  const DBytes d8;
+  const hn::Repartition<std::uint32_t, DSamples> d32;
+  const hn::Half<DSamples> dHalf;
+  // Threshold bytes: steps 0..3 of the four planes in `early`, 4..7 in
+  // `late`, byte 4 i + p holding step i of plane p.
+  hn::Vec<DBytes> run[kLanes];
+  for (std::size_t p = 0; p < kLanes; ++p) {
+    run[p] = hn::LoadU(d8, tables.thresholdBytes + tracks[p].threshold);
+    tracks[p].threshold = (tracks[p].threshold + kBlock) & kTableMask;
   }
+  const hn::Repartition<std::uint16_t, DBytes> d16;
+  const auto pair01 = hn::BitCast(d16, hn::InterleaveLower(run[0], run[1]));
+  const auto pair23 = hn::BitCast(d16, hn::InterleaveLower(run[2], run[3]));
+  const hn::Vec<DBytes> steps[2] = {hn::BitCast(d8, hn::InterleaveLower(pair01, pair23)),
+                                    hn::BitCast(d8, hn::InterleaveUpper(d16, pair01, pair23))};
+  // Samples: pixels k and k + 1 of the four planes in quads[k / 2].
+  const auto low01 = hn::BitCast(d32, hn::InterleaveLower(samples[0], samples[1]));
+  const auto low23 = hn::BitCast(d32, hn::InterleaveLower(samples[2], samples[3]));
+  const auto high01 = hn::BitCast(d32, hn::InterleaveUpper(DSamples(), samples[0], samples[1]));
+  const auto high23 = hn::BitCast(d32, hn::InterleaveUpper(DSamples(), samples[2], samples[3]));
+  const hn::Vec<DSamples> quads[4] = {
+      hn::BitCast(DSamples(), hn::InterleaveLower(low01, low23)),
+      hn::BitCast(DSamples(), hn::InterleaveUpper(d32, low01, low23)),
+      hn::BitCast(DSamples(), hn::InterleaveLower(high01, high23)),
+      hn::BitCast(DSamples(), hn::InterleaveUpper(d32, high01, high23))};
+  const hn::RebindToUnsigned<DPixel> du;
+  for (std::int32_t i = 0; i < kBlock; ++i) {
+    const std::int32_t k = Forward ? i : kBlock - 1 - i;
+    const auto half = k % 2 == 0 ? hn::LowerHalf(dHalf, quads[k / 2]) : hn::UpperHalf(dHalf, quads[k / 2]);
+    const VPixel twice = hn::BitCast(d, hn::ShiftLeft<9>(hn::PromoteTo(du, half)));
+    const VPixel threshold = hn::BitCast(d, hn::TableLookupBytesOr0(steps[i / 4], hn::Load(d8, kSpreadStep[i % 4])));
+    const std::int32_t x = x0 + k;
+    const VPixel value = Mean(chain, above + kStride * x, twice);
+    Step(chain, value, threshold, value, row + kStride * x);
+  }
+}
+
+// Any other block (ink of every kind, or the line's last pixels): each
+// plane's pixels worked out one by one into step order, then the chain.
+template <bool Forward>
+HWY_INLINE void MixedBlock(const DiffusionGroup& group, std::int32_t x0, std::int32_t count,
+                           std::array<Track, kLanes>& tracks, const GroupTables& tables, std::int32_t* row,
+                           const std::int32_t* above, Chain& chain) {
+  const DPixel d;
+  HWY_ALIGN std::int32_t twice[kBlock * kLanes], threshold[kBlock * kLanes], seed[kBlock * kLanes];
+  for (std::size_t p = 0; p < kLanes; ++p)
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::int32_t k = Forward ? i : count - 1 - i;
+      const PixelInk pixel = WorkOutPixel(group.in[p][x0 + k], tracks[p], tables);
+      twice[i * kLanes + static_cast<std::int32_t>(p)] = pixel.twiceContribution;
+      threshold[i * kLanes + static_cast<std::int32_t>(p)] = pixel.threshold;
+      seed[i * kLanes + static_cast<std::int32_t>(p)] = pixel.seed;
+    }
+  const VPixel lastNoInk = hn::Set(d, kNoInkMark - 1);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t x = x0 + (Forward ? i : count - 1 - i);
+    const VPixel limit = hn::Load(d, threshold + i * kLanes);
+    const VPixel value = Mean(chain, above + kStride * x, hn::Load(d, twice + i * kLanes));
+    // Without ink the limit is kNoInkMark: the pixel takes its seed.
+    const VPixel inner = IfNegative(hn::Sub(lastNoInk, limit), hn::Load(d, seed + i * kLanes), value);
+    Step(chain, value, limit, inner, row + kStride * x);
+  }
+}
+
+// Whether every sample of the block lies in 1..full ink - 1.
+HWY_INLINE bool AllPlain(const std::array<hn::Vec<DSamples>, kLanes>& samples) {
+  const DSamples d;
+  const auto one = hn::Set(d, std::uint16_t{1});
+  const auto most = hn::Set(d, static_cast<std::uint16_t>(kFullInk - 2));
+  auto outside = hn::Zero(d);
+  // s - 1 wraps no ink to 65535: plain samples are those with s - 1 below
+  // full ink - 1.
+  for (const auto& s : samples) {
+    const auto less = hn::Sub(s, one);
+    outside = hn::Or(outside, hn::Sub(less, hn::Min(less, most)));
+  }
+  return hn::AllTrue(d, hn::Eq(outside, hn::Zero(d)));
 }
 
 template <bool Forward>
 HWY_INLINE void GroupLineIn(const DiffusionGroup& group, std::int32_t width,
                             const std::array<std::int32_t, kDiffusionGroupPlanes>& starts) {
   const DPixel d;
+  const DSamples ds;
   const GroupTables& tables = Tables();
   const DiffusionState& lead = *group.states[0];
   std::int32_t* const row = lead.cells + lead.currentOffset;
   const std::int32_t* const above = lead.cells + lead.previousOffset;
-  constexpr std::int32_t kStride = 2 * kLanes;
   std::array<Track, kLanes> tracks{};
   for (std::size_t p = 0; p < kLanes; ++p)
     tracks[p] = {static_cast<std::uint32_t>(starts[p]) & kTableMask,
                  static_cast<std::uint32_t>(group.states[p]->seedPosition) & kSeedMask};
 
-  ChunkInk chunk;
-  // Lanes of the dots past the line's end (read when packing the last byte)
-  // stay without a dot.
-  const std::int32_t tail = width % 8 == 0 ? 0 : 8 - width % 8;
-  auto before = hn::LoadU(d, Forward ? row - kStride : row + kStride * width);
-  const std::int32_t chunks = (width + kChunk - 1) / kChunk;
-  for (std::int32_t c = 0; c < chunks; ++c) {
-    const std::int32_t first = (Forward ? c : chunks - 1 - c) * kChunk;
-    const std::int32_t end = width - first < kChunk ? width : first + kChunk;
-    WorkOutChunk<Forward>(group, first, end, tracks, tables, chunk);
-    before = RunChain<Forward>(row, above, first, end, chunk, before);
-    if (end == width)
-      for (std::int32_t j = 0; j < tail * kLanes; ++j) chunk.dots[(end - first) * kLanes + j] = 0;
-    PackDots(group, first, end, chunk);
+  Chain chain{hn::LoadU(d, Forward ? row - kStride : row + kStride * width), hn::Zero(d)};
+  const std::int32_t blocks = (width + kBlock - 1) / kBlock;
+  for (std::int32_t b = 0; b < blocks; ++b) {
+    const std::int32_t x0 = (Forward ? b : blocks - 1 - b) * kBlock;
+    const std::int32_t count = width - x0 < kBlock ? width - x0 : kBlock;
+    chain.noDots = hn::Zero(d);
+    std::array<hn::Vec<DSamples>, kLanes> samples;
+    bool plain = false;
+    if (count == kBlock) {
+      for (std::size_t p = 0; p < kLanes; ++p) samples[p] = hn::LoadU(ds, group.in[p] + x0);
+      plain = AllPlain(samples);
+    }
+    if (plain)
+      PlainBlock<Forward>(samples, x0, tracks, tables, row, above, chain);
+    else
+      MixedBlock<Forward>(group, x0, count, tracks, tables, row, above, chain);
+    // No-dot bits to dot bytes: the first step is the highest bit.
+    HWY_ALIGN std::int32_t noDots[kLanes];
+    hn::Store(chain.noDots, d, noDots);
+    const std::uint32_t inBlock = (1u << count) - 1u;
+    for (std::size_t p = 0; p < kLanes; ++p) {
+      const std::uint32_t dots = ~static_cast<std::uint32_t>(noDots[p]) & inBlock;
+      group.out[p][x0 / kBlock] =
+          Forward ? static_cast<std::uint8_t>(dots << (kBlock - count)) : kReversedBits[dots];
+    }
   }
   for (std::size_t p = 0; p < kLanes; ++p) group.states[p]->seedPosition = static_cast<std::int32_t>(tracks[p].seed);
   FinishGroupLine(group);
@@ -317,7 +329,6 @@ static void GroupLineAny(const DiffusionGroup& group, std::int32_t width,
 }  // namespace HWY_NAMESPACE
 }  // namespace engine
 HWY_AFTER_NAMESPACE();
-
 #if HWY_ONCE
 namespace engine {
 

@@ -39,7 +39,20 @@ ErrorDiffuser* DiffuserOf(Halftoner& halftoner) {
   return diffuser ? diffuser->get() : nullptr;
 }
 
+// The first plane of an error-diffusion chain and its number of planes.
+struct ChainPlanes {
+  std::int32_t first;
+  std::int32_t count;
+};
+ChainPlanes PlanesOf(const ErrorDiffuser& diffuser, std::int32_t chain) {
+  if (!diffuser.grouped) return {chain, 1};
+  if (chain == 0) return {0, kDiffusionGroupPlanes};
+  return {kDiffusionGroupPlanes + chain - 1, 1};
+}
+
 }  // namespace
+
+bool GroupColourPlanes(std::int32_t threads) { return threads <= 2; }
 
 WhiteHalftone WhiteHalftoneOf(const JobLayers& layers) {
   if (!layers.white) return WhiteHalftone::kNone;
@@ -84,7 +97,8 @@ std::unique_ptr<Halftoner> CreateHalftoner(const HalftonerOptions& options, std:
       break;
     }
     case HalftoneMethod::kDiffusion: {
-      auto diffuser = CreateErrorDiffuser(static_cast<std::uint32_t>(options.width), white ? 5u : 4u);
+      auto diffuser =
+          CreateErrorDiffuser(static_cast<std::uint32_t>(options.width), white ? 5u : 4u, options.groupColourPlanes);
       if (!diffuser) return fail(kHalftoneCannotBuild);
       halftoner->part = std::move(diffuser);
       break;
@@ -116,13 +130,15 @@ std::int32_t HalftoneRow(Halftoner* halftoner, const PlaneRow* input, PlaneRow* 
 std::int32_t HalftoneChains(const Halftoner* halftoner) {
   if (!halftoner) return 0;
   const auto* diffuser = std::get_if<std::unique_ptr<ErrorDiffuser>>(&halftoner->part);
-  return diffuser && *diffuser ? (*diffuser)->planeCount : 1;
+  if (!diffuser || !*diffuser) return 1;
+  return (*diffuser)->grouped ? (*diffuser)->planeCount - kDiffusionGroupPlanes + 1 : (*diffuser)->planeCount;
 }
 
 bool ChainReadsWhite(const Halftoner* halftoner, std::int32_t chain) {
   if (!halftoner) return false;
-  if (std::holds_alternative<std::unique_ptr<DitherMatrixSet>>(halftoner->part)) return true;
-  return chain == kWhiteDiffusionPlane;
+  const auto* diffuser = std::get_if<std::unique_ptr<ErrorDiffuser>>(&halftoner->part);
+  if (!diffuser || !*diffuser) return true;
+  return PlanesOf(**diffuser, chain).first == kWhiteDiffusionPlane;
 }
 
 std::int32_t PrepareLine(Halftoner* halftoner, const PlaneRow& input, bool blank, const PlaneRow& output,
@@ -156,14 +172,23 @@ std::int32_t HalftoneChain(Halftoner* halftoner, std::int32_t chain, const Plane
     auto& set = std::get<std::unique_ptr<DitherMatrixSet>>(halftoner->part);
     return DitherRow(set.get(), input, output, input.rowWidth(), line.rowIndex);
   }
+  const ChainPlanes planes = PlanesOf(*diffuser, chain);
   if (line.blank) {
-    if (line.reset) ResetDiffusionPlane(*diffuser, chain);
+    if (line.reset)
+      for (std::int32_t p = planes.first; p < planes.first + planes.count; ++p) ResetDiffusionPlane(*diffuser, p);
     return 0;
   }
   const std::int32_t width = input.rowWidth();
-  const std::int32_t start = line.starts[static_cast<std::size_t>(chain)];
-  if (chain != kWhiteDiffusionPlane || halftoner->options.white == WhiteHalftone::kSingle) {
-    DiffuseOneBitPlane(*diffuser, chain, input, output, width, start);
+  if (planes.count > 1) {
+    std::array<std::int32_t, kDiffusionGroupPlanes> starts{};
+    std::copy_n(line.starts.begin(), kDiffusionGroupPlanes, starts.begin());
+    DiffuseColorGroup(*diffuser, input, output, width, starts);
+    return 0;
+  }
+  const std::int32_t plane = planes.first;
+  const std::int32_t start = line.starts[static_cast<std::size_t>(plane)];
+  if (plane != kWhiteDiffusionPlane || halftoner->options.white == WhiteHalftone::kSingle) {
+    DiffuseOneBitPlane(*diffuser, plane, input, output, width, start);
   } else if (halftoner->options.white == WhiteHalftone::kHighlight) {
     DiffuseWhiteHighlightFrom(*diffuser, input, output, width, start);
   } else {

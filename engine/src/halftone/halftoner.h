@@ -43,7 +43,16 @@ struct HalftonerOptions {
   std::int32_t yResolutionIndex = 0;  // picks the dither screens
   std::int32_t width = 0;             // line width in pixels
   WhiteHalftone white = WhiteHalftone::kNone;
+  // Error diffusion runs the colour planes K, Y, C, M side by side as one
+  // chain (fastest on one thread) instead of one chain per plane (more
+  // chains for more threads). The dots are the same either way.
+  bool groupColourPlanes = false;
 };
+
+// Whether a session of `threads` threads groups the colour planes: with few
+// threads the group's single chain is the fastest road, with many the
+// planes' own chains keep the threads busy.
+bool GroupColourPlanes(std::int32_t threads);
 
 struct Halftoner {
   HalftonerOptions options;
@@ -81,8 +90,9 @@ struct PreparedLine {
                                        std::int32_t rowIndex);
 
 // Lines split into chains that run side by side: each plane of error
-// diffusion, or the whole line for ordered dither (one chain). A chain runs
-// its lines in order on one thread at a time; chains never share state.
+// diffusion (with grouped colour planes: the colour planes, then the white
+// plane), or the whole line for ordered dither (one chain). A chain runs its
+// lines in order on one thread at a time; chains never share state.
 std::int32_t HalftoneChains(const Halftoner* halftoner);
 // Whether a chain reads the white plane (after the choke): error
 // diffusion's white plane, or ordered dither's one chain.

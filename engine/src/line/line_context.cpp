@@ -49,7 +49,8 @@ std::int32_t WindowRadius(const WhiteSettings& w) {
   c.halftoner = CreateHalftoner({.method = HalftoneMethodOf(s.halftoneType),
                                  .yResolutionIndex = s.yResolutionIndex,
                                  .width = c.lineWidth,
-                                 .white = white},
+                                 .white = white,
+                                 .groupColourPlanes = GroupColourPlanes(c.workers)},
                                 &code);
   if (!c.halftoner) return code;
 
