@@ -1,7 +1,9 @@
 // Pixels per second of the colour stage's row kernels, each vector kernel
 // beside the reference loop it replaced, on a page-wide row (14 inches at
 // 600 dpi) of photo-like values: the ink limit (plain and weighted rule),
-// the pure-white rule (a quarter of the pixels pure white).
+// the pure-white rule (a quarter of the pixels pure white), the runs of
+// equal pixels (a row scaled up 16 times, and a detailed row, where the
+// scan gives up) and the spread of five planes' values over those runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "ink_limit_kernels.h"
+#include "pixel_runs.h"
 #include "pure_white_kernels.h"
 
 namespace {
@@ -69,11 +72,68 @@ void RunPureWhite(benchmark::State& state, PureWhite kernel) {
 void BM_PureWhiteVector(benchmark::State& state) { RunPureWhite(state, engine::PureWhiteVector); }
 void BM_PureWhiteReference(benchmark::State& state) { RunPureWhite(state, engine::PureWhiteReference); }
 
+// A row of random pixels, each repeated `scale` times.
+std::vector<std::uint8_t> ScaledRow(int scale) {
+  std::mt19937 random(7);
+  std::vector<std::uint8_t> rgb(kRowWidth * 3);
+  for (int x = 0; x < kRowWidth; x += scale) {
+    const std::uint32_t pixel = random();
+    for (int i = x; i < x + scale && i < kRowWidth; ++i)
+      for (int ch = 0; ch < 3; ++ch) rgb[static_cast<std::size_t>(i * 3 + ch)] = static_cast<std::uint8_t>(pixel >> (8 * ch));
+  }
+  return rgb;
+}
+
+void BM_PixelRunsScaledUp(benchmark::State& state) {
+  const auto rgb = ScaledRow(16);
+  engine::PixelRuns runs;
+  for (auto _ : state) {
+    if (!engine::FindPixelRuns(rgb.data(), kRowWidth, kRowWidth / 2, runs)) state.SkipWithError("gave up");
+    benchmark::DoNotOptimize(runs.count);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRowWidth);
+}
+void BM_PixelRunsScaledUpReference(benchmark::State& state) {
+  const auto rgb = ScaledRow(16);
+  engine::PixelRuns runs;
+  for (auto _ : state) {
+    engine::FindPixelRunsReference(rgb.data(), kRowWidth, runs);
+    benchmark::DoNotOptimize(runs.count);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRowWidth);
+}
+// What a detailed row costs before the scan gives up.
+void BM_PixelRunsDetailedGivesUp(benchmark::State& state) {
+  const auto rgb = ScaledRow(1);
+  engine::PixelRuns runs;
+  for (auto _ : state) benchmark::DoNotOptimize(engine::FindPixelRuns(rgb.data(), kRowWidth, kRowWidth / 2, runs));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRowWidth);
+}
+void BM_SpreadRunsFivePlanes(benchmark::State& state) {
+  const auto rgb = ScaledRow(16);
+  engine::PixelRuns runs;
+  if (!engine::FindPixelRuns(rgb.data(), kRowWidth, kRowWidth / 2, runs)) state.SkipWithError("gave up");
+  std::vector<std::uint16_t> values(static_cast<std::size_t>(runs.count) * 5, 1234);
+  std::vector<std::uint16_t> planes((kRowWidth + engine::kRunSpreadSlack) * 5);
+  for (auto _ : state) {
+    for (std::size_t p = 0; p < 5; ++p)
+      engine::SpreadRuns(runs, values.data() + p * static_cast<std::size_t>(runs.count),
+                         planes.data() + p * (kRowWidth + engine::kRunSpreadSlack));
+    benchmark::DoNotOptimize(planes.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRowWidth);
+}
+
 BENCHMARK(BM_InkLimitPlainVector);
 BENCHMARK(BM_InkLimitPlainReference);
 BENCHMARK(BM_InkLimitWeightedVector);
 BENCHMARK(BM_InkLimitWeightedReference);
 BENCHMARK(BM_PureWhiteVector);
 BENCHMARK(BM_PureWhiteReference);
+BENCHMARK(BM_PixelRunsScaledUp);
+BENCHMARK(BM_PixelRunsScaledUpReference);
+BENCHMARK(BM_PixelRunsDetailedGivesUp);
+BENCHMARK(BM_SpreadRunsFivePlanes);
 
 }  // namespace
