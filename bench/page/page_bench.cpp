@@ -11,7 +11,9 @@
 // time is the calling thread's; the real time is the figure to read.
 // cpu_ms is the whole process's processor time per page (every engine
 // thread), and wait_share the part of the threads' wall time they spent
-// without work: 1 - cpu / (threads x real time).
+// without work: 1 - cpu / (threads x real time). BM_ColourStage* run the
+// page's rows through the ink front and the colour stage of the same white
+// settings alone, one thread, as the engine's line context hands them over.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,7 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "auto_setting.h"
+#include "color_stage.h"
 #include "default_blocks.h"
+#include "ink_front.h"
+#include "job_layers.h"
 #include "k315imgprcs2.h"
 #include "platform/module_location.h"
 #include "rgb_band.h"
@@ -201,6 +207,43 @@ void PrintPage(benchmark::State& state, const std::vector<std::uint8_t>& page, b
   state.counters["cpu_ms"] = iterations > 0 ? cpu * 1e3 / iterations : 0;
   state.counters["wait_share"] = real > 0 ? 1 - cpu / (static_cast<double>(state.range(0)) * real) : 0;
 }
+
+void ColourStageRows(benchmark::State& state, const std::vector<std::uint8_t>& page) {
+  platform::OverrideModuleFolder("K315ImgPrcs.dll", PX_DATA_SET_FOLDER);
+  ImgProcessSettings settings = engine::testing::DefaultSettings();
+  engine::testing::SetWhite(settings, 2);
+  if (engine::ApplyAutoSetting(&settings) != 0) {
+    state.SkipWithError("no data files");
+    return;
+  }
+  std::int32_t error = 0;
+  auto stage = engine::CreateColorStage(settings, engine::LayersOf(settings), kWidth, 0, &error);
+  auto front = engine::CreateInkFront(settings, true, &error);
+  auto rows = engine::CreatePlaneBuffer(1, kWidth, 5, true);
+  if (!stage || !front || !rows) {
+    state.SkipWithError("no colour stage");
+    return;
+  }
+  const std::size_t stride = engine::testing::BandStride(kWidth);
+  for (auto _ : state)
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+      const std::uint8_t* rgb = page.data() + y * stride;
+      if (engine::SetKeyColorLine(stage.get(), rgb) != 0 ||
+          engine::ApplyInkFront(front.get(), rgb, kWidth, rows->row(0), 0, y, stage.get()) != 0) {
+        state.SkipWithError("row failed");
+        return;
+      }
+      benchmark::ClobberMemory();
+    }
+  state.counters["Mpx/s"] =
+      benchmark::Counter(double{kWidth} * kHeight * static_cast<double>(state.iterations()) / 1e6,
+                         benchmark::Counter::kIsRate);
+}
+
+void BM_ColourStagePage(benchmark::State& state) { ColourStageRows(state, Page()); }
+void BM_ColourStageDetailedPage(benchmark::State& state) { ColourStageRows(state, DetailedPage()); }
+BENCHMARK(BM_ColourStagePage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ColourStageDetailedPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PageColourOnly(benchmark::State& state) { PrintPage(state, Page(), false); }
 void BM_PageWithWhite(benchmark::State& state) { PrintPage(state, Page(), true); }

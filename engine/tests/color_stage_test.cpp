@@ -7,6 +7,7 @@
 
 #include "auto_setting.h"
 #include "color_stage.h"
+#include "colour_session_settings.h"
 #include "engine_codes/custom_codes.h"
 #include "ink_front.h"
 #include "platform/module_location.h"
@@ -23,20 +24,8 @@ class ColorStageTest : public platform::testing::PlatformTest {
  protected:
   ColorStageTest() { platform::OverrideModuleFolder("K315ImgPrcs.dll", PX_DATA_SET_FOLDER); }
 
-  // Settings as the rendering plug-in fills them, the data files picked by
-  // the engine from the default set.
   static ImgProcessSettings Settings(bool white, int whiteInkMode = 2, int printMode = 0, int volume = 0) {
-    ImgProcessSettings s{};
-    s.autoDataFiles = 1;
-    s.printMode = printMode;
-    s.inkVolumeIndex = volume;
-    s.white.whiteOn = white;
-    s.white.whiteInkMode = whiteInkMode;
-    s.white.whiteAmount = 400;
-    s.white.whiteCurveLevel = 20;
-    s.inkLimitPercent = 180;
-    s.blackFactor = 1.0f;
-    return s;
+    return ColourSessionSettings(white, whiteInkMode, printMode, volume);
   }
   static ImgProcessSettings Applied(ImgProcessSettings s) {
     EXPECT_EQ(ApplyAutoSetting(&s), 0);

@@ -77,6 +77,7 @@ std::unique_ptr<ColorStage> CreateWorkerColorStage(const ColorStage& model, cons
   stage->calibration = model.calibration;
   stage->inkLimiter = std::make_unique<InkLimiter>(*model.inkLimiter);
   stage->whiteAdjust = model.whiteAdjust;  // the copy shares the table
+  stage->whiteAdjustTable = model.whiteAdjustTable;
   if (model.keyColorLine)
     if (const std::int32_t code = AttachKeyColorRule(*stage, s); code < 0) {
       *error = code;

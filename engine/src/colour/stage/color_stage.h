@@ -33,6 +33,10 @@
 
 namespace engine {
 
+struct KeyColorRule;
+struct WhiteAdjustTable;
+struct RepeatCache;
+
 // What a row part sees of the current row.
 struct ColorRow {
   const std::uint8_t* rgb;  // the row's pixels, 3 bytes each; nullptr for a row without pixels
@@ -67,6 +71,15 @@ struct ColorStage {
   ColorRowStep transparency;
   ColorRowStep whiteAdjust;
   ColorRowStep layerMask;
+
+  // What the slots above work with, for the ink front's conversion of a
+  // row's distinct pixels (repeat_cache.h): set with keyColor and
+  // pureWhiteReset, and with whiteAdjust.
+  std::shared_ptr<KeyColorRule> keyRule;
+  std::shared_ptr<const WhiteAdjustTable> whiteAdjustTable;
+  // That conversion's state, the last row converted: the stage's own.
+  std::shared_ptr<RepeatCache> repeats;
+  bool repeatsEvenIfFew = false;  // tests: convert from distinct pixels however few repeat
 };
 
 // Builds the stage for the job's layers from the settings' files and levels;

@@ -2,6 +2,7 @@
 #include "ink_front.h"
 
 #include "ink_planes.h"
+#include "repeat_cache.h"
 
 namespace engine {
 
@@ -35,10 +36,14 @@ std::int32_t ApplyInkFront(InkFront* front, const std::uint8_t* rgb, std::int32_
   if (rgb == nullptr) {
     row.clearPlanes();
   } else {
+    std::int32_t code = 0;
+    if (stage != nullptr && front->lut &&
+        ConvertRepeatedRow(*front->lut, front->whiteOn, *stage, rgb, width, row, start, pageRow, &code))
+      return code;
     // The look-up writes every sample of the pixels; only the rest is cleared.
     row.clearAround(start, width, planeCount);
     const InkPlanes planes = InkPlanesOf(row, front->whiteOn);
-    const std::int32_t code =
+    code =
         ApplyInkLutLine(front->lut.get(), rgb, std::span(planes.plane.data(), static_cast<std::size_t>(planeCount)),
                         width, start, WhiteOnlyInks::kCleared);
     if (code < 0) {

@@ -28,7 +28,9 @@ struct InkFront {
 std::unique_ptr<InkFront> CreateInkFront(const ImgProcessSettings& settings, bool white, std::int32_t* error);
 
 // One row: looks the pixels up into planes start .. start + width - 1, every
-// other sample of the row cleared, then runs the colour stage's row order. rgb may be nullptr for a row without pixels (no lookup).
+// other sample of the row cleared, then runs the colour stage's row order;
+// where the stage allows it, from the row's distinct pixels, or from the last
+// row when the pixels are the same (repeat_cache.h), with the same values. rgb may be nullptr for a row without pixels (no lookup).
 // kInkFrontBadRow for no ink front or a plane row that cannot take the row;
 // else the first negative code.
 [[nodiscard]] std::int32_t ApplyInkFront(InkFront* front, const std::uint8_t* rgb, std::int32_t width, PlaneRow& row,

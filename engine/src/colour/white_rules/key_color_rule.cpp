@@ -69,6 +69,7 @@ std::int32_t AttachKeyColorRule(ColorStage& stage, const ImgProcessSettings& set
   };
   stage.keyColor = [rule](const ColorRow& row) { return ApplyKeyColorRule(rule.get(), row.planes, row.rowLength); };
   stage.pureWhiteReset = [rule](const ColorRow& row) { return ClearPureWhite(rule.get(), row.planes, row.rowLength); };
+  stage.keyRule = rule;
   return 0;
 }
 

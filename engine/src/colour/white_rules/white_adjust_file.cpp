@@ -97,6 +97,7 @@ std::int32_t AttachWhiteAdjust(ColorStage& stage, const ImgProcessSettings& sett
   std::shared_ptr<WhiteAdjustTable> table =
       CreateWhiteAdjustTable(stage.width, stage.start, settings.white.highlightLevel, code);
   if (!table) return code;
+  stage.whiteAdjustTable = table;
   stage.whiteAdjust = [table](const ColorRow& row) -> std::int32_t {
     if (!row.rgb || row.planes.count < 5 || row.rowLength < 0) return kWhiteAdjustBadLine;
     const std::size_t rowBytes = static_cast<std::size_t>(row.width < 0 ? 0 : row.width) * 3;
