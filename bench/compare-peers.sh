@@ -17,7 +17,7 @@ prints the PPM with px-print (through the driver's rendering plug-in, on a
 white under-base, fitted to the platen) and renders the PDF with
 Ghostscript's tiffscaled4 device at 600 dpi, each N times (default 3), and
 prints the best time and the peak memory of each and the ratio; then how
-fast the checker's parser reads the print data px-print wrote
+fast the checker reads the print data px-print wrote, warm and cold
 (viewer_parse_bench, when it was built).
 
   --runs N   runs of each program, 1 to 20
@@ -137,12 +137,21 @@ printf "gs tiffscaled4 (CMYK, 1 bit):        %6.2f s  peak %4d MB\n" "$gs_s" $((
 awk -v a="$gs_s" -v b="$px_s" 'BEGIN { if (b > 0) printf "ratio: px-print is %.2f times as fast\n", a / b }'
 
 # The checker on the page's print data, read from the file as px-vlp-check
-# reads it.
+# reads it: the parse on buffers kept from the last load (warm) and on fresh
+# ones (cold, as every load of px-vlp-check and the viewer), and the whole
+# load with the preview drawn (cold).
 if [[ -x "$bin/viewer_parse_bench" ]]; then
-  rate=$(PX315_BENCH_JOB="$work/page.vlp" "$bin/viewer_parse_bench" --benchmark_filter=ParseJobFile \
-           --benchmark_repetitions="$runs" --benchmark_format=csv 2>/dev/null |
-         awk -F, '$1 ~ /ParseJobFile/ && $1 !~ /_(mean|median|stddev|cv)/ && $6 > best { best = $6 } END { if (best > 0) printf "%.2f", best / 1e9 }')
-  printf "checker (parser, %d MB of print data):   %s GB/s\n" $(($(stat -c %s "$work/page.vlp") / 1000000)) "${rate:-?}"
+  PX315_BENCH_JOB="$work/page.vlp" "$bin/viewer_parse_bench" --benchmark_filter='ParseJobFile|LoadJobFile' \
+    --benchmark_repetitions="$runs" --benchmark_format=csv >"$work/checker.csv" 2>/dev/null
+  # Best rate in GB/s of the runs of one benchmark.
+  rate() {
+    awk -F, -v name="\"$1\"" '$1 == name && $6 > best { best = $6 } END { if (best > 0) printf "%.2f", best / 1e9 }' \
+      "$work/checker.csv"
+  }
+  mb=$(($(stat -c %s "$work/page.vlp") / 1000000))
+  printf "checker (parser, %d MB of print data): %s GB/s warm, %s GB/s cold\n" "$mb" \
+    "$(rate ParseJobFile/cold:0)" "$(rate ParseJobFile/cold:1)"
+  printf "checker (whole load with preview, cold): %s GB/s\n" "$(rate LoadJobFile)"
 else
   echo "checker: no viewer_parse_bench in $bin (benchmarks not built)"
 fi

@@ -1,12 +1,15 @@
 // Speed of the print-data parser on a full page: a white layer and a colour
 // layer of 128-nozzle passes over a 14 x 16 inch platen at 600 dpi; and on
 // a job file named by PX315_BENCH_JOB (a page the engine printed), read as
-// the checker reads a file.
+// the checker reads a file: parsed on buffers kept from the last load (warm)
+// and on fresh ones (cold), and loaded whole with its preview (cold).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
+#include <optional>
 #include <random>
 
 #include "platform/file_handle.h"
@@ -67,21 +70,44 @@ void ParseJob(benchmark::State& state) {
 }
 BENCHMARK(ParseJob)->Arg(0)->Arg(1)->ArgName("runLength")->Unit(benchmark::kMillisecond);
 
-void ParseJobFile(benchmark::State& state) {
-  const char* path = std::getenv("PX315_BENCH_JOB");
-  if (!path || !*path) {
+// The job file PX315_BENCH_JOB names and its size; false (the benchmark
+// skipped) when there is none.
+bool BenchJob(benchmark::State& state, const char** path, std::uintmax_t* bytes) {
+  *path = std::getenv("PX315_BENCH_JOB");
+  if (!*path || !**path) {
     state.SkipWithError("PX315_BENCH_JOB names no job file");
-    return;
+    return false;
   }
   std::error_code error;
-  const auto bytes = std::filesystem::file_size(path, error);
+  *bytes = std::filesystem::file_size(*path, error);
   if (error) {
     state.SkipWithError("PX315_BENCH_JOB names no readable file");
-    return;
+    return false;
   }
+  return true;
+}
+
+// Loads on fresh buffers are what a user meets: px-vlp-check loads once per
+// process and the viewer builds a new file object for every load, so every
+// large buffer is touched for the first time. Large blocks then come from
+// the system for every load here too, as in a new process, instead of from
+// the blocks the last load freed.
+void FreshLargeBlocks() { mallopt(M_MMAP_THRESHOLD, 128 * 1024); }
+
+// The parse of the job file as the checker reads it: `cold` on a new file
+// object each load, else on one object that keeps its buffers.
+void ParseJobFile(benchmark::State& state) {
+  const bool cold = state.range(0) != 0;
+  const char* path = nullptr;
+  std::uintmax_t bytes = 0;
+  if (!BenchJob(state, &path, &bytes)) return;
+  if (cold) FreshLargeBlocks();
+  std::optional<viewer::CVlpFile> kept;
+  if (!cold) kept.emplace(path);
   for (auto _ : state) {
+    std::optional<viewer::CVlpFile> fresh;
+    viewer::CVlpFile& file = cold ? fresh.emplace(path) : *kept;
     platform::FileHandle handle(path, platform::FileHandle::Mode::ReadExisting);
-    viewer::CVlpFile file(path);
     viewer::VlpReader reader(handle);
     std::string text;
     const int code = file.ParseJob(reader, nullptr, &text, 0);
@@ -91,6 +117,26 @@ void ParseJobFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
   state.counters["job_MB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(ParseJobFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseJobFile)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMillisecond);
+
+// The whole load as px-vlp-check and the viewer make it: open, parse and
+// draw the preview, on a new file object each load.
+void LoadJobFile(benchmark::State& state) {
+  const char* path = nullptr;
+  std::uintmax_t bytes = 0;
+  if (!BenchJob(state, &path, &bytes)) return;
+  FreshLargeBlocks();
+  for (auto _ : state) {
+    viewer::CVlpFile file(path);
+    std::string text;
+    std::uint32_t background = 0;
+    const int code = file.LoadFile(&text, 0, &background, 0, 1);
+    if (code != 0) state.SkipWithError(text.c_str());
+    benchmark::DoNotOptimize(file.dibBits().data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.counters["job_MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(LoadJobFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/file_handle.h"
 
@@ -16,13 +17,15 @@ constexpr std::size_t kFileBufferBytes = 1024 * 1024;
 VlpReader::VlpReader(std::span<const std::uint8_t> bytes)
     : pos_(bytes.data()), end_(bytes.data() + bytes.size()), fileEnded_(true) {}
 
-VlpReader::VlpReader(platform::FileHandle& file) : file_(&file), buffer_(kFileBufferBytes) {
+VlpReader::VlpReader(platform::FileHandle& file) : file_(&file) {
+  // Filled by the reads alone: the block's pages are first touched there.
+  if (!buffer_.Map(kFileBufferBytes)) throw std::bad_alloc();
   pos_ = end_ = buffer_.data();
 }
 
 bool VlpReader::Refill() {
   if (fileEnded_) return false;
-  const std::size_t n = file_->Read(buffer_);
+  const std::size_t n = file_->Read(std::span(buffer_.data(), buffer_.size()));
   if (n == 0) {
     fileEnded_ = true;
     return false;

@@ -2,6 +2,9 @@
 // bookkeeping, layers, and the bounds that keep odd files safe.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "viewer/vlp_file.h"
 #include "vlp_test_support.h"
 
@@ -167,6 +170,42 @@ TEST_F(RasterTest, EveryParseStartsWithoutSkippingALayer) {
   const ParseResult r = ParseBytes(file, VlpBuilder().Start().Resolution(5, 1).End().bytes());
   EXPECT_EQ(r.code, kVlpUndefinedResolutionX);
   EXPECT_EQ(r.text, "undefine resolution x command");
+}
+
+TEST_F(RasterTest, AnotherJobOnTheSameObjectStartsFromEmptyBuffers) {
+  // A job that fills half the page, then jobs on the same object: a page of the
+  // same size (memory kept, cleared), a smaller one and a larger one.
+  VlpBuilder full = Header();
+  full.WhiteStart().Compress(0).LineFeed(kTop);
+  for (int n = 0; n < kHeight; ++n) full.Row(60, Bytes(kWidth, 0xFF), false);
+  full.ColorStart().Compress(0).LineFeed(kTop);
+  for (int n = 0; n < kHeight / 2; ++n)
+    for (std::uint8_t code : {14, 15, 16, 17}) full.Row(code, Bytes(kWidth, 0x0F), false);
+  full.End();
+  const auto oneRow = [](std::uint16_t width, std::uint16_t height) {
+    VlpBuilder b;
+    b.Start('H').Platen(width, height).WhiteStart().Compress(0).LineFeed(kTop).Row(60, Bytes{0x01}, false);
+    b.ColorStart().Compress(0).LineFeed(kTop).Row(16, Bytes{0, 0x03}, false).End();  // cyan
+    return b.bytes();
+  };
+  CVlpFile file("job.vlp");
+  ASSERT_EQ(ParseBytes(file, full.bytes()).code, 0);
+  ASSERT_GT(DensitySum(file, kPlaneWhite), 0u);
+  ASSERT_GT(DensitySum(file, kPlaneK), 0u);
+  for (const auto& [width, height] : {std::pair{8400, 9600}, std::pair{4800, 4800}, std::pair{9600, 12000}}) {
+    const Bytes job = oneRow(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height));
+    const ParseResult r = ParseBytes(file, job);
+    ASSERT_EQ(r.code, 0) << r.text;
+    EXPECT_EQ(file.previewHeight(), height / 8) << width;
+    EXPECT_EQ(DensitySum(file, kPlaneWhite), 1u) << width;
+    EXPECT_EQ(DensitySum(file, kPlaneC), 2u) << width;
+    for (int plane : {kPlaneM, kPlaneY, kPlaneK}) EXPECT_EQ(DensitySum(file, plane), 0u) << width;
+    CVlpFile fresh("job.vlp");
+    ASSERT_EQ(ParseBytes(fresh, job).code, 0);
+    EXPECT_TRUE(std::ranges::equal(file.whiteDensity(), fresh.whiteDensity())) << width;
+    EXPECT_TRUE(std::ranges::equal(file.cmykDensity(), fresh.cmykDensity())) << width;
+    EXPECT_TRUE(std::ranges::equal(file.dibBits(), fresh.dibBits())) << width;
+  }
 }
 
 TEST_F(RasterTest, OneGeometryPerJobWhateverFollowsTheFirstLayerStart) {

@@ -137,8 +137,9 @@ class CVlpFile {
   // The parse of one job from `file`; see LoadFile.
   int ParseJob(VlpReader& file, std::uint32_t* backgroundColor, std::string* errorText, int takeFileColor);
 
-  // Sets every field to its value before parsing and frees the buffers;
-  // the ink-set text and the caller's choices are kept.
+  // Sets every field to its value before parsing and empties the buffers
+  // (their memory is kept for the next load); the ink-set text and the
+  // caller's choices are kept.
   int ResetSettings();
 
   const std::string& path() const { return path_; }

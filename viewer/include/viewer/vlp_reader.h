@@ -12,6 +12,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/large_block.h"
+
 namespace platform {
 class FileHandle;
 }
@@ -24,7 +26,8 @@ class VlpReader {
 
   // Reads the bytes (borrowed for the reader's lifetime).
   explicit VlpReader(std::span<const std::uint8_t> bytes);
-  // Reads the open file from its current position (borrowed).
+  // Reads the open file from its current position (borrowed); throws
+  // std::bad_alloc when there is no memory for its block.
   explicit VlpReader(platform::FileHandle& file);
 
   VlpReader(const VlpReader&) = delete;
@@ -52,7 +55,7 @@ class VlpReader {
   const std::uint8_t* end_ = nullptr;
   platform::FileHandle* file_ = nullptr;
   bool fileEnded_ = false;
-  std::vector<std::uint8_t> buffer_;
+  platform::LargeBlock buffer_;  // the file's current block
 };
 
 }  // namespace viewer

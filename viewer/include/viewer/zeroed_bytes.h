@@ -1,38 +1,46 @@
-// A zero-filled byte buffer that large sizes get as fresh zero pages.
+// A zero-filled byte buffer of the preview: large sizes on fresh (huge)
+// pages of their own, and the memory kept from one load to the next.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
+#include <cstring>
 #include <span>
+
+#include "platform/large_block.h"
 
 namespace viewer {
 
 class ZeroedBytes {
  public:
-  // Replaces the buffer by `size` zero bytes; false (and empty) when no
-  // memory is left.
+  // Makes the buffer `size` zero bytes: in the memory it keeps when that is
+  // large enough (cleared), else in a fresh block, whose pages read as zero
+  // until written. False (and empty) when no memory is left.
   bool Allocate(std::size_t size) {
-    bytes_.reset(static_cast<std::uint8_t*>(std::calloc(size ? size : 1, 1)));
-    size_ = bytes_ ? size : 0;
-    return bytes_ != nullptr;
+    if (block_.data() && size <= block_.size()) {
+      std::memset(block_.data(), 0, size);
+    } else if (!block_.Map(size ? size : 1)) {
+      size_ = 0;
+      return false;
+    }
+    size_ = size;
+    return true;
   }
-  void Reset() {
-    bytes_.reset();
+  // Empties the buffer; its memory is kept for the next Allocate.
+  void Reset() { size_ = 0; }
+  // Empties the buffer and gives its memory back.
+  void Release() {
+    block_.Release();
     size_ = 0;
   }
-  std::uint8_t* data() { return bytes_.get(); }
-  const std::uint8_t* data() const { return bytes_.get(); }
+  std::uint8_t* data() { return block_.data(); }
+  const std::uint8_t* data() const { return block_.data(); }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  std::span<const std::uint8_t> span() const { return {bytes_.get(), size_}; }
+  std::span<const std::uint8_t> span() const { return {block_.data(), size_}; }
 
  private:
-  struct Free {
-    void operator()(std::uint8_t* p) const { std::free(p); }
-  };
-  std::unique_ptr<std::uint8_t[], Free> bytes_;
+  platform::LargeBlock block_;
   std::size_t size_ = 0;
 };
 
