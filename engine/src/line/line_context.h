@@ -23,6 +23,7 @@
 #include "job_layers.h"
 #include "k315imgprcs2.h"
 #include "plane_buffer.h"
+#include "record_queue.h"
 #include "white_choke.h"
 #include "worker_pool.h"
 
@@ -67,6 +68,9 @@ struct LineContext {
   // in order on the caller).
   std::vector<RowConverter> helpers;
   std::int32_t workers = 1;  // the workers the context was built for
+  // The queues that hold the layers' records for the caller in
+  // RunLineRows, kept from band to band with their room.
+  std::vector<std::unique_ptr<RecordQueue>> recordQueues;
 };
 
 // The sizes of a line: the page's pixels start at leftMargin of a line of

@@ -1,9 +1,12 @@
 // The line pipeline on a session's worker threads: which step of which row
-// can run, handed to whichever worker asks, with the sink on the caller.
+// can run, handed to whichever worker asks, with the layers' records sent
+// from the caller.
 #include "line_pipeline.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <limits>
@@ -11,14 +14,17 @@
 #include <vector>
 
 #include "engine_codes/session_codes.h"
+#include "spin_wait.h"
 #include "white_choke.h"
 
 namespace engine {
 namespace {
 
-// Lines a chain or the choke takes in one go, so that the others keep
-// finding work.
+// Lines a chain, a lane or the choke takes in one go, so that the others
+// keep finding work.
 constexpr std::int32_t kBatchLines = 8;
+// How long a worker without a step watches for one before it sleeps.
+constexpr std::chrono::microseconds kStepSpin{50};
 
 // Steps are the band's rows, 0 .. height - 1; lines the rows halftoned in
 // this call, 0 .. lines - 1. Line k is the window row entered as page row
@@ -27,8 +33,8 @@ constexpr std::int32_t kBatchLines = 8;
 class BandRun {
  public:
   BandRun(LineContext& c, const std::uint8_t* rgbRows, std::size_t stride, std::int32_t height,
-          std::int32_t firstPageRow, const LineRowSink& sink)
-      : c_(c), rgb_(rgbRows), stride_(stride), height_(height), firstPageRow_(firstPageRow), sink_(sink) {
+          std::int32_t firstPageRow, std::span<const LineLane> lanes)
+      : c_(c), rgb_(rgbRows), stride_(stride), height_(height), firstPageRow_(firstPageRow) {
     radius_ = (c.windowRows - 1) / 2;
     ring_ = c.ringRows;
     entered_ = c.rowsEntered;
@@ -39,24 +45,39 @@ class BandRun {
     parallelConversion_ = !c.helpers.empty();
     slotReady_.assign(static_cast<std::size_t>(ring_), 0);
     slotCode_.assign(static_cast<std::size_t>(ring_), 0);
-    // Lines in flight: those not yet in the sink that the chains and the
+    // Lines in flight: those not yet sent that the chains and the
     // choke can reach.
     prepared_.resize(static_cast<std::size_t>(outputRows_ + ring_ + 1));
     lineCode_.assign(prepared_.size(), 0);
     for (std::int32_t chain = 0; chain < chains_; ++chain)
       readsWhite_[static_cast<std::size_t>(chain)] = ChainReadsWhite(c.halftoner.get(), chain);
+    laneCount_ = static_cast<std::int32_t>(std::min(lanes.size(), kMaxLineLanes));
+    std::copy_n(lanes.begin(), laneCount_, lanes_.begin());
+    laneQueue_.assign(prepared_.size() * kMaxLineLanes, -1);
+    laneCode_.assign(prepared_.size() * kMaxLineLanes, 0);
+    // A queue for every line in flight and one that each lane fills: the
+    // free list never grows under the lock. Queues keep their room from
+    // band to band; the few in use take it.
+    const std::size_t queues = (prepared_.size() + 1) * static_cast<std::size_t>(laneCount_);
+    while (c.recordQueues.size() < queues) c.recordQueues.push_back(std::make_unique<RecordQueue>());
+    freeQueues_.reserve(c.recordQueues.size());
+    for (std::size_t q = c.recordQueues.size(); q-- > 0;) {
+      c.recordQueues[q]->clear();  // what a failed band left
+      freeQueues_.push_back(static_cast<std::int32_t>(q));
+    }
+    for (std::int32_t lane = 0; lane < laneCount_; ++lane) laneQueueNow_[lane] = takeQueue();
   }
 
   void work(std::int32_t worker);
   std::int32_t finish();
 
  private:
-  enum class Kind { kNone, kConvert, kChoke, kChain, kSink };
+  enum class Kind { kNone, kConvert, kChoke, kChain, kLane, kSend };
   struct Task {
     Kind kind = Kind::kNone;
     std::int32_t first = 0;  // the step or line
     std::int32_t count = 0;
-    std::int32_t chain = 0;
+    std::int32_t chain = 0;  // or the lane
   };
 
   // --- the bookkeeping, under mutex_ ---------------------------------------
@@ -81,28 +102,65 @@ class BandRun {
     for (std::int32_t chain = 0; chain < chains_; ++chain) done = std::min(done, chainNext_[chain]);
     return done;
   }
+  // Lines every lane has taken (their output rows are free again).
+  std::int32_t lanesDone() const {
+    if (laneCount_ == 0) return chainsDone();
+    std::int32_t done = lines_;
+    for (std::int32_t lane = 0; lane < laneCount_; ++lane) done = std::min(done, laneNext_[lane]);
+    return done;
+  }
+  std::size_t laneSlot(std::int32_t line, std::int32_t lane) const {
+    return static_cast<std::size_t>(line) % prepared_.size() * kMaxLineLanes + static_cast<std::size_t>(lane);
+  }
+  std::int32_t takeQueue() {
+    const std::int32_t q = freeQueues_.back();
+    freeQueues_.pop_back();
+    return q;
+  }
 
   bool canConvert(std::int32_t worker) const;
   bool canChoke() const;
   std::int32_t chainReady(std::int32_t chain, std::int32_t limit) const;  // lines ready from chainNext_
-  bool canSink() const { return !stopped_ && !sinkBusy_ && sunk_ < chainsDone(); }
+  std::int32_t laneReady(std::int32_t lane, std::int32_t limit) const;    // lines ready from laneNext_
+  // Lines the caller can send from sunk_ on: those every lane has taken, or
+  // the one a chain failed.
+  std::int32_t sendReady() const {
+    if (stopped_ || sendBusy_ || sunk_ >= lines_) return 0;
+    if (sunk_ < lanesDone()) return std::min(lanesDone() - sunk_, kBatchLines);
+    return sunk_ < chainsDone() && lineCode_[static_cast<std::size_t>(sunk_) % lineCode_.size()] < 0 ? 1 : 0;
+  }
+  bool canSend() const { return sendReady() > 0; }
   bool canPrepare() const {
     return !prepareFailed_ && !stopped_ && preparedCount_ < lines_ &&
            preparedCount_ < static_cast<std::int64_t>(sunk_) + static_cast<std::int64_t>(prepared_.size());
   }
   bool anyWork() const;
-  // After a commit by `worker`, which looks for work itself next: wakes the
+  // Whom to wake; the notes go out once the lock is released, so that the
+  // woken do not find it held.
+  struct Wakes {
+    bool caller = false;
+    std::int32_t workers = 0;
+    void add(const Wakes& more) {
+      caller = caller || more.caller;
+      workers += more.workers;
+    }
+    bool any() const { return caller || workers > 0; }
+  };
+  // After a commit by `worker`, which looks for work itself next: the
   // caller for its own steps, and as many waiting workers as there are
   // steps for them.
-  void wakeFor(std::int32_t worker);
+  Wakes wakeFor(std::int32_t worker) const;
+  void send(Wakes& wakes);
   Task pick(std::int32_t worker);
-  void prepareAhead();
+  bool prepareAhead();  // whether it prepared a line
   // A task's work outside the lock; the failing step or line, or -1, and
   // its code.
   struct Outcome {
     std::int32_t at = -1;
     std::int32_t code = 0;
-    bool kept = false;  // a line the sink refused: it went out all the same
+    bool kept = false;  // a line whose layers failed: it went out all the same
+    std::int32_t done = 0;      // a lane's lines taken
+    bool handedQueue = false;   // the last of them left records in the lane's queue
   };
   Outcome run(const Task& task, std::int32_t worker);
   void commit(const Task& task, const Outcome& outcome);
@@ -112,7 +170,6 @@ class BandRun {
   std::size_t stride_;
   std::int32_t height_;
   std::int32_t firstPageRow_;
-  const LineRowSink& sink_;
   std::int32_t radius_ = 0;
   std::int32_t ring_ = 1;
   std::int64_t entered_ = 0;    // rows entered before this band
@@ -125,9 +182,12 @@ class BandRun {
 
   std::mutex mutex_;
   std::condition_variable wake_;        // the other workers
-  std::condition_variable wakeCaller_;  // worker 0, the only one for the sink
+  std::condition_variable wakeCaller_;  // worker 0, the only one that sends
   std::int32_t waiting_ = 0;
   bool callerWaiting_ = false;
+  // Counts the changes of the bookkeeping (commits, prepared lines, the
+  // end), for the workers watching before they sleep; changed under the lock.
+  std::atomic<std::uint32_t> changes_{0};
   std::int32_t running_ = 0;
   bool finished_ = false;
 
@@ -144,17 +204,26 @@ class BandRun {
   std::vector<std::int32_t> lineCode_;  // a chain's code per line in flight
   std::array<std::int32_t, kMaxDiffusionPlanes> chainNext_{};
   std::array<bool, kMaxDiffusionPlanes> chainBusy_{};
-  std::int32_t sunk_ = 0;  // lines in the sink
-  bool sinkBusy_ = false;
+  std::array<LineLane, kMaxLineLanes> lanes_{};
+  std::int32_t laneCount_ = 0;
+  std::array<std::int32_t, kMaxLineLanes> laneNext_{};
+  std::array<bool, kMaxLineLanes> laneBusy_{};
+  std::array<bool, kMaxLineLanes> laneStopped_{};   // failed at its last line
+  std::array<std::int32_t, kMaxLineLanes> laneQueueNow_{};  // the queue each lane fills
+  std::vector<std::int32_t> laneQueue_;  // per line in flight and lane: its records' queue, or -1
+  std::vector<std::int32_t> laneCode_;   // per line in flight and lane: the pass buffer's code
+  std::vector<std::int32_t> freeQueues_;
+  std::int32_t sunk_ = 0;  // lines sent
+  bool sendBusy_ = false;
 
-  // The failures: at a step (the choke finds them in page order), and in the
-  // sink (always before the choke's); the first one counts.
+  // The failures: at a step (the choke finds them in page order), and in a
+  // sent line (always before the choke's); the first one counts.
   std::int32_t failedStep_ = -1;
   std::int32_t stepFailure_ = 0;
   std::int32_t failedLine_ = -1;  // lines before it stay; with keptFailedLine_ it stays too
   bool keptFailedLine_ = false;
   std::int32_t lineFailure_ = 0;
-  bool stopped_ = false;  // after the sink failed nothing more runs
+  bool stopped_ = false;  // after a sent line failed nothing more runs
   std::exception_ptr thrown_;  // the first exception a task threw
 };
 
@@ -179,7 +248,7 @@ std::int32_t BandRun::chainReady(std::int32_t chain, std::int32_t limit) const {
   std::int32_t count = 0;
   while (count < limit) {
     const std::int32_t line = first + count;
-    if (line >= lines_ || line >= preparedCount_ || line >= sunk_ + outputRows_) break;
+    if (line >= lines_ || line >= preparedCount_ || line >= lanesDone() + outputRows_) break;
     // A colour plane needs its row converted (the choke took it), the white
     // and ordered dither the choke's work on it.
     const std::int64_t needed = rowStep(line) + (readsWhite_[chain] ? radius_ : 0);
@@ -189,8 +258,18 @@ std::int32_t BandRun::chainReady(std::int32_t chain, std::int32_t limit) const {
   return count;
 }
 
+std::int32_t BandRun::laneReady(std::int32_t lane, std::int32_t limit) const {
+  if (stopped_ || laneStopped_[lane]) return 0;
+  const std::int32_t first = laneNext_[lane];
+  const std::int32_t end = std::min(chainsDone(), first + limit);
+  std::int32_t line = first;
+  // A line a chain failed goes no further.
+  while (line < end && lineCode_[static_cast<std::size_t>(line) % lineCode_.size()] >= 0) ++line;
+  return line - first;
+}
+
 bool BandRun::anyWork() const {
-  if (canSink() || canChoke() || canPrepare()) return true;
+  if (canSend() || canChoke() || canPrepare()) return true;
   if (!stopped_ && converting_ < height_ && converting_ < convertStop_ && failedStep_ < 0 && !serialBusy_) {
     const std::int64_t occupant = entered_ + converting_ - ring_ - lineFirst_;
     if (occupant < 0 || occupant < chainsDone()) return true;
@@ -198,32 +277,47 @@ bool BandRun::anyWork() const {
   if (stopped_) return false;
   for (std::int32_t chain = 0; chain < chains_; ++chain)
     if (!chainBusy_[chain] && chainReady(chain, 1) > 0) return true;
+  for (std::int32_t lane = 0; lane < laneCount_; ++lane)
+    if (!laneBusy_[lane] && laneReady(lane, 1) > 0) return true;
   return false;
 }
 
-void BandRun::wakeFor(std::int32_t worker) {
-  if (worker != 0 && callerWaiting_ && (canSink() || canPrepare() || (!parallelConversion_ && anyWork())))
-    wakeCaller_.notify_one();
-  if (waiting_ == 0) return;
+BandRun::Wakes BandRun::wakeFor(std::int32_t worker) const {
+  Wakes wakes;
+  wakes.caller =
+      worker != 0 && callerWaiting_ && (canSend() || canPrepare() || (!parallelConversion_ && anyWork()));
+  if (waiting_ == 0) return wakes;
   std::int32_t steps = canChoke() ? 1 : 0;
-  if (!stopped_)
+  if (!stopped_) {
     for (std::int32_t chain = 0; chain < chains_; ++chain)
       if (!chainBusy_[chain] && chainReady(chain, 1) > 0) ++steps;
+    for (std::int32_t lane = 0; lane < laneCount_; ++lane)
+      if (!laneBusy_[lane] && laneReady(lane, 1) > 0) ++steps;
+  }
   if (parallelConversion_ && !stopped_ && failedStep_ < 0) {
     const std::int64_t free = lineFirst_ + chainsDone() + ring_ - entered_;  // steps below it have a free slot
     const std::int64_t end = std::min<std::int64_t>({free, height_, convertStop_});
     steps += static_cast<std::int32_t>(std::clamp<std::int64_t>(end - converting_, 0, waiting_));
   }
   // The worker that committed takes one step itself, unless it is the
-  // caller with lines for the sink.
-  if (!(worker == 0 && canSink())) --steps;
-  for (std::int32_t n = std::min(steps, waiting_); n > 0; --n) wake_.notify_one();
+  // caller with lines to send.
+  if (!(worker == 0 && canSend())) --steps;
+  wakes.workers = std::max(0, std::min(steps, waiting_));
+  return wakes;
+}
+
+void BandRun::send(Wakes& wakes) {
+  if (wakes.caller) wakeCaller_.notify_one();
+  for (; wakes.workers > 0; --wakes.workers) wake_.notify_one();
+  wakes = {};
 }
 
 BandRun::Task BandRun::pick(std::int32_t worker) {
-  if (worker == 0 && canSink()) {
-    sinkBusy_ = true;
-    return {Kind::kSink, sunk_, 1, 0};
+  if (worker == 0) {
+    if (const std::int32_t count = sendReady(); count > 0) {
+      sendBusy_ = true;
+      return {Kind::kSend, sunk_, count, 0};
+    }
   }
   if (canChoke()) {
     std::int32_t count = 1;
@@ -236,6 +330,19 @@ BandRun::Task BandRun::pick(std::int32_t worker) {
     chokeBusy_ = true;
     return {Kind::kChoke, choked_, count, 0};
   }
+  // The lanes before the chains, as they free the output rows; on the
+  // caller after everything else, as their passes hold up its own steps.
+  auto lane = [this]() -> Task {
+    for (std::int32_t l = 0; l < laneCount_; ++l)
+      if (!laneBusy_[l])
+        if (const std::int32_t count = laneReady(l, kBatchLines); count > 0) {
+          laneBusy_[l] = true;
+          return {Kind::kLane, laneNext_[l], count, l};
+        }
+    return {};
+  };
+  if (worker != 0)
+    if (const Task task = lane(); task.kind != Kind::kNone) return task;
   if (!stopped_) {
     // The chain furthest behind first: the chains are the page's longest
     // paths.
@@ -252,11 +359,12 @@ BandRun::Task BandRun::pick(std::int32_t worker) {
     if (!parallelConversion_) serialBusy_ = true;
     return {Kind::kConvert, converting_++, 1, 0};
   }
-  return {};
+  return worker == 0 ? lane() : Task{};
 }
 
 // On the calling thread: the lines' checks and random starts, in order.
-void BandRun::prepareAhead() {
+bool BandRun::prepareAhead() {
+  const std::int32_t before = preparedCount_;
   while (canPrepare()) {
     const std::int32_t line = preparedCount_;
     const std::int64_t step = rowStep(line);
@@ -269,6 +377,7 @@ void BandRun::prepareAhead() {
     lineCode(line) = 0;
     ++preparedCount_;
   }
+  return preparedCount_ > before;
 }
 
 BandRun::Outcome BandRun::run(const Task& task, std::int32_t worker) {
@@ -303,14 +412,40 @@ BandRun::Outcome BandRun::run(const Task& task, std::int32_t worker) {
             code < 0)
           lineCode(line) = code;
       break;
-    case Kind::kSink: {
-      const std::int32_t line = task.first;
-      PlaneRow& row = outputRow(line);
-      if (const std::int32_t code = lineCode(line); code < 0) return {line, code};
-      row.setBlank(prepared(line).blank);
-      if (const std::int32_t code = sink_(row); code < 0) return {line, code, true};
-      break;
+    case Kind::kLane: {
+      // The lane's queue is its own until the commit hands it to a line.
+      const LineLane& lane = lanes_[static_cast<std::size_t>(task.chain)];
+      RecordQueue& queue = *c_.recordQueues[static_cast<std::size_t>(laneQueueNow_[task.chain])];
+      lane.writer->queue = &queue;
+      Outcome outcome;
+      for (std::int32_t line = task.first; line < task.first + task.count;) {
+        const std::int32_t code = PushRows(lane.buffer, &outputRow(line));
+        laneCode_[laneSlot(line, task.chain)] = code;
+        ++line;
+        outcome.done = line - task.first;
+        if (code < 0) outcome.at = line - 1;
+        outcome.handedQueue = !queue.empty();
+        if (code < 0 || outcome.handedQueue) break;
+      }
+      return outcome;
     }
+    case Kind::kSend:
+      for (std::int32_t line = task.first; line < task.first + task.count; ++line) {
+        if (const std::int32_t code = lineCode(line); code < 0) return {line, code};
+        // Layer after layer, as the one-thread engine pushes the row; the
+        // first layer that fails ends the line.
+        std::int32_t failure = 0;
+        for (std::int32_t lane = 0; lane < laneCount_; ++lane) {
+          if (const std::int32_t q = laneQueue_[laneSlot(line, lane)]; q >= 0) {
+            RecordQueue& queue = *c_.recordQueues[static_cast<std::size_t>(q)];
+            if (failure >= 0) failure = ReplayRecords(queue, *lanes_[static_cast<std::size_t>(lane)].writer);
+            queue.clear();
+          }
+          if (failure >= 0) failure = laneCode_[laneSlot(line, lane)];
+        }
+        if (failure < 0) return {line, failure, true};
+      }
+      break;
     case Kind::kNone: break;
   }
   return {};
@@ -335,38 +470,83 @@ void BandRun::commit(const Task& task, const Outcome& outcome) {
       chokeBusy_ = false;
       break;
     }
-    case Kind::kChain:
+    case Kind::kChain: {
+      const std::int32_t before = chainsDone();
       chainNext_[task.chain] = task.first + task.count;
       chainBusy_[task.chain] = false;
+      // Lines through every chain are whole: marked, they go to the lanes.
+      for (std::int32_t line = before; line < chainsDone(); ++line) outputRow(line).setBlank(prepared(line).blank);
       break;
-    case Kind::kSink:
-      sinkBusy_ = false;
+    }
+    case Kind::kLane: {
+      const std::int32_t end = task.first + outcome.done;
+      for (std::int32_t line = task.first; line < end; ++line) laneQueue_[laneSlot(line, task.chain)] = -1;
+      if (outcome.handedQueue) {
+        laneQueue_[laneSlot(end - 1, task.chain)] = laneQueueNow_[task.chain];
+        laneQueueNow_[task.chain] = takeQueue();
+      }
+      laneNext_[task.chain] = end;
+      laneBusy_[task.chain] = false;
+      if (outcome.at >= 0) laneStopped_[task.chain] = true;
+      break;
+    }
+    case Kind::kSend: {
+      sendBusy_ = false;
+      const std::int32_t end = outcome.at >= 0 ? outcome.at + 1 : task.first + task.count;
+      for (std::int32_t line = task.first; line < end; ++line)
+        for (std::int32_t lane = 0; lane < laneCount_; ++lane)
+          if (std::int32_t& q = laneQueue_[laneSlot(line, lane)]; q >= 0) {
+            freeQueues_.push_back(q);
+            q = -1;
+          }
       if (outcome.at >= 0) {
         failedLine_ = outcome.at;
         keptFailedLine_ = outcome.kept;
         lineFailure_ = outcome.code;
         stopped_ = true;
+        sunk_ = outcome.at;
       } else {
-        ++sunk_;
+        sunk_ = end;
       }
       break;
+    }
     case Kind::kNone: break;
   }
 }
 
 void BandRun::work(std::int32_t worker) {
   std::unique_lock lock(mutex_);
+  Wakes wakes;
   for (;;) {
     if (finished_) return;
-    if (worker == 0) prepareAhead();
+    // Prepared lines can be steps for the others.
+    if (worker == 0 && prepareAhead()) {
+      changes_.fetch_add(1, std::memory_order_release);
+      wakes.add(wakeFor(0));
+    }
     const Task task = pick(worker);
     if (task.kind == Kind::kNone) {
       if (running_ == 0 && !anyWork()) {
         finished_ = true;
+        changes_.fetch_add(1, std::memory_order_release);
         wake_.notify_all();
         wakeCaller_.notify_all();
         return;
       }
+      if (wakes.any()) {
+        // Wake the others first, then look again.
+        lock.unlock();
+        send(wakes);
+        lock.lock();
+        continue;
+      }
+      // A moment's watch for a change before sleeping.
+      const std::uint32_t seen = changes_.load(std::memory_order_relaxed);
+      lock.unlock();
+      const bool changed =
+          SpinUntil(kStepSpin, [&] { return changes_.load(std::memory_order_acquire) != seen; });
+      lock.lock();
+      if (changed || changes_.load(std::memory_order_relaxed) != seen) continue;
       if (worker == 0) {
         callerWaiting_ = true;
         wakeCaller_.wait(lock);
@@ -380,6 +560,7 @@ void BandRun::work(std::int32_t worker) {
     }
     ++running_;
     lock.unlock();
+    send(wakes);
     Outcome outcome;
     std::exception_ptr thrown;
     try {
@@ -396,7 +577,8 @@ void BandRun::work(std::int32_t worker) {
       stopped_ = true;
     }
     --running_;
-    wakeFor(worker);
+    changes_.fetch_add(1, std::memory_order_release);
+    wakes.add(wakeFor(worker));
   }
 }
 
@@ -423,6 +605,7 @@ std::int32_t BandRun::finish() {
   const std::int64_t read = entered - radius_ - 1;
   c_.readIndex = read < 0 ? static_cast<std::int32_t>(read) : slotOf(read);
   c_.halftoneRow += lines_;
+  for (std::int32_t lane = 0; lane < laneCount_; ++lane) lanes_[static_cast<std::size_t>(lane)].writer->queue = nullptr;
   if (thrown_) std::rethrow_exception(thrown_);
   return result;
 }
@@ -430,10 +613,12 @@ std::int32_t BandRun::finish() {
 }  // namespace
 
 std::int32_t RunLineRows(LineContext* c, const std::uint8_t* rgbRows, std::size_t stride, std::int32_t height,
-                         std::int32_t firstPageRow, WorkerPool* pool, const LineRowSink& sink) {
-  if (!c || c->workers <= 1 || !c->output || c->output->rows() < 1) return kLineBadRow;
+                         std::int32_t firstPageRow, WorkerPool* pool, std::span<const LineLane> lanes) {
+  if (!c || c->workers <= 1 || !c->output || c->output->rows() < 1 || lanes.size() > kMaxLineLanes) return kLineBadRow;
+  for (const LineLane& lane : lanes)
+    if (!lane.buffer || !lane.writer) return kLineBadRow;
   if (height <= 0) return 0;
-  BandRun run(*c, rgbRows, stride, height, firstPageRow, sink);
+  BandRun run(*c, rgbRows, stride, height, firstPageRow, lanes);
   RunOnEachWorker(pool, [&run](std::int32_t, std::int32_t worker) { run.work(worker); });
   return run.finish();
 }

@@ -1,6 +1,8 @@
 // The session behind the engine's four entries.
 #include "img_process_session.h"
 
+#include <array>
+
 #include "engine_threads.h"
 #include "line_pipeline.h"
 #include "pin_dot_file.h"
@@ -137,8 +139,14 @@ std::int32_t ProcessBand(ImgProcessSession& s, const std::uint8_t* rgbRows, cons
   } else {
     const std::size_t stride = (static_cast<std::size_t>(band.biWidth) * 3 + 3) & ~std::size_t{3};
     if (s.workers) {
+      std::array<LineLane, kMaxLineLanes> lanes;
+      std::size_t count = 0;
+      for (const LineLane lane : {LineLane{s.passes.color.get(), s.colorWriter.get()},
+                                  LineLane{s.passes.white.get(), s.whiteWriter.get()},
+                                  LineLane{s.passes.highlight.get(), s.highlightWriter.get()}})
+        if (lane.buffer) lanes[count++] = lane;
       code = RunLineRows(s.lineContext.get(), rgbRows, stride, band.biHeight, firstRow, s.workers.get(),
-                         [&s](const PlaneRow& row) { return PushRow(s, &row); });
+                         std::span(lanes.data(), count));
       FailSession(s, code);
       return code;
     }

@@ -2,7 +2,18 @@
 // and report when the last one has finished.
 #include "worker_pool.h"
 
+#include "spin_wait.h"
+
 namespace engine {
+namespace {
+
+// How long a thread of the pool watches for the next run before it sleeps:
+// a session's bands follow one another closely.
+constexpr std::chrono::microseconds kNextRunSpin{200};
+// How long the caller watches for the last task of a run to finish.
+constexpr std::chrono::microseconds kRunEndSpin{100};
+
+}  // namespace
 
 WorkerPool::WorkerPool(std::int32_t threads) {
   for (std::int32_t w = 1; w < threads; ++w) threads_.emplace_back([this, w] { serve(w); });
@@ -33,6 +44,7 @@ void WorkerPool::serve(std::int32_t worker) {
   std::uint64_t seen = 0;
   for (;;) {
     const WorkerTask* each = nullptr;
+    SpinUntil(kNextRunSpin, [&] { return run_.load(std::memory_order_acquire) != seen; });
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [&] { return stop_ || run_ != seen; });
@@ -50,6 +62,11 @@ void WorkerPool::serve(std::int32_t worker) {
   }
 }
 
+void WorkerPool::waitForRunEnd() const {
+  const std::int32_t count = count_;  // set by the caller, which alone changes it
+  SpinUntil(kRunEndSpin, [&] { return finished_.load(std::memory_order_acquire) == count; });
+}
+
 void WorkerPool::run(std::int32_t count, const WorkerTask& task) {
   if (count <= 0) return;
   {
@@ -62,6 +79,7 @@ void WorkerPool::run(std::int32_t count, const WorkerTask& task) {
   }
   wake_.notify_all();
   take(0);
+  waitForRunEnd();
   std::unique_lock lock(mutex_);
   done_.wait(lock, [&] { return finished_ == count_; });
   task_ = nullptr;
@@ -80,8 +98,12 @@ void WorkerPool::runOnEach(const WorkerTask& task) {
   }
   wake_.notify_all();
   task(0, 0);
+  {
+    std::lock_guard lock(mutex_);
+    if (++finished_ == count_) done_.notify_all();
+  }
+  waitForRunEnd();
   std::unique_lock lock(mutex_);
-  if (++finished_ == count_) done_.notify_all();
   done_.wait(lock, [&] { return finished_ == count_; });
   task_ = nullptr;
   count_ = 0;

@@ -7,6 +7,7 @@
 // that can fail records its code where the caller looks after the run.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,7 @@ class WorkerPool {
  private:
   void serve(std::int32_t worker);
   void take(std::int32_t worker);  // runs tasks of the current run until none is left
+  void waitForRunEnd() const;      // on the caller: a moment's watch before it sleeps
 
   std::vector<std::thread> threads_;
   std::mutex mutex_;
@@ -47,8 +49,10 @@ class WorkerPool {
   const WorkerTask* task_ = nullptr;
   std::int32_t count_ = 0;
   std::int32_t next_ = 0;      // the next task to hand out
-  std::int32_t finished_ = 0;  // tasks of the run that have finished
-  std::uint64_t run_ = 0;      // counts the runs; a worker waits for a new one
+  // Changed under the lock; read without it by the threads watching for a
+  // change before they sleep (spin_wait.h).
+  std::atomic<std::int32_t> finished_{0};  // tasks of the run that have finished
+  std::atomic<std::uint64_t> run_{0};      // counts the runs; a worker waits for a new one
   bool each_ = false;          // the run is runOnEach's
   bool stop_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "debug_copy.h"
 #include "print_data_format.h"
+#include "record_queue.h"
 
 namespace engine {
 
@@ -17,8 +18,23 @@ std::int32_t SendPiece(PrintDataWriter& w, std::span<const std::uint8_t> bytes, 
   return w.write(bytes.data(), static_cast<std::int32_t>(bytes.size()), w.user, complete, stream, 0);
 }
 
+namespace {
+
+// A piece of a record on the writer's stream: 0, or `refusal` when the
+// callback refuses it; with a queue it is held back for the calling thread.
+std::int32_t Send(PrintDataWriter& w, std::span<const std::uint8_t> bytes, std::int32_t complete,
+                  std::int32_t refusal) {
+  if (w.queue) {
+    w.queue->addPiece(bytes, complete, w.stream, refusal);
+    return 0;
+  }
+  return SendPiece(w, bytes, complete, w.stream) < 0 ? refusal : 0;
+}
+
+}  // namespace
+
 std::int32_t SendRecord(PrintDataWriter& w, std::span<const std::uint8_t> record, std::int32_t failCode) {
-  if (SendPiece(w, record, 1, w.stream) < 0) return failCode;
+  if (const std::int32_t code = Send(w, record, 1, failCode); code < 0) return code;
   return AccountRecord(w, record);
 }
 
@@ -40,7 +56,11 @@ std::int32_t ClosePrintDataWriter(const PrintDataWriter& writer) { return writer
 
 void AppendDebugCopy(const PrintDataWriter& w, std::span<const std::uint8_t> head,
                      std::span<const std::uint8_t> payload) {
-  if (w.debugCopy == 1 && w.debugFile) w.debugFile->Append(head, payload);
+  if (w.debugCopy != 1 || !w.debugFile) return;
+  if (w.queue)
+    w.queue->addDebugRecord(head, payload);
+  else
+    w.debugFile->Append(head, payload);
 }
 
 void StartDebugCopy(const PrintDataWriter& w) {
@@ -54,9 +74,9 @@ std::int32_t WriteRecordChecksum(PrintDataWriter& w, std::uint32_t wordSum) {
   PutRecordHead(record, CommandCode::CmdRecordChecksum, 8);
   PutBE32(record + 4, static_cast<std::uint32_t>(w.sequence));
   PutBE32(record + 8, wordSum);
-  const std::int32_t sent = SendPiece(w, record, 1, w.stream);
+  const std::int32_t sent = Send(w, record, 1, kWriterChecksumFailed);
   AppendDebugCopy(w, record);
-  return sent < 0 ? kWriterChecksumFailed : 0;
+  return sent;
 }
 
 std::int32_t AccountRecord(PrintDataWriter& w, std::span<const std::uint8_t> head,
@@ -162,8 +182,8 @@ std::int32_t WriteRasterRecord(PrintDataWriter* w, std::span<const std::uint8_t>
   if (row.size() > 0xFFFF) return kWriterRasterFailed;
   std::uint8_t head[4];
   PutRecordHead(head, code, row.size());
-  if (SendPiece(*w, head, 0, w->stream) < 0) return kWriterRasterFailed;
-  if (SendPiece(*w, row, 1, w->stream) < 0) return kWriterRasterFailed;
+  if (const std::int32_t sent = Send(*w, head, 0, kWriterRasterFailed); sent < 0) return sent;
+  if (const std::int32_t sent = Send(*w, row, 1, kWriterRasterFailed); sent < 0) return sent;
   return AccountRecord(*w, head, row);
 }
 

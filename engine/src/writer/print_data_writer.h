@@ -28,6 +28,7 @@ inline constexpr std::uint32_t kLayerByteLimit = 51'840'000;
 inline constexpr std::string_view kDebugCopyRelativePath = "\\Quorvex\\prndata.dat";
 
 class DebugCopy;
+class RecordQueue;
 
 struct PrintDataWriterConfig {
   intptr_t user = 0;
@@ -57,6 +58,9 @@ struct PrintDataWriter {
   std::int32_t overflow = 0;
   std::int32_t multiPass = 0;
   DebugCopy* debugFile = nullptr;
+  // While set, the pass records' pieces and debug-copy appends go into it
+  // for the calling thread to replay (record_queue.h) instead of out.
+  RecordQueue* queue = nullptr;
 };
 
 // A writer with zero totals.
