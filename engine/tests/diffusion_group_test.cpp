@@ -17,10 +17,11 @@ constexpr std::int32_t kFull = 65280;
 
 // A line of one plane in runs of the kinds of ink that take different
 // roads: none, full, above full (up to 65535), low, any, and every kind
-// mixed pixel by pixel.
-std::vector<std::uint16_t> RandomLine(std::mt19937& random, std::int32_t width) {
+// mixed pixel by pixel; a photograph's line (`inked`) has ink below full ink
+// only.
+std::vector<std::uint16_t> RandomLine(std::mt19937& random, std::int32_t width, bool inked) {
   std::vector<std::uint16_t> line(static_cast<std::size_t>(width));
-  std::uniform_int_distribution<int> kindOf(0, 5), lengthOf(1, 24);
+  std::uniform_int_distribution<int> kindOf(inked ? 3 : 0, inked ? 4 : 5), lengthOf(1, 24);
   std::uniform_int_distribution<int> any(1, kFull - 1), above(kFull, 65535), low(1, 600);
   std::size_t x = 0;
   while (x < line.size()) {
@@ -55,7 +56,7 @@ void ExpectSameLines(std::int32_t width, int lines, std::uint32_t seed) {
   for (int line = 0; line < lines; ++line) {
     std::array<std::int32_t, kDiffusionGroupPlanes> starts{};
     for (std::size_t p = 0; p < starts.size(); ++p) {
-      const auto samples = RandomLine(random, width);
+      const auto samples = RandomLine(random, width, line % 3 == 1);
       std::copy(samples.begin(), samples.end(), input->row(0).widePlane(static_cast<std::int32_t>(p)));
       starts[p] = startOf(random);
       // Stale bytes, so that a byte left unwritten shows.

@@ -1,13 +1,15 @@
 // The colour group's line loop: the four planes in the four 32-bit lanes of
 // one vector, so that one chain of vector steps carries every plane's error
-// along the line. The chain is the loop's critical path (four dependent
-// vector steps per pixel); what depends on a plane's ink alone (its
-// contribution, its threshold or the marks of full and no ink, its seed) is
-// worked out beside it, a block of eight pixels (one output byte) at a time,
-// so that the processor overlaps it with the chain of the block before. In
-// a block whose planes all have ink below full ink, the thresholds are runs
-// of the table and everything stays in registers; other blocks work their
-// pixels out one by one. The dots gather as bits in the lanes, one byte per
+// along the line. The chain is the loop's critical path (three or four
+// dependent vector steps per pixel); what depends on a plane's ink alone
+// (its contribution, its threshold or the marks of full and no ink, its
+// seed) is worked out beside it, a block of eight pixels (one output byte)
+// at a time, so that the processor overlaps it with the chain. In a block
+// whose planes all have ink below full ink (most of a photograph), the
+// thresholds are runs of the table and everything stays in registers; in
+// the others each plane is worked out as a whole vector where its block is
+// of one kind (no ink, full ink, ink below full ink), else pixel by pixel,
+// and turned into steps. The dots gather as bits in the lanes, one byte per
 // plane and block. Highway compiles it for every target and picks the best
 // one the processor has.
 #undef HWY_TARGET_INCLUDE
@@ -44,16 +46,17 @@ constexpr std::int32_t kNoInkMark = 1 << 30;
 // that a block's run is read in one go.
 struct GroupTables {
   std::uint8_t thresholdBytes[kThresholdTableSize + 16];
-  std::int32_t thresholds[kThresholdTableSize];  // t x 65536
-  std::int32_t seeds[kSeedTableSize];            // s x 65536
+  std::int32_t thresholds[kThresholdTableSize + kBlock];  // t x 65536
+  std::int32_t seeds[kSeedTableSize + kBlock];            // s x 65536
 };
 
 const GroupTables& Tables() {
   static const GroupTables tables = [] {
     GroupTables t{};
     for (int j = 0; j < kThresholdTableSize + 16; ++j) t.thresholdBytes[j] = kThresholdTable[j % kThresholdTableSize];
-    for (int j = 0; j < kThresholdTableSize; ++j) t.thresholds[j] = static_cast<std::int32_t>(kThresholdTable[j]) * 65536;
-    for (int j = 0; j < kSeedTableSize; ++j) t.seeds[j] = kSeedTable[j] * 65536;
+    for (int j = 0; j < kThresholdTableSize + kBlock; ++j)
+      t.thresholds[j] = static_cast<std::int32_t>(kThresholdTable[j % kThresholdTableSize]) * 65536;
+    for (int j = 0; j < kSeedTableSize + kBlock; ++j) t.seeds[j] = kSeedTable[j % kSeedTableSize] * 65536;
     return t;
   }();
   return tables;
@@ -220,52 +223,155 @@ HWY_INLINE void PlainBlock(const std::array<hn::Vec<DSamples>, kLanes>& samples,
       hn::BitCast(DSamples(), hn::InterleaveLower(high01, high23)),
       hn::BitCast(DSamples(), hn::InterleaveUpper(d32, high01, high23))};
   const hn::RebindToUnsigned<DPixel> du;
-  for (std::int32_t i = 0; i < kBlock; ++i) {
+  // The cell above with twice the contribution, of step i.
+  const auto plus = [&](std::int32_t i) {
     const std::int32_t k = Forward ? i : kBlock - 1 - i;
     const auto half = k % 2 == 0 ? hn::LowerHalf(dHalf, quads[k / 2]) : hn::UpperHalf(dHalf, quads[k / 2]);
     const VPixel twice = hn::BitCast(d, hn::ShiftLeft<9>(hn::PromoteTo(du, half)));
+    return hn::Add(hn::LoadU(d, above + kStride * (x0 + k)), twice);
+  };
+  // The chain runs on the sum before the halving: with s the cell before
+  // plus `plus`, the value is s / 2 (rounded down), and it reaches the
+  // threshold t exactly when s reaches 2 t. The next sum is the value plus
+  // the next `plus`, less a full dot after a dot: the dot's choice joins the
+  // next `plus` while the halving runs beside it, so that three dependent
+  // steps per pixel remain.
+  const VPixel fullDot = hn::Set(d, kFullDot);
+  VPixel sum = hn::Add(chain.before, plus(0));
+  for (std::int32_t i = 0; i < kBlock; ++i) {
+    const std::int32_t k = Forward ? i : kBlock - 1 - i;
     const VPixel threshold = hn::BitCast(d, hn::TableLookupBytesOr0(steps[i / 4], hn::Load(d8, kSpreadStep[i % 4])));
-    const std::int32_t x = x0 + k;
-    const VPixel value = Mean(chain, above + kStride * x, twice);
-    Step(chain, value, threshold, value, row + kStride * x);
+    const VPixel below = hn::Sub(sum, hn::Add(threshold, threshold));  // negative: no dot
+    const VPixel value = hn::ShiftRight<1>(sum);
+    chain.before = IfNegative(below, value, hn::Sub(value, fullDot));
+    hn::StoreU(chain.before, d, row + kStride * (x0 + k));
+    chain.noDots = hn::Sub(hn::Add(chain.noDots, chain.noDots), hn::ShiftRight<31>(below));
+    if (i + 1 < kBlock) {
+      const VPixel next = plus(i + 1);
+      sum = hn::Add(value, IfNegative(below, next, hn::Sub(next, fullDot)));
+    }
   }
 }
 
+// The eight steps of one plane in a block, in step order (the direction of
+// travel), four steps per vector.
+struct PlaneSteps {
+  VPixel twiceContribution[2], threshold[2], seed[2];
+};
+
+// Steps whose planes are worked out pixel by pixel: a block that mixes the
+// kinds of ink, or the line's last pixels (lanes past `count` never used).
+template <bool Forward>
+HWY_INLINE PlaneSteps PlaneByPixel(const std::uint16_t* in, std::int32_t x0, std::int32_t count, Track& track,
+                                   const GroupTables& tables) {
+  const DPixel d;
+  HWY_ALIGN std::int32_t twice[kBlock] = {}, threshold[kBlock] = {}, seed[kBlock] = {};
+  for (std::int32_t i = 0; i < count; ++i) {
+    const PixelInk pixel = WorkOutPixel(in[x0 + (Forward ? i : count - 1 - i)], track, tables);
+    twice[i] = pixel.twiceContribution;
+    threshold[i] = pixel.threshold;
+    seed[i] = pixel.seed;
+  }
+  return {{hn::Load(d, twice), hn::Load(d, twice + 4)},
+          {hn::Load(d, threshold), hn::Load(d, threshold + 4)},
+          {hn::Load(d, seed), hn::Load(d, seed + 4)}};
+}
+
+// One plane's whole block: ink below full ink at every pixel, no ink at all
+// or full ink only as whole vectors (thresholds and seeds are runs of their
+// tables in step order); other blocks pixel by pixel.
+template <bool Forward>
+HWY_INLINE PlaneSteps PlaneBlock(const std::uint16_t* in, std::int32_t x0, Track& track, const GroupTables& tables) {
+  const DPixel d;
+  const DSamples ds;
+  const hn::Half<DSamples> dHalf;
+  const hn::RebindToUnsigned<DPixel> du;
+  const auto samples = hn::LoadU(ds, in + x0);
+  const std::size_t none = hn::CountTrue(ds, hn::Eq(samples, hn::Zero(ds)));
+  const std::size_t full =
+      hn::CountTrue(ds, hn::Eq(hn::Max(samples, hn::Set(ds, static_cast<std::uint16_t>(kFullInk))), samples));
+  if (none == 0 && full == 0) {
+    const auto inOrder = Forward ? samples : hn::Reverse(ds, samples);
+    const PlaneSteps steps{
+        {hn::BitCast(d, hn::ShiftLeft<9>(hn::PromoteTo(du, hn::LowerHalf(dHalf, inOrder)))),
+         hn::BitCast(d, hn::ShiftLeft<9>(hn::PromoteTo(du, hn::UpperHalf(dHalf, inOrder))))},
+        {hn::LoadU(d, tables.thresholds + track.threshold), hn::LoadU(d, tables.thresholds + track.threshold + 4)},
+        {hn::Zero(d), hn::Zero(d)}};
+    track.threshold = (track.threshold + kBlock) & kTableMask;
+    return steps;
+  }
+  if (none == kBlock) {
+    const PlaneSteps steps{{hn::Zero(d), hn::Zero(d)},
+                           {hn::Set(d, kNoInkMark), hn::Set(d, kNoInkMark)},
+                           {hn::LoadU(d, tables.seeds + track.seed), hn::LoadU(d, tables.seeds + track.seed + 4)}};
+    track.threshold = (track.threshold + kBlock) & kTableMask;
+    track.seed = (track.seed + kBlock) & kSeedMask;
+    return steps;
+  }
+  if (full == kBlock)
+    return {{hn::Set(d, 2 * kFullDot), hn::Set(d, 2 * kFullDot)},
+            {hn::Set(d, kAlwaysDot), hn::Set(d, kAlwaysDot)},
+            {hn::Zero(d), hn::Zero(d)}};
+  return PlaneByPixel<Forward>(in, x0, kBlock, track, tables);
+}
+
+// Four vectors of four lanes turned over: lane j of vector i to lane i of
+// vector j.
+HWY_INLINE void Transpose(VPixel& a, VPixel& b, VPixel& c, VPixel& e) {
+  const DPixel d;
+  const hn::Repartition<std::int64_t, DPixel> d64;
+  const auto ab0 = hn::BitCast(d64, hn::InterleaveLower(a, b));
+  const auto ab1 = hn::BitCast(d64, hn::InterleaveUpper(d, a, b));
+  const auto ce0 = hn::BitCast(d64, hn::InterleaveLower(c, e));
+  const auto ce1 = hn::BitCast(d64, hn::InterleaveUpper(d, c, e));
+  a = hn::BitCast(d, hn::InterleaveLower(ab0, ce0));
+  b = hn::BitCast(d, hn::InterleaveUpper(d64, ab0, ce0));
+  c = hn::BitCast(d, hn::InterleaveLower(ab1, ce1));
+  e = hn::BitCast(d, hn::InterleaveUpper(d64, ab1, ce1));
+}
+
 // Any other block (ink of every kind, or the line's last pixels): each
-// plane's pixels worked out one by one into step order, then the chain.
+// plane worked out on its own, turned into steps, then the chain.
 template <bool Forward>
 HWY_INLINE void MixedBlock(const DiffusionGroup& group, std::int32_t x0, std::int32_t count,
                            std::array<Track, kLanes>& tracks, const GroupTables& tables, std::int32_t* row,
                            const std::int32_t* above, Chain& chain) {
   const DPixel d;
-  HWY_ALIGN std::int32_t twice[kBlock * kLanes], threshold[kBlock * kLanes], seed[kBlock * kLanes];
+  PlaneSteps planes[kLanes];
   for (std::size_t p = 0; p < kLanes; ++p)
-    for (std::int32_t i = 0; i < count; ++i) {
-      const std::int32_t k = Forward ? i : count - 1 - i;
-      const PixelInk pixel = WorkOutPixel(group.in[p][x0 + k], tracks[p], tables);
-      twice[i * kLanes + static_cast<std::int32_t>(p)] = pixel.twiceContribution;
-      threshold[i * kLanes + static_cast<std::int32_t>(p)] = pixel.threshold;
-      seed[i * kLanes + static_cast<std::int32_t>(p)] = pixel.seed;
+    planes[p] = count == kBlock ? PlaneBlock<Forward>(group.in[p], x0, tracks[p], tables)
+                                : PlaneByPixel<Forward>(group.in[p], x0, count, tracks[p], tables);
+  VPixel twice[kBlock], threshold[kBlock], seed[kBlock];
+  for (int h = 0; h < 2; ++h) {
+    VPixel* const t = twice + 4 * h;
+    VPixel* const l = threshold + 4 * h;
+    VPixel* const s = seed + 4 * h;
+    for (std::size_t p = 0; p < kLanes; ++p) {
+      t[p] = planes[p].twiceContribution[h];
+      l[p] = planes[p].threshold[h];
+      s[p] = planes[p].seed[h];
     }
+    Transpose(t[0], t[1], t[2], t[3]);
+    Transpose(l[0], l[1], l[2], l[3]);
+    Transpose(s[0], s[1], s[2], s[3]);
+  }
   const VPixel lastNoInk = hn::Set(d, kNoInkMark - 1);
   for (std::int32_t i = 0; i < count; ++i) {
     const std::int32_t x = x0 + (Forward ? i : count - 1 - i);
-    const VPixel limit = hn::Load(d, threshold + i * kLanes);
-    const VPixel value = Mean(chain, above + kStride * x, hn::Load(d, twice + i * kLanes));
-    // Without ink the limit is kNoInkMark: the pixel takes its seed.
-    const VPixel inner = IfNegative(hn::Sub(lastNoInk, limit), hn::Load(d, seed + i * kLanes), value);
-    Step(chain, value, limit, inner, row + kStride * x);
+    const VPixel value = Mean(chain, above + kStride * x, twice[i]);
+    // Without ink the threshold is kNoInkMark: the pixel takes its seed.
+    const VPixel inner = IfNegative(hn::Sub(lastNoInk, threshold[i]), seed[i], value);
+    Step(chain, value, threshold[i], inner, row + kStride * x);
   }
 }
 
-// Whether every sample of the block lies in 1..full ink - 1.
+// Whether every sample of the block lies in 1 .. full ink - 1.
 HWY_INLINE bool AllPlain(const std::array<hn::Vec<DSamples>, kLanes>& samples) {
   const DSamples d;
   const auto one = hn::Set(d, std::uint16_t{1});
   const auto most = hn::Set(d, static_cast<std::uint16_t>(kFullInk - 2));
+  // s - 1 wraps no ink to 65535: plain samples have s - 1 up to full ink - 2.
   auto outside = hn::Zero(d);
-  // s - 1 wraps no ink to 65535: plain samples are those with s - 1 below
-  // full ink - 1.
   for (const auto& s : samples) {
     const auto less = hn::Sub(s, one);
     outside = hn::Or(outside, hn::Sub(less, hn::Min(less, most)));

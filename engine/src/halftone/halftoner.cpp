@@ -52,7 +52,12 @@ ChainPlanes PlanesOf(const ErrorDiffuser& diffuser, std::int32_t chain) {
 
 }  // namespace
 
-bool GroupColourPlanes(std::int32_t threads) { return threads <= 2; }
+// Up to four threads the colour group's chain (about a quarter of a page's
+// single-thread time) stays shorter than the threads' share of the rest;
+// with more, the planes' own chains, each shorter, keep them busy.
+constexpr std::int32_t kMostThreadsGrouped = 4;
+
+bool GroupColourPlanes(std::int32_t threads) { return threads <= kMostThreadsGrouped; }
 
 WhiteHalftone WhiteHalftoneOf(const JobLayers& layers) {
   if (!layers.white) return WhiteHalftone::kNone;
