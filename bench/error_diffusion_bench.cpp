@@ -1,7 +1,8 @@
 // Error diffusion speed in plane-pixels per second, for a page line of
 // 14 inches at 600 dpi (plus the line margins) with mixed content (smooth
 // gradients, areas without ink and areas of full ink) or a photograph's
-// content (ink below full ink everywhere, as in most of a photograph).
+// content (ink below full ink everywhere, as in most of a photograph),
+// alone or between margins without ink (a quarter of the line each side).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,9 +14,12 @@ namespace {
 constexpr int kWidth = 14 * 600 + 64;
 constexpr int kLines = 64;
 
+enum class Content { kMixed, kPhoto, kPhotoInMargins };
+
 // kLines input lines of 5 planes; each plane a different gradient, with a
-// quarter of the line blank and an eighth solid unless `photo`.
-std::unique_ptr<engine::PlaneBuffer> Page(bool photo) {
+// quarter of the line blank and an eighth solid when mixed.
+std::unique_ptr<engine::PlaneBuffer> Page(Content content) {
+  const bool photo = content != Content::kMixed;
   auto page = engine::CreatePlaneBuffer(kLines, kWidth, 5, true);
   for (int line = 0; line < kLines; ++line)
     for (int p = 0; p < 5; ++p) {
@@ -24,6 +28,7 @@ std::unique_ptr<engine::PlaneBuffer> Page(bool photo) {
         const int band = (x + 977 * p + 131 * line) % kWidth;
         std::uint32_t value = static_cast<std::uint32_t>((band * 61 + line * 97) % 65281);
         if (photo) value = 1 + value % 65279;
+        if (content == Content::kPhotoInMargins && (x < kWidth / 4 || x >= kWidth - kWidth / 4)) value = 0;
         if (!photo && band < kWidth / 4) value = 0;
         if (!photo && band >= kWidth / 4 && band < kWidth / 4 + kWidth / 8) value = 65280;
         samples[x] = static_cast<std::uint16_t>(value);
@@ -36,8 +41,8 @@ enum class White { kNone, kOneBit, kHighlight, kMultiLevel };
 
 // `grouped`: the colour planes side by side, as a session with one or two
 // threads diffuses them.
-void DiffuseLines(benchmark::State& state, White white, bool grouped, bool photo = false) {
-  auto page = Page(photo);
+void DiffuseLines(benchmark::State& state, White white, bool grouped, Content content = Content::kMixed) {
+  auto page = Page(content);
   auto output = engine::CreatePlaneBuffer(1, (kWidth + 7) / 8, 8, false);
   auto diffuser = engine::CreateErrorDiffuser(kWidth, 5, grouped);
   int line = 0;
@@ -70,8 +75,14 @@ void DiffuseLines(benchmark::State& state, White white, bool grouped, bool photo
 
 void BM_DiffuseColourPlanes(benchmark::State& state) { DiffuseLines(state, White::kNone, false); }
 void BM_DiffuseColourGroup(benchmark::State& state) { DiffuseLines(state, White::kNone, true); }
-void BM_DiffuseColourPlanesPhoto(benchmark::State& state) { DiffuseLines(state, White::kNone, false, true); }
-void BM_DiffuseColourGroupPhoto(benchmark::State& state) { DiffuseLines(state, White::kNone, true, true); }
+void BM_DiffuseColourPlanesPhoto(benchmark::State& state) { DiffuseLines(state, White::kNone, false, Content::kPhoto); }
+void BM_DiffuseColourGroupPhoto(benchmark::State& state) { DiffuseLines(state, White::kNone, true, Content::kPhoto); }
+void BM_DiffuseColourPlanesMargins(benchmark::State& state) {
+  DiffuseLines(state, White::kNone, false, Content::kPhotoInMargins);
+}
+void BM_DiffuseColourGroupMargins(benchmark::State& state) {
+  DiffuseLines(state, White::kNone, true, Content::kPhotoInMargins);
+}
 void BM_DiffuseFivePlanes(benchmark::State& state) { DiffuseLines(state, White::kOneBit, false); }
 void BM_DiffuseFivePlanesGrouped(benchmark::State& state) { DiffuseLines(state, White::kOneBit, true); }
 void BM_DiffuseColourAndHighlightWhite(benchmark::State& state) { DiffuseLines(state, White::kHighlight, false); }
@@ -81,6 +92,8 @@ BENCHMARK(BM_DiffuseColourPlanes);
 BENCHMARK(BM_DiffuseColourGroup);
 BENCHMARK(BM_DiffuseColourPlanesPhoto);
 BENCHMARK(BM_DiffuseColourGroupPhoto);
+BENCHMARK(BM_DiffuseColourPlanesMargins);
+BENCHMARK(BM_DiffuseColourGroupMargins);
 BENCHMARK(BM_DiffuseFivePlanes);
 BENCHMARK(BM_DiffuseFivePlanesGrouped);
 BENCHMARK(BM_DiffuseColourAndHighlightWhite);

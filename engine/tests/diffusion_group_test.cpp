@@ -56,7 +56,11 @@ void ExpectSameLines(std::int32_t width, int lines, std::uint32_t seed) {
   for (int line = 0; line < lines; ++line) {
     std::array<std::int32_t, kDiffusionGroupPlanes> starts{};
     for (std::size_t p = 0; p < starts.size(); ++p) {
-      const auto samples = RandomLine(random, width, line % 3 == 1);
+      auto samples = RandomLine(random, width, line % 3 == 1);
+      // Margins: every plane without ink at the line's ends.
+      if (line % 3 == 2)
+        for (std::int32_t x = 0; x < width; ++x)
+          if (x < 19 || x >= width - 21) samples[static_cast<std::size_t>(x)] = 0;
       std::copy(samples.begin(), samples.end(), input->row(0).widePlane(static_cast<std::int32_t>(p)));
       starts[p] = startOf(random);
       // Stale bytes, so that a byte left unwritten shows.

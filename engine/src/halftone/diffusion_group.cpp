@@ -365,6 +365,30 @@ HWY_INLINE void MixedBlock(const DiffusionGroup& group, std::int32_t x0, std::in
   }
 }
 
+// Whether the block has no ink in any plane.
+HWY_INLINE bool NoInk(const std::array<hn::Vec<DSamples>, kLanes>& samples) {
+  const DSamples d;
+  const auto any = hn::Or(hn::Or(samples[0], samples[1]), hn::Or(samples[2], samples[3]));
+  return hn::AllTrue(d, hn::Eq(any, hn::Zero(d)));
+}
+
+// A whole block without ink in any plane (margins, blank areas): no dots,
+// and each pixel's cell takes its plane's next seed, so the chain has
+// nothing to carry; the thresholds step on.
+template <bool Forward>
+HWY_INLINE void NoInkBlock(std::int32_t x0, std::array<Track, kLanes>& tracks, const GroupTables& tables,
+                           std::int32_t* row, Chain& chain) {
+  const DPixel d;
+  for (std::size_t p = 0; p < kLanes; ++p) {
+    for (std::int32_t i = 0; i < kBlock; ++i)
+      row[kStride * (x0 + (Forward ? i : kBlock - 1 - i)) + static_cast<std::int32_t>(p)] =
+          tables.seeds[tracks[p].seed + static_cast<std::uint32_t>(i)];
+    tracks[p].seed = (tracks[p].seed + kBlock) & kSeedMask;
+    tracks[p].threshold = (tracks[p].threshold + kBlock) & kTableMask;
+  }
+  chain.before = hn::LoadU(d, row + kStride * (Forward ? x0 + kBlock - 1 : x0));
+}
+
 // Whether every sample of the block lies in 1 .. full ink - 1.
 HWY_INLINE bool AllPlain(const std::array<hn::Vec<DSamples>, kLanes>& samples) {
   const DSamples d;
@@ -403,6 +427,11 @@ HWY_INLINE void GroupLineIn(const DiffusionGroup& group, std::int32_t width,
     bool plain = false;
     if (count == kBlock) {
       for (std::size_t p = 0; p < kLanes; ++p) samples[p] = hn::LoadU(ds, group.in[p] + x0);
+      if (NoInk(samples)) {
+        NoInkBlock<Forward>(x0, tracks, tables, row, chain);
+        for (std::size_t p = 0; p < kLanes; ++p) group.out[p][x0 / kBlock] = 0;
+        continue;
+      }
       plain = AllPlain(samples);
     }
     if (plain)
