@@ -1,126 +1,144 @@
-// The preview's per-pixel conversion in its five variants.
+// The preview's conversion through tables worked out once per drawing: the
+// ink curves with the black folded in or added become offsets into the
+// colour table, and the garment under each white dot count a colour, so a
+// pixel costs a few look-ups. It draws what the plain pixel-by-pixel form
+// (density_to_rgb_reference.h) draws; the variants of jobs printed without
+// black, which a user meets rarely, are drawn by that form.
 #include "viewer/density_to_rgb.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
+#include "preview/density_to_rgb_reference.h"
+#include "preview/preview_pixel.h"
 #include "viewer/preview_color_tables.h"
 #include "viewer/preview_curves.h"
 
 namespace viewer {
 namespace {
 
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-  bool operator==(const Rgb&) const = default;
+using preview::Rgb;
+
+struct Bgr {
+  std::uint8_t b, g, r;
 };
 
-constexpr Rgb kWhite{255, 255, 255};
+// Sums of an ink's dots and black: a dot count (0..255) plus the folded
+// black (0..64) in the standard table, plus the black dots in the matching
+// table.
+constexpr std::size_t kStandardSums = 256 + kFullDots;
+constexpr std::size_t kMatchingSums = 255 + 255 + 1;
 
-Rgb FromColorRef(std::uint32_t color) {
-  return {static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-          static_cast<int>((color >> 16) & 0xFF)};
+Bgr ToBgr(const Rgb& c) {
+  return {static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.r)};
 }
 
-Rgb Entry(const ColorTable& table, int c, int m, int y) {
-  const std::size_t at = TableOffset(c, m, y);
-  return {table[at], table[at + 1], table[at + 2]};
+// The garment under every white dot count: bare where no colour is printed
+// over it, and under a coloured pixel. Without a white layer both are the
+// garment itself.
+struct Garment {
+  std::array<Bgr, 256> bare, underColour;
+};
+
+Garment MakeGarment(const Rgb& bg, bool withWhite) {
+  Garment garment;
+  for (int w = 0; w < 256; ++w) {
+    const auto at = static_cast<std::size_t>(w);
+    garment.bare[at] = ToBgr(withWhite ? preview::Substrate(bg, preview::WhiteStrengthUnder(w, false)) : bg);
+    garment.underColour[at] = ToBgr(withWhite ? preview::Substrate(bg, preview::WhiteStrengthUnder(w, true)) : bg);
+  }
+  return garment;
 }
 
-// The garment lightened toward white by white ink of strength v (0..255).
-Rgb Substrate(const Rgb& bg, int v) {
-  return {bg.r + (255 - bg.r) * v / 255, bg.g + (255 - bg.g) * v / 255, bg.b + (255 - bg.b) * v / 255};
+// Offsets into a colour table by ink sum, one table per axis.
+template <std::size_t kSums>
+struct AxisOffsets {
+  std::array<std::uint32_t, kSums> c, m, y;
+};
+
+AxisOffsets<kStandardSums> StandardOffsets() {
+  AxisOffsets<kStandardSums> o;
+  for (std::size_t sum = 0; sum < kStandardSums; ++sum) {
+    // StandardIndex of `sum` dots with nothing folded in: the sum is what it
+    // looks at.
+    const int cm = StandardIndex(static_cast<int>(sum), 0, kCyanMagentaCurve);
+    const int y = StandardIndex(static_cast<int>(sum), 0, kYellowCurve);
+    o.c[sum] = static_cast<std::uint32_t>(TableOffset(cm, 0, 0));
+    o.m[sum] = static_cast<std::uint32_t>(TableOffset(0, cm, 0));
+    o.y[sum] = static_cast<std::uint32_t>(TableOffset(0, 0, y));
+  }
+  return o;
 }
 
-// A colour printed over a substrate.
-Rgb Composite(const Rgb& e, const Rgb& s) {
-  return {std::max(0, e.r + s.r - 255), std::max(0, e.g + s.g - 255), std::max(0, e.b + s.b - 255)};
+AxisOffsets<kMatchingSums> MatchingOffsets() {
+  AxisOffsets<kMatchingSums> o;
+  for (std::size_t sum = 0; sum < kMatchingSums; ++sum) {
+    const int index = MatchingIndex(MatchingAmount(static_cast<int>(sum), 0));
+    o.c[sum] = static_cast<std::uint32_t>(TableOffset(index, 0, 0));
+    o.m[sum] = static_cast<std::uint32_t>(TableOffset(0, index, 0));
+    o.y[sum] = static_cast<std::uint32_t>(TableOffset(0, 0, index));
+  }
+  return o;
 }
 
-// White strength under a coloured pixel, by white dot count: a thin white
-// layer counts as nearly full there (the cube root of its share).
-const std::array<std::uint8_t, 256>& WhiteUnderColour() {
+const std::array<std::uint8_t, 256>& FoldedBlackTable() {
   static const std::array<std::uint8_t, 256> table = [] {
     std::array<std::uint8_t, 256> t{};
-    for (int w = 0; w < 256; ++w) {
-      const int index = static_cast<int>(std::pow(w / 64.0, 0.333) * 64);
-      t[static_cast<std::size_t>(w)] = static_cast<std::uint8_t>(WhiteStrength(std::min(index, kFullDots)));
-    }
+    for (int k = 0; k < 256; ++k) t[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(FoldedBlack(k));
     return t;
   }();
   return table;
 }
 
-int WhiteStrengthUnder(int whiteDots, bool coloured) {
-  return coloured ? WhiteUnderColour()[static_cast<std::size_t>(whiteDots)] : WhiteStrength(whiteDots);
+// A colour printed over its substrate, channel by channel.
+inline std::uint8_t Over(std::uint8_t ink, std::uint8_t substrate) {
+  const int v = ink + substrate - 255;
+  return static_cast<std::uint8_t>(v > 0 ? v : 0);
 }
 
-struct Pixel {
-  int c, m, y, k, w;
-};
-
-Rgb StandardEntry(const Pixel& p) {
-  const int k = FoldedBlack(p.k);
-  return Entry(kStandardColorTable, StandardIndex(p.c, k, kCyanMagentaCurve), StandardIndex(p.m, k, kCyanMagentaCurve),
-               StandardIndex(p.y, k, kYellowCurve));
+inline void Put(std::uint8_t* out, const std::uint8_t* entry, const Bgr& s) {
+  out[0] = Over(entry[2], s.b);
+  out[1] = Over(entry[1], s.g);
+  out[2] = Over(entry[0], s.r);
 }
 
-Rgb NoWhite(const Pixel& p, bool showWhite, const Rgb& bg) {
-  if (showWhite) return bg;
-  return Composite(StandardEntry(p), bg);
+// The standard table: the black folded into every colour ink; white ink
+// under the pixel as a coloured pixel takes it where the entry is not white.
+void DrawStandard(const std::uint8_t* cmyk, const std::uint8_t* white, std::uint8_t* bgr, std::size_t pixels,
+                  const Garment& garment) {
+  static const AxisOffsets<kStandardSums> offsets = StandardOffsets();
+  const auto& folded = FoldedBlackTable();
+  const std::uint8_t* const table = kStandardColorTable.data();
+  for (std::size_t i = 0; i < pixels; ++i, cmyk += 4, bgr += 3) {
+    const unsigned k = folded[cmyk[3]];
+    const std::uint8_t* e = table + offsets.c[cmyk[0] + k] + offsets.m[cmyk[1] + k] + offsets.y[cmyk[2] + k];
+    const bool coloured = (e[0] & e[1] & e[2]) != 255;
+    const std::size_t w = white ? white[i] : 0;
+    Put(bgr, e, coloured ? garment.underColour[w] : garment.bare[w]);
+  }
 }
 
-Rgb Standard(const Pixel& p, bool showWhite, const Rgb& bg) {
-  if (showWhite) return Substrate(bg, WhiteStrength(p.w));
-  const Rgb e = StandardEntry(p);
-  return Composite(e, Substrate(bg, WhiteStrengthUnder(p.w, e != kWhite)));
+// The colour-matching table: the black dots added to every colour ink;
+// a pixel with any ink is coloured.
+void DrawMatching(const std::uint8_t* cmyk, const std::uint8_t* white, std::uint8_t* bgr, std::size_t pixels,
+                  const Garment& garment) {
+  static const AxisOffsets<kMatchingSums> offsets = MatchingOffsets();
+  const std::uint8_t* const table = kMatchingColorTable.data();
+  for (std::size_t i = 0; i < pixels; ++i, cmyk += 4, bgr += 3) {
+    const unsigned k = cmyk[3];
+    const std::uint8_t* e = table + offsets.c[cmyk[0] + k] + offsets.m[cmyk[1] + k] + offsets.y[cmyk[2] + k];
+    const bool coloured = (cmyk[0] | cmyk[1] | cmyk[2] | k) != 0;
+    Put(bgr, e, coloured ? garment.underColour[white[i]] : garment.bare[white[i]]);
+  }
 }
 
-Rgb Matching(const Pixel& p, bool showWhite, const Rgb& bg) {
-  if (showWhite) return Substrate(bg, WhiteStrength(p.w));
-  const int c = MatchingAmount(p.c, p.k), m = MatchingAmount(p.m, p.k), y = MatchingAmount(p.y, p.k);
-  const Rgb e = Entry(kMatchingColorTable, MatchingIndex(c), MatchingIndex(m), MatchingIndex(y));
-  return Composite(e, Substrate(bg, WhiteStrengthUnder(p.w, c != 0 || m != 0 || y != 0)));
-}
-
-// The colour multiplied onto the plain white layer and softened toward it,
-// by up to a fifth on a black garment; red then through the tone curve.
-Rgb StandardNoBlack(const Pixel& p, bool showWhite, const Rgb& bg) {
-  const Rgb s0 = Substrate(bg, WhiteStrength(p.w));
-  if (showWhite) return s0;
-  const Rgb e = StandardEntry(p);
-  if (e == kWhite) return s0;
-  const Rgb c1 = Composite(e, Substrate(bg, WhiteStrengthUnder(p.w, true)));
-  const int lum = (6 * bg.r + 3 * bg.g + bg.b) / 10;
-  const double x = 0.8 + lum * 0.2 / 255;
-  auto blend = [x](int c, int s) { return static_cast<int>((c * x / 255 + 1 - x) * s + 0.5); };
-  return {kRedToneCurve[static_cast<std::size_t>(blend(c1.r, s0.r))], blend(c1.g, s0.g), blend(c1.b, s0.b)};
-}
-
-// The inks lowered by the white that is missing under them, and the colour
-// faded into the garment there.
-Rgb MatchingNoBlack(const Pixel& p, bool showWhite, const Rgb& bg) {
-  if (showWhite) return Substrate(bg, WhiteStrength(p.w));
-  const int c = MatchingAmount(p.c, p.k), m = MatchingAmount(p.m, p.k), y = MatchingAmount(p.y, p.k);
-  const int v = WhiteStrengthUnder(p.w, c != 0 || m != 0 || y != 0);
-  auto index = [v](int amount) { return MatchingIndex(255 - std::max(0, (255 - amount) + v - 255)); };
-  const Rgb e = Entry(kMatchingColorTable, index(c), index(m), index(y));
-  return {e.r * v / 255 + (255 - v) * bg.r / 255, e.g * v / 255 + (255 - v) * bg.g / 255,
-          e.b * v / 255 + (255 - v) * bg.b / 255};
-}
-
-template <typename Convert>
-void ForEachPixel(std::span<const std::uint8_t> cmyk, std::span<const std::uint8_t> white,
-                  std::span<std::uint8_t> bgr, std::size_t pixels, Convert convert) {
-  for (std::size_t i = 0; i < pixels; ++i) {
-    const std::uint8_t* d = &cmyk[4 * i];
-    const Pixel p{d[0], d[1], d[2], d[3], white.empty() ? 0 : white[i]};
-    const Rgb out = convert(p);
-    std::uint8_t* o = &bgr[3 * i];
-    o[0] = static_cast<std::uint8_t>(out.b);
-    o[1] = static_cast<std::uint8_t>(out.g);
-    o[2] = static_cast<std::uint8_t>(out.r);
+// The white under-base alone, on the garment.
+void DrawWhite(const std::uint8_t* white, std::uint8_t* bgr, std::size_t pixels, const Garment& garment) {
+  for (std::size_t i = 0; i < pixels; ++i, bgr += 3) {
+    const Bgr& s = garment.bare[white ? white[i] : 0];
+    bgr[0] = s.b;
+    bgr[1] = s.g;
+    bgr[2] = s.r;
   }
 }
 
@@ -129,23 +147,19 @@ void ForEachPixel(std::span<const std::uint8_t> cmyk, std::span<const std::uint8
 void ConvertDensityToRgb(PreviewVariant variant, std::span<const std::uint8_t> cmyk,
                          std::span<const std::uint8_t> white, std::span<std::uint8_t> bgr, std::size_t pixels,
                          int showWhite, std::uint32_t background) {
-  pixels = std::min({pixels, cmyk.size() / 4, bgr.size() / 3});
-  if (white.size() < pixels) white = {};
+  const std::size_t drawn = std::min({pixels, cmyk.size() / 4, bgr.size() / 3});
+  if (white.size() < drawn) white = {};
   if (white.empty()) variant = PreviewVariant::kNoWhite;
-  const Rgb bg = FromColorRef(background);
   const bool show = showWhite != 0;
-  auto run = [&](auto convert) {
-    ForEachPixel(cmyk, white, bgr, pixels, [&](const Pixel& p) { return convert(p, show, bg); });
-  };
-  switch (variant) {
-    case PreviewVariant::kNoWhite: return run([](const Pixel& p, bool s, const Rgb& b) { return NoWhite(p, s, b); });
-    case PreviewVariant::kStandard: return run([](const Pixel& p, bool s, const Rgb& b) { return Standard(p, s, b); });
-    case PreviewVariant::kMatching: return run([](const Pixel& p, bool s, const Rgb& b) { return Matching(p, s, b); });
-    case PreviewVariant::kStandardNoBlack:
-      return run([](const Pixel& p, bool s, const Rgb& b) { return StandardNoBlack(p, s, b); });
-    case PreviewVariant::kMatchingNoBlack:
-      return run([](const Pixel& p, bool s, const Rgb& b) { return MatchingNoBlack(p, s, b); });
-  }
+  if (!show && (variant == PreviewVariant::kStandardNoBlack || variant == PreviewVariant::kMatchingNoBlack))
+    return ConvertDensityToRgbReference(variant, cmyk, white, bgr, pixels, showWhite, background);
+  // kNoWhite draws on the bare garment whatever white the buffer holds.
+  const bool withWhite = variant != PreviewVariant::kNoWhite;
+  const Garment garment = MakeGarment(preview::FromColorRef(background), withWhite);
+  const std::uint8_t* const w = withWhite ? white.data() : nullptr;
+  if (show) return DrawWhite(w, bgr.data(), drawn, garment);
+  if (variant == PreviewVariant::kMatching) return DrawMatching(cmyk.data(), w, bgr.data(), drawn, garment);
+  DrawStandard(cmyk.data(), w, bgr.data(), drawn, garment);
 }
 
 }  // namespace viewer

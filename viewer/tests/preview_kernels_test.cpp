@@ -1,0 +1,88 @@
+// The preview's table-driven conversion against its plain pixel-by-pixel
+// form: every variant, with and without "Show White Image", on several
+// garments, over a grid of edge counts (empty, one dot, full, just past
+// full, wrapped) and random counts; and the buffers' odd shapes.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "preview/density_to_rgb_reference.h"
+#include "viewer/density_to_rgb.h"
+
+namespace viewer {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr PreviewVariant kVariants[] = {PreviewVariant::kNoWhite, PreviewVariant::kStandard,
+                                        PreviewVariant::kMatching, PreviewVariant::kStandardNoBlack,
+                                        PreviewVariant::kMatchingNoBlack};
+// Black, white, navy, brown, grey (COLORREF: red in the low byte).
+constexpr std::uint32_t kGarments[] = {0x000000, 0xFFFFFF, 0x1E140A, 0x003264, 0x808080};
+
+struct Pixels {
+  Bytes cmyk, white;
+};
+
+// Every combination of the edge counts in the five planes, then random
+// counts, mostly within a pixel's 64 dots.
+Pixels TestPixels() {
+  static constexpr std::uint8_t kEdges[] = {0, 1, 7, 8, 31, 63, 64, 65, 128, 255};
+  Pixels p;
+  for (std::uint8_t c : kEdges)
+    for (std::uint8_t m : kEdges)
+      for (std::uint8_t y : kEdges)
+        for (std::uint8_t k : kEdges)
+          for (std::uint8_t w : kEdges) {
+            p.cmyk.insert(p.cmyk.end(), {c, m, y, k});
+            p.white.push_back(w);
+          }
+  std::mt19937 random(315);
+  for (int i = 0; i < 50000; ++i) {
+    const unsigned top = i % 4 == 0 ? 256 : 65;
+    for (int plane = 0; plane < 4; ++plane) p.cmyk.push_back(static_cast<std::uint8_t>(random() % top));
+    p.white.push_back(static_cast<std::uint8_t>(random() % top));
+  }
+  return p;
+}
+
+// Both forms on the same buffers: the same bytes, and nothing written past
+// the pixels they hold.
+void ExpectSameDrawing(PreviewVariant variant, const Bytes& cmyk, const Bytes& white, std::size_t bgrBytes,
+                       std::size_t pixels, int showWhite, std::uint32_t garment) {
+  Bytes fast(bgrBytes, 0xA5), plain(bgrBytes, 0xA5);
+  ConvertDensityToRgb(variant, cmyk, white, fast, pixels, showWhite, garment);
+  ConvertDensityToRgbReference(variant, cmyk, white, plain, pixels, showWhite, garment);
+  ASSERT_EQ(fast, plain) << "variant " << static_cast<int>(variant) << ", show white " << showWhite
+                         << ", garment " << garment;
+}
+
+TEST(PreviewKernelsTest, TablesDrawWhatThePlainFormDraws) {
+  const Pixels p = TestPixels();
+  const std::size_t pixels = p.white.size();
+  for (PreviewVariant variant : kVariants)
+    for (int showWhite : {0, 1})
+      for (std::uint32_t garment : kGarments)
+        ExpectSameDrawing(variant, p.cmyk, p.white, 3 * pixels, pixels, showWhite, garment);
+}
+
+TEST(PreviewKernelsTest, OddBuffersDrawAlike) {
+  const Pixels p = TestPixels();
+  const std::size_t pixels = p.white.size();
+  const Bytes shortWhite(p.white.begin(), p.white.begin() + 100);
+  for (PreviewVariant variant : kVariants) {
+    SCOPED_TRACE(static_cast<int>(variant));
+    // No white layer; a white buffer shorter than the pixels; fewer pixels
+    // than the buffers hold; a colour buffer or an output shorter than asked.
+    ExpectSameDrawing(variant, p.cmyk, {}, 3 * pixels, pixels, 0, kGarments[2]);
+    ExpectSameDrawing(variant, p.cmyk, shortWhite, 3 * pixels, pixels, 0, kGarments[3]);
+    ExpectSameDrawing(variant, p.cmyk, p.white, 3 * pixels, pixels / 2, 0, kGarments[2]);
+    ExpectSameDrawing(variant, Bytes(p.cmyk.begin(), p.cmyk.begin() + 4 * 1000 + 3), p.white, 3 * pixels, pixels, 0,
+                      kGarments[4]);
+    ExpectSameDrawing(variant, p.cmyk, p.white, 3 * 1000 + 2, pixels, 1, kGarments[0]);
+  }
+}
+
+}  // namespace
+}  // namespace viewer
