@@ -5,6 +5,7 @@
 
 #include "platform/file_handle.h"
 #include "platform/files.h"
+#include "preview/density_sum.h"
 #include "print_data_format.h"
 #include "viewer/viewer_strings.h"
 #include "vlp_parse_state.h"
@@ -20,15 +21,9 @@ std::string LevelText(int level) {
 }
 
 std::uint64_t DensitySum(const CVlpFile& file, int plane) {
-  std::uint64_t sum = 0;
-  if (plane == kPlaneWhite) {
-    for (std::uint8_t v : file.whiteDensity()) sum += v;
-    return sum;
-  }
+  if (plane == kPlaneWhite) return SumDensityPlane(file.whiteDensity(), 0, 1);
   if (plane < 0 || plane > kPlaneK) return 0;
-  const auto cmyk = file.cmykDensity();
-  for (std::size_t i = static_cast<std::size_t>(plane); i < cmyk.size(); i += 4) sum += cmyk[i];
-  return sum;
+  return SumDensityPlane(file.cmykDensity(), static_cast<std::size_t>(plane), 4);
 }
 
 CVlpFile::CVlpFile(std::string path) : path_(std::move(path)) {}

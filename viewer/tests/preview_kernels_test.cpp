@@ -1,12 +1,15 @@
 // The preview's table-driven conversion against its plain pixel-by-pixel
 // form: every variant, with and without "Show White Image", on several
 // garments, over a grid of edge counts (empty, one dot, full, just past
-// full, wrapped) and random counts; and the buffers' odd shapes.
+// full, wrapped) and random counts; and the buffers' odd shapes. The sums
+// of a density plane against their plain loop.
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
+#include "preview/density_sum.h"
 #include "preview/density_to_rgb_reference.h"
 #include "viewer/density_to_rgb.h"
 
@@ -82,6 +85,24 @@ TEST(PreviewKernelsTest, OddBuffersDrawAlike) {
                       kGarments[4]);
     ExpectSameDrawing(variant, p.cmyk, p.white, 3 * 1000 + 2, pixels, 1, kGarments[0]);
   }
+}
+
+TEST(PreviewKernelsTest, PlaneSumsAddWhatThePlainLoopAdds) {
+  std::mt19937 random(208);
+  // Every length around the vectors' widths, then a full platen's buffer of
+  // full counts, whose sums need more than 32 bits of a lane's worth.
+  std::vector<Bytes> buffers;
+  for (std::size_t size = 0; size <= 300; ++size) {
+    Bytes b(size);
+    for (auto& v : b) v = static_cast<std::uint8_t>(random());
+    buffers.push_back(std::move(b));
+  }
+  buffers.push_back(Bytes(4 * 1060 * 1200 + 7, 0xFF));
+  for (const Bytes& b : buffers)
+    for (const auto& [first, stride] : {std::pair{0, 1}, std::pair{0, 4}, std::pair{1, 4}, std::pair{2, 4}, std::pair{3, 4}})
+      ASSERT_EQ(SumDensityPlane(b, first, stride), SumDensityPlaneReference(b, first, stride))
+          << b.size() << " bytes, plane " << first << " of " << stride;
+  EXPECT_EQ(SumDensityPlane(buffers.back(), 3, 4), std::uint64_t{255} * (1060 * 1200 + 1));  // one in the last 7
 }
 
 }  // namespace
