@@ -2,8 +2,10 @@
 // form: every variant, with and without "Show White Image", on several
 // garments, over a grid of edge counts (empty, one dot, full, just past
 // full, wrapped) and random counts; and the buffers' odd shapes. The sums
-// of a density plane against their plain loop.
+// of a density plane against their plain loop. The vector kernels run on
+// every target this processor has.
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include <random>
 #include <utility>
@@ -18,9 +20,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr PreviewVariant kVariants[] = {PreviewVariant::kNoWhite, PreviewVariant::kStandard,
-                                        PreviewVariant::kMatching, PreviewVariant::kStandardNoBlack,
-                                        PreviewVariant::kMatchingNoBlack};
+constexpr PreviewVariant kVariants[] = {PreviewVariant::kNoWhite, PreviewVariant::kStandard, PreviewVariant::kMatching,
+                                        PreviewVariant::kStandardNoBlack, PreviewVariant::kMatchingNoBlack};
 // Black, white, navy, brown, grey (COLORREF: red in the low byte).
 constexpr std::uint32_t kGarments[] = {0x000000, 0xFFFFFF, 0x1E140A, 0x003264, 0x808080};
 
@@ -57,34 +58,52 @@ void ExpectSameDrawing(PreviewVariant variant, const Bytes& cmyk, const Bytes& w
   Bytes fast(bgrBytes, 0xA5), plain(bgrBytes, 0xA5);
   ConvertDensityToRgb(variant, cmyk, white, fast, pixels, showWhite, garment);
   ConvertDensityToRgbReference(variant, cmyk, white, plain, pixels, showWhite, garment);
-  ASSERT_EQ(fast, plain) << "variant " << static_cast<int>(variant) << ", show white " << showWhite
-                         << ", garment " << garment;
+  ASSERT_EQ(fast, plain) << "variant " << static_cast<int>(variant) << ", show white " << showWhite << ", garment "
+                         << garment;
+}
+
+// Runs `check` once for every vector target the processor runs.
+template <typename Check>
+void OnEveryTarget(Check check) {
+  for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    hwy::SetSupportedTargetsForTest(target);
+    SCOPED_TRACE(hwy::TargetName(target));
+    check();
+    hwy::SetSupportedTargetsForTest(0);
+    if (::testing::Test::HasFailure()) break;
+  }
 }
 
 TEST(PreviewKernelsTest, TablesDrawWhatThePlainFormDraws) {
   const Pixels p = TestPixels();
   const std::size_t pixels = p.white.size();
-  for (PreviewVariant variant : kVariants)
-    for (int showWhite : {0, 1})
-      for (std::uint32_t garment : kGarments)
-        ExpectSameDrawing(variant, p.cmyk, p.white, 3 * pixels, pixels, showWhite, garment);
+  OnEveryTarget([&] {
+    for (PreviewVariant variant : kVariants)
+      for (int showWhite : {0, 1})
+        for (std::uint32_t garment : kGarments)
+          ExpectSameDrawing(variant, p.cmyk, p.white, 3 * pixels, pixels, showWhite, garment);
+  });
 }
 
 TEST(PreviewKernelsTest, OddBuffersDrawAlike) {
   const Pixels p = TestPixels();
   const std::size_t pixels = p.white.size();
   const Bytes shortWhite(p.white.begin(), p.white.begin() + 100);
-  for (PreviewVariant variant : kVariants) {
-    SCOPED_TRACE(static_cast<int>(variant));
-    // No white layer; a white buffer shorter than the pixels; fewer pixels
-    // than the buffers hold; a colour buffer or an output shorter than asked.
-    ExpectSameDrawing(variant, p.cmyk, {}, 3 * pixels, pixels, 0, kGarments[2]);
-    ExpectSameDrawing(variant, p.cmyk, shortWhite, 3 * pixels, pixels, 0, kGarments[3]);
-    ExpectSameDrawing(variant, p.cmyk, p.white, 3 * pixels, pixels / 2, 0, kGarments[2]);
-    ExpectSameDrawing(variant, Bytes(p.cmyk.begin(), p.cmyk.begin() + 4 * 1000 + 3), p.white, 3 * pixels, pixels, 0,
-                      kGarments[4]);
-    ExpectSameDrawing(variant, p.cmyk, p.white, 3 * 1000 + 2, pixels, 1, kGarments[0]);
-  }
+  OnEveryTarget([&] {
+    for (PreviewVariant variant : kVariants) {
+      SCOPED_TRACE(static_cast<int>(variant));
+      // No white layer; a white buffer shorter than the pixels; fewer pixels
+      // than the buffers hold; a colour buffer or an output shorter than asked.
+      ExpectSameDrawing(variant, p.cmyk, {}, 3 * pixels, pixels, 0, kGarments[2]);
+      ExpectSameDrawing(variant, p.cmyk, shortWhite, 3 * pixels, pixels, 0, kGarments[3]);
+      ExpectSameDrawing(variant, p.cmyk, p.white, 3 * pixels, pixels / 2, 0, kGarments[2]);
+      ExpectSameDrawing(variant, Bytes(p.cmyk.begin(), p.cmyk.begin() + 4 * 1000 + 3), p.white, 3 * pixels, pixels, 0,
+                        kGarments[4]);
+      ExpectSameDrawing(variant, p.cmyk, p.white, 3 * 1000 + 2, pixels, 1, kGarments[0]);
+      // Every count of pixels around the vectors' widths.
+      for (std::size_t n = 0; n <= 70; ++n) ExpectSameDrawing(variant, p.cmyk, p.white, 3 * n, n, 0, kGarments[3]);
+    }
+  });
 }
 
 TEST(PreviewKernelsTest, PlaneSumsAddWhatThePlainLoopAdds) {
@@ -98,10 +117,13 @@ TEST(PreviewKernelsTest, PlaneSumsAddWhatThePlainLoopAdds) {
     buffers.push_back(std::move(b));
   }
   buffers.push_back(Bytes(4 * 1060 * 1200 + 7, 0xFF));
-  for (const Bytes& b : buffers)
-    for (const auto& [first, stride] : {std::pair{0, 1}, std::pair{0, 4}, std::pair{1, 4}, std::pair{2, 4}, std::pair{3, 4}})
-      ASSERT_EQ(SumDensityPlane(b, first, stride), SumDensityPlaneReference(b, first, stride))
-          << b.size() << " bytes, plane " << first << " of " << stride;
+  OnEveryTarget([&] {
+    for (const Bytes& b : buffers)
+      for (const auto& [first, stride] :
+           {std::pair{0, 1}, std::pair{0, 4}, std::pair{1, 4}, std::pair{2, 4}, std::pair{3, 4}})
+        ASSERT_EQ(SumDensityPlane(b, first, stride), SumDensityPlaneReference(b, first, stride))
+            << b.size() << " bytes, plane " << first << " of " << stride;
+  });
   EXPECT_EQ(SumDensityPlane(buffers.back(), 3, 4), std::uint64_t{255} * (1060 * 1200 + 1));  // one in the last 7
 }
 

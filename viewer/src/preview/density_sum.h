@@ -12,8 +12,7 @@ namespace viewer {
 
 // Sum of density[i] for i = first, first + stride, ... below density.size();
 // `stride` is 1 or 4 and `first` below it.
-std::uint64_t SumDensityPlaneReference(std::span<const std::uint8_t> density, std::size_t first,
-                                       std::size_t stride);
+std::uint64_t SumDensityPlaneReference(std::span<const std::uint8_t> density, std::size_t first, std::size_t stride);
 std::uint64_t SumDensityPlane(std::span<const std::uint8_t> density, std::size_t first, std::size_t stride);
 
 }  // namespace viewer

@@ -17,13 +17,11 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 #if HWY_TARGET == HWY_SCALAR
-static std::uint64_t SumPlaneAny(const std::uint8_t* density, std::size_t size, std::size_t first,
-                                 std::size_t stride) {
+static std::uint64_t SumPlaneAny(const std::uint8_t* density, std::size_t size, std::size_t first, std::size_t stride) {
   return SumDensityPlaneReference({density, size}, first, stride);
 }
 #else
-static std::uint64_t SumPlaneAny(const std::uint8_t* density, std::size_t size, std::size_t first,
-                                 std::size_t stride) {
+static std::uint64_t SumPlaneAny(const std::uint8_t* density, std::size_t size, std::size_t first, std::size_t stride) {
   const hn::ScalableTag<std::uint8_t> d8;
   const hn::Repartition<std::uint32_t, decltype(d8)> d32;
   const hn::Repartition<std::uint64_t, decltype(d8)> d64;
@@ -51,8 +49,7 @@ namespace viewer {
 
 HWY_EXPORT(SumPlaneAny);
 
-std::uint64_t SumDensityPlaneReference(std::span<const std::uint8_t> density, std::size_t first,
-                                       std::size_t stride) {
+std::uint64_t SumDensityPlaneReference(std::span<const std::uint8_t> density, std::size_t first, std::size_t stride) {
   std::uint64_t sum = 0;
   for (std::size_t i = first; i < density.size(); i += stride) sum += density[i];
   return sum;

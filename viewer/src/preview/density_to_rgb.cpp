@@ -1,15 +1,18 @@
-// The preview's conversion through tables worked out once per drawing: the
-// ink curves with the black folded in or added become offsets into the
-// colour table, and the garment under each white dot count a colour, so a
-// pixel costs a few look-ups. It draws what the plain pixel-by-pixel form
+// The preview's conversion through tables: the ink curves with the black
+// folded in or added become entry numbers of the colour table, the colour
+// tables packed a word an entry, and the garment under each white dot count
+// a colour, so that a pixel costs a few look-ups (draw_tables.h, in vector
+// lanes). It draws what the plain pixel-by-pixel form
 // (density_to_rgb_reference.h) draws; the variants of jobs printed without
 // black, which a user meets rarely, are drawn by that form.
 #include "viewer/density_to_rgb.h"
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "preview/density_to_rgb_reference.h"
+#include "preview/draw_tables.h"
 #include "preview/preview_pixel.h"
 #include "viewer/preview_color_tables.h"
 #include "viewer/preview_curves.h"
@@ -19,126 +22,87 @@ namespace {
 
 using preview::Rgb;
 
-struct Bgr {
-  std::uint8_t b, g, r;
+constexpr std::size_t kEntries = std::size_t{kTableSteps} * kTableSteps * kTableSteps;
+// An ink's dots (0..255) plus the black added to it (at most 255).
+constexpr std::size_t kInkSums = 255 + 255 + 1;
+
+std::uint32_t Pack(const Rgb& c) {
+  return static_cast<std::uint32_t>(c.b) | static_cast<std::uint32_t>(c.g) << 8 | static_cast<std::uint32_t>(c.r) << 16;
+}
+
+constexpr std::uint32_t EntryNumber(int c, int m, int y) {
+  return static_cast<std::uint32_t>(TableOffset(c, m, y) / 3);
+}
+
+// The tables of one colour table, made once.
+struct InkTables {
+  std::array<std::uint32_t, 256> black;
+  std::array<std::uint32_t, kInkSums> cyan, magenta, yellow;
+  std::array<std::uint32_t, kEntries> entries;
 };
 
-// Sums of an ink's dots and black: a dot count (0..255) plus the folded
-// black (0..64) in the standard table, plus the black dots in the matching
-// table.
-constexpr std::size_t kStandardSums = 256 + kFullDots;
-constexpr std::size_t kMatchingSums = 255 + 255 + 1;
+void PackEntries(const ColorTable& table, InkTables& t) {
+  for (std::size_t e = 0; e < kEntries; ++e) {
+    const Rgb colour{table[3 * e], table[3 * e + 1], table[3 * e + 2]};
+    t.entries[e] = Pack(colour) | (colour != preview::kWhite ? 1u << 24 : 0u);
+  }
+}
 
-Bgr ToBgr(const Rgb& c) {
-  return {static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.r)};
+// The standard table: the folded black added to each ink's dots, then the
+// ink's curve (StandardIndex of the sum with nothing more folded in).
+const InkTables& StandardTables() {
+  static const auto tables = [] {
+    auto t = std::make_unique<InkTables>();
+    for (int k = 0; k < 256; ++k) t->black[static_cast<std::size_t>(k)] = static_cast<std::uint32_t>(FoldedBlack(k));
+    for (std::size_t sum = 0; sum < kInkSums; ++sum) {
+      const int dots = static_cast<int>(sum);
+      t->cyan[sum] = EntryNumber(StandardIndex(dots, 0, kCyanMagentaCurve), 0, 0);
+      t->magenta[sum] = EntryNumber(0, StandardIndex(dots, 0, kCyanMagentaCurve), 0);
+      t->yellow[sum] = EntryNumber(0, 0, StandardIndex(dots, 0, kYellowCurve));
+    }
+    PackEntries(kStandardColorTable, *t);
+    return t;
+  }();
+  return *tables;
+}
+
+// The colour-matching table: the black dots added to each ink's dots.
+const InkTables& MatchingTables() {
+  static const auto tables = [] {
+    auto t = std::make_unique<InkTables>();
+    for (int k = 0; k < 256; ++k) t->black[static_cast<std::size_t>(k)] = static_cast<std::uint32_t>(k);
+    for (std::size_t sum = 0; sum < kInkSums; ++sum) {
+      const int index = MatchingIndex(MatchingAmount(static_cast<int>(sum), 0));
+      t->cyan[sum] = EntryNumber(index, 0, 0);
+      t->magenta[sum] = EntryNumber(0, index, 0);
+      t->yellow[sum] = EntryNumber(0, 0, index);
+    }
+    PackEntries(kMatchingColorTable, *t);
+    return t;
+  }();
+  return *tables;
 }
 
 // The garment under every white dot count: bare where no colour is printed
-// over it, and under a coloured pixel. Without a white layer both are the
-// garment itself.
-struct Garment {
-  std::array<Bgr, 256> bare, underColour;
-};
-
-Garment MakeGarment(const Rgb& bg, bool withWhite) {
-  Garment garment;
+// over it (0..255), under a coloured pixel (256..511). Without a white layer
+// both are the garment itself.
+std::array<std::uint32_t, 512> Garment(const Rgb& bg, bool withWhite) {
+  std::array<std::uint32_t, 512> garment{};
   for (int w = 0; w < 256; ++w) {
     const auto at = static_cast<std::size_t>(w);
-    garment.bare[at] = ToBgr(withWhite ? preview::Substrate(bg, preview::WhiteStrengthUnder(w, false)) : bg);
-    garment.underColour[at] = ToBgr(withWhite ? preview::Substrate(bg, preview::WhiteStrengthUnder(w, true)) : bg);
+    garment[at] = Pack(withWhite ? preview::Substrate(bg, preview::WhiteStrengthUnder(w, false)) : bg);
+    garment[256 + at] = Pack(withWhite ? preview::Substrate(bg, preview::WhiteStrengthUnder(w, true)) : bg);
   }
   return garment;
 }
 
-// Offsets into a colour table by ink sum, one table per axis.
-template <std::size_t kSums>
-struct AxisOffsets {
-  std::array<std::uint32_t, kSums> c, m, y;
-};
-
-AxisOffsets<kStandardSums> StandardOffsets() {
-  AxisOffsets<kStandardSums> o;
-  for (std::size_t sum = 0; sum < kStandardSums; ++sum) {
-    // StandardIndex of `sum` dots with nothing folded in: the sum is what it
-    // looks at.
-    const int cm = StandardIndex(static_cast<int>(sum), 0, kCyanMagentaCurve);
-    const int y = StandardIndex(static_cast<int>(sum), 0, kYellowCurve);
-    o.c[sum] = static_cast<std::uint32_t>(TableOffset(cm, 0, 0));
-    o.m[sum] = static_cast<std::uint32_t>(TableOffset(0, cm, 0));
-    o.y[sum] = static_cast<std::uint32_t>(TableOffset(0, 0, y));
-  }
-  return o;
-}
-
-AxisOffsets<kMatchingSums> MatchingOffsets() {
-  AxisOffsets<kMatchingSums> o;
-  for (std::size_t sum = 0; sum < kMatchingSums; ++sum) {
-    const int index = MatchingIndex(MatchingAmount(static_cast<int>(sum), 0));
-    o.c[sum] = static_cast<std::uint32_t>(TableOffset(index, 0, 0));
-    o.m[sum] = static_cast<std::uint32_t>(TableOffset(0, index, 0));
-    o.y[sum] = static_cast<std::uint32_t>(TableOffset(0, 0, index));
-  }
-  return o;
-}
-
-const std::array<std::uint8_t, 256>& FoldedBlackTable() {
-  static const std::array<std::uint8_t, 256> table = [] {
-    std::array<std::uint8_t, 256> t{};
-    for (int k = 0; k < 256; ++k) t[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(FoldedBlack(k));
-    return t;
-  }();
-  return table;
-}
-
-// A colour printed over its substrate, channel by channel.
-inline std::uint8_t Over(std::uint8_t ink, std::uint8_t substrate) {
-  const int v = ink + substrate - 255;
-  return static_cast<std::uint8_t>(v > 0 ? v : 0);
-}
-
-inline void Put(std::uint8_t* out, const std::uint8_t* entry, const Bgr& s) {
-  out[0] = Over(entry[2], s.b);
-  out[1] = Over(entry[1], s.g);
-  out[2] = Over(entry[0], s.r);
-}
-
-// The standard table: the black folded into every colour ink; white ink
-// under the pixel as a coloured pixel takes it where the entry is not white.
-void DrawStandard(const std::uint8_t* cmyk, const std::uint8_t* white, std::uint8_t* bgr, std::size_t pixels,
-                  const Garment& garment) {
-  static const AxisOffsets<kStandardSums> offsets = StandardOffsets();
-  const auto& folded = FoldedBlackTable();
-  const std::uint8_t* const table = kStandardColorTable.data();
-  for (std::size_t i = 0; i < pixels; ++i, cmyk += 4, bgr += 3) {
-    const unsigned k = folded[cmyk[3]];
-    const std::uint8_t* e = table + offsets.c[cmyk[0] + k] + offsets.m[cmyk[1] + k] + offsets.y[cmyk[2] + k];
-    const bool coloured = (e[0] & e[1] & e[2]) != 255;
-    const std::size_t w = white ? white[i] : 0;
-    Put(bgr, e, coloured ? garment.underColour[w] : garment.bare[w]);
-  }
-}
-
-// The colour-matching table: the black dots added to every colour ink;
-// a pixel with any ink is coloured.
-void DrawMatching(const std::uint8_t* cmyk, const std::uint8_t* white, std::uint8_t* bgr, std::size_t pixels,
-                  const Garment& garment) {
-  static const AxisOffsets<kMatchingSums> offsets = MatchingOffsets();
-  const std::uint8_t* const table = kMatchingColorTable.data();
-  for (std::size_t i = 0; i < pixels; ++i, cmyk += 4, bgr += 3) {
-    const unsigned k = cmyk[3];
-    const std::uint8_t* e = table + offsets.c[cmyk[0] + k] + offsets.m[cmyk[1] + k] + offsets.y[cmyk[2] + k];
-    const bool coloured = (cmyk[0] | cmyk[1] | cmyk[2] | k) != 0;
-    Put(bgr, e, coloured ? garment.underColour[white[i]] : garment.bare[white[i]]);
-  }
-}
-
 // The white under-base alone, on the garment.
-void DrawWhite(const std::uint8_t* white, std::uint8_t* bgr, std::size_t pixels, const Garment& garment) {
+void DrawWhite(const std::uint32_t* bare, const std::uint8_t* white, std::uint8_t* bgr, std::size_t pixels) {
   for (std::size_t i = 0; i < pixels; ++i, bgr += 3) {
-    const Bgr& s = garment.bare[white ? white[i] : 0];
-    bgr[0] = s.b;
-    bgr[1] = s.g;
-    bgr[2] = s.r;
+    const std::uint32_t s = bare[white ? white[i] : 0];
+    bgr[0] = static_cast<std::uint8_t>(s);
+    bgr[1] = static_cast<std::uint8_t>(s >> 8);
+    bgr[2] = static_cast<std::uint8_t>(s >> 16);
   }
 }
 
@@ -155,11 +119,20 @@ void ConvertDensityToRgb(PreviewVariant variant, std::span<const std::uint8_t> c
     return ConvertDensityToRgbReference(variant, cmyk, white, bgr, pixels, showWhite, background);
   // kNoWhite draws on the bare garment whatever white the buffer holds.
   const bool withWhite = variant != PreviewVariant::kNoWhite;
-  const Garment garment = MakeGarment(preview::FromColorRef(background), withWhite);
+  const auto garment = Garment(preview::FromColorRef(background), withWhite);
   const std::uint8_t* const w = withWhite ? white.data() : nullptr;
-  if (show) return DrawWhite(w, bgr.data(), drawn, garment);
-  if (variant == PreviewVariant::kMatching) return DrawMatching(cmyk.data(), w, bgr.data(), drawn, garment);
-  DrawStandard(cmyk.data(), w, bgr.data(), drawn, garment);
+  if (show) return DrawWhite(garment.data(), w, bgr.data(), drawn);
+  const bool matching = variant == PreviewVariant::kMatching;
+  const InkTables& ink = matching ? MatchingTables() : StandardTables();
+  DrawTables tables;
+  tables.black = ink.black.data();
+  tables.cyanEntry = ink.cyan.data();
+  tables.magentaEntry = ink.magenta.data();
+  tables.yellowEntry = ink.yellow.data();
+  tables.entries = ink.entries.data();
+  tables.colouredByEntry = !matching;
+  tables.garment = garment.data();
+  DrawThroughTables(tables, cmyk.data(), w, bgr.data(), drawn);
 }
 
 }  // namespace viewer
