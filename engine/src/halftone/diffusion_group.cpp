@@ -238,6 +238,8 @@ HWY_INLINE void PlainBlock(const std::array<hn::Vec<DSamples>, kLanes>& samples,
   // steps per pixel remain.
   const VPixel fullDot = hn::Set(d, kFullDot);
   VPixel sum = hn::Add(chain.before, plus(0));
+  // Unrolled, the steps' spreads and loads are constants and registers.
+#pragma GCC unroll 8
   for (std::int32_t i = 0; i < kBlock; ++i) {
     const std::int32_t k = Forward ? i : kBlock - 1 - i;
     const VPixel threshold = hn::BitCast(d, hn::TableLookupBytesOr0(steps[i / 4], hn::Load(d8, kSpreadStep[i % 4])));
