@@ -52,10 +52,12 @@ ChainPlanes PlanesOf(const ErrorDiffuser& diffuser, std::int32_t chain) {
 
 }  // namespace
 
-// Up to four threads the colour group's chain (about a quarter of a page's
-// single-thread time) stays shorter than the threads' share of the rest;
-// with more, the planes' own chains, each shorter, keep them busy.
-constexpr std::int32_t kMostThreadsGrouped = 4;
+// Up to two threads the colour group's chain stays shorter than the
+// threads' share of the rest and saves work; with more, the group's chain
+// would hold the page back, and the planes' own chains, each shorter, keep
+// the threads busy (the page with white: 4 threads 0.33 s per page with the
+// planes' chains, 0.44 s with the group).
+constexpr std::int32_t kMostThreadsGrouped = 2;
 
 bool GroupColourPlanes(std::int32_t threads) { return threads <= kMostThreadsGrouped; }
 
