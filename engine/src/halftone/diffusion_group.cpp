@@ -29,10 +29,6 @@
 namespace engine {
 namespace {
 
-constexpr std::int32_t kFullInk = 65280;
-constexpr std::int32_t kFullDot = 0xFF0000;
-constexpr std::uint32_t kTableMask = kThresholdTableSize - 1;
-constexpr std::uint32_t kSeedMask = kSeedTableSize - 1;
 // Pixels per block: one output byte.
 constexpr std::int32_t kBlock = 8;
 // What a pixel's value is compared with, in the mixed blocks: it makes a
@@ -114,9 +110,9 @@ struct PixelInk {
 };
 
 inline PixelInk WorkOutPixel(std::uint32_t ink, Track& track, const GroupTables& tables) {
-  const bool full = ink >= static_cast<std::uint32_t>(kFullInk);
+  const bool full = ink >= kFullInk;
   const bool zero = ink == 0;
-  PixelInk pixel{static_cast<std::int32_t>((full ? static_cast<std::uint32_t>(kFullInk) : ink) << 9),
+  PixelInk pixel{static_cast<std::int32_t>((full ? kFullInk : ink) << 9),
                  full ? kAlwaysDot : (zero ? kNoInkMark : tables.thresholds[track.threshold]),
                  zero ? tables.seeds[track.seed] : 0};
   track.threshold = (track.threshold + (full ? 0u : 1u)) & kTableMask;

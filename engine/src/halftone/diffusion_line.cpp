@@ -17,10 +17,6 @@
 namespace engine {
 namespace {
 
-constexpr std::uint32_t kFullInk = 65280;
-constexpr std::int32_t kFullDot = 0xFF0000;
-constexpr std::uint32_t kTableMask = kThresholdTableSize - 1;
-constexpr std::uint32_t kSeedMask = kSeedTableSize - 1;
 // Limits that every cell value reaches and that none does; a value minus
 // either stays inside the 32-bit range.
 constexpr std::int32_t kEveryValue = -(1 << 30);

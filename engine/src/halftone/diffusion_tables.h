@@ -8,6 +8,14 @@ namespace engine {
 inline constexpr int kSeedTableSize = 256;
 inline constexpr int kThresholdTableSize = 4096;
 
+// Units of the diffusion: an ink value of kFullInk (or more) is full ink;
+// inside the cells kFullDot is one full dot. Table and seed positions wrap
+// with the masks.
+inline constexpr std::uint32_t kFullInk = 65280;
+inline constexpr std::int32_t kFullDot = 0xFF0000;
+inline constexpr std::uint32_t kTableMask = kThresholdTableSize - 1;
+inline constexpr std::uint32_t kSeedMask = kSeedTableSize - 1;
+
 // Error seeds; a seed s stands for the error s x 65536. Cells start with
 // them, and a pixel without ink takes the next one instead of its error.
 extern const std::int16_t kSeedTable[kSeedTableSize];
