@@ -65,6 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
                 .outLines = {"usage: px-print [options] IMAGE OUTPUT.vlp"}},
         CliCase{.name = "UnknownOption", .args = {"--bogus"}, .exitCode = 2, .out = "",
                 .err = "px-print: unknown option --bogus\n"},
+        CliCase{.name = "ShortHelp", .args = Print({"-h"}), .exitCode = 0, .out = "usage: px-print [options] IMAGE"},
+        CliCase{.name = "UnknownShortOption", .args = Print({"-x"}), .exitCode = 2, .out = "",
+                .err = "px-print: unknown option -x\nTry 'px-print --help'.\n"},
+        // After "--" a word with a dash is the image: the job goes on to the
+        // driver, which is not installed here.
+        CliCase{.name = "OptionsEnd", .args = {"--", "-image.png", "out.vlp"}, .exitCode = 1, .out = "",
+                .err = "the driver's platen table"},
         CliCase{.name = "PluginPath", .args = Print({"--plugin", "/elsewhere/K315Uni.dll"}), .exitCode = 2, .out = "",
                 .err = "--plugin /elsewhere/K315Uni.dll: give a file name of the driver folder "
                        "C:\\Windows\\System32\\spool\\drivers\\x64\\3, not a path"},

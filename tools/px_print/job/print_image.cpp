@@ -1,0 +1,81 @@
+// Printing an image: everything checked, then the job run into its output.
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include "host/bands_ahead.h"
+#include "host/companion_listener.h"
+#include "host/memory_failure.h"
+#include "host/plugin_loader.h"
+#include "image/image_page.h"
+#include "job/job_settings.h"
+#include "job/print_output.h"
+#include "job/print_steps.h"
+#include "report/print_report.h"
+
+namespace pxprint {
+namespace {
+
+constexpr double kMaxInches = 1000.0;
+
+}  // namespace
+
+int PrintImage(PrintOptions& o) {
+  // Everything is checked before anything is written.
+  SetStep("preparing the driver's settings");
+  if (const auto why = PreparePrivatePart(o)) return Failure(*why);
+  std::string error;
+  const auto platen = FindPlaten(o.job.platenCallbackId, o.platenName, &error);
+  if (!platen) return Failure(error);
+  const PlatenArea area{platen->width / 100.0, platen->height / 100.0, o.job.resolution.dpiX,
+                        o.job.resolution.dpiY};
+  if (area.widthInches <= 0 || area.heightInches <= 0 || area.widthInches > kMaxInches ||
+      area.heightInches > kMaxInches)
+    return Failure("platen " + std::to_string(o.job.platenCallbackId) + " has no usable size");
+  SetStep("opening the image");
+  const auto page = ImagePage::Open(o.image, area, o.placement, &error);
+  if (!page) return Failure(error);
+  SetStep("loading the driver's plug-in");
+  auto loaded = LoadRenderPlugin(o.plugin, &error);
+  if (!loaded) return Failure(error);
+  ReportPage(o.image, page->facts(), {o.job.platenCallbackId, platen->name, area}, page->placement(), o.copies);
+
+  SetStep("printing");
+  PrintOutput output;
+  const auto opened = o.printer.empty() ? output.OpenFile(o.spool) : output.OpenPrinter(o.printer, o.job.documentName);
+  if (opened) return Failure(*opened);
+  const SpoolSink sink = [&](std::span<const std::uint8_t> bytes) { return output.Write(bytes); };
+  const auto trace = [&](const std::string& line) {
+    if (o.trace) std::printf("%s\n", line.c_str());
+  };
+  PrintJobReport report;
+  {
+    // The driver reports a failure to the job companion; while the job
+    // prints, px-print stands in for it and shows what it is told.
+    CompanionListener companion(ShowDriverMessage);
+    if (!companion.startError().empty())
+      return Failure(std::string(kMemoryRanOut) + " while starting the job companion's stand-in: the system gave no "
+                     "thread for it (" + companion.startError() + "); nothing was printed");
+    // The next band is read from the image while the plug-in prints one.
+    BandsAhead bands(*page, o.job.bandRows);
+    report = RunPrintJob(*loaded, o.job, bands, sink, trace);
+    if (companion.lostMessages() > 0)
+      std::fprintf(stderr, "px-print: %.*s while showing a message of the driver\n",
+                   static_cast<int>(kMemoryRanOut.size()), kMemoryRanOut.data());
+  }
+  if (!report.ok && IsNoMemoryCode(LastDriverCode()))
+    return Failure("the job failed: " + std::string(kMemoryRanOut) + " while the driver printed (it reported code " +
+                   std::to_string(LastDriverCode()) + "): " + report.error);
+  if (!report.ok) return Failure("the job failed: " + report.error);
+  SetStep("finishing the output");
+  if (const auto why = output.Finish()) return Failure(*why);
+  if (o.printer.empty())
+    std::printf("wrote: %s (%llu bytes, %d bands)\n", o.spool.c_str(),
+                static_cast<unsigned long long>(output.written()), report.bands);
+  else
+    std::printf("printed: job %u on printer \"%s\" (%llu bytes, %d bands)\n", output.jobId(), o.printer.c_str(),
+                static_cast<unsigned long long>(output.written()), report.bands);
+  return kExitPrinted;
+}
+
+}  // namespace pxprint
