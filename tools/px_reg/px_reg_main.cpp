@@ -10,6 +10,7 @@
 
 #include "command_line.h"
 #include "escaped_text.h"
+#include "option_parser.h"
 #include "platform/registry.h"
 #include "platform/system_root.h"
 #include "platform/text_encoding.h"
@@ -154,25 +155,15 @@ constexpr Command kCommands[] = {
 int main(int argc, char** argv) {
   std::optional<std::string> systemRoot;
   auto view = platform::RegistryView::Native;
+  cli::OptionParser line("px-reg", kHelp, kUsageError);
+  line.Flag("--32", [&view] { view = platform::RegistryView::Bits32; });
+  line.Value("--root", "--root needs a folder", [&systemRoot](const std::string& v) {
+    if (v.empty()) return std::string("--root needs a folder");
+    systemRoot = v;
+    return std::string();
+  });
   std::vector<std::string> args;
-  if (cli::AsksForHelp(argc, argv)) return cli::PrintHelp(kHelp);
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool number = arg.size() >= 2 && std::isdigit(static_cast<unsigned char>(arg[1]));
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-' || number) {
-      args.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--32") {
-      view = platform::RegistryView::Bits32;
-    } else if (arg == "--root") {
-      if (i + 1 >= argc || argv[i + 1][0] == '\0') return UsageError("--root needs a folder");
-      systemRoot = argv[++i];
-    } else {
-      return UsageError("unknown option " + Quoted(arg));
-    }
-  }
+  if (const auto code = line.Parse(argc, argv, args)) return *code;
   if (args.empty()) return UsageError("no command given (get, set, delete or list)");
   const Command* command = nullptr;
   for (const Command& c : kCommands)
