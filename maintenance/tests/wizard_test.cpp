@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/init_instance.h"
 #include "app/maint_texts.h"
@@ -250,7 +251,49 @@ TEST_F(WizardTest, APrinterThatStopsAnsweringGivesTheMessageAndTheWizardStaysUsa
   EXPECT_EQ(script().messageBoxes()[0].type, ui::MB_OK | ui::MB_ICONWARNING);
 }
 
-TEST_F(WizardTest, ThePrinterChosenStaysChosenAndAnotherOneClearsTheDoneMarks) {
+// The three tasks are one group of radio buttons, the notes between them
+// notwithstanding: each choice clears the other two, and Next opens the task
+// chosen last, also after coming back from another task.
+TEST_F(WizardTest, EachTaskChoiceClearsTheOthersAndNextOpensIt) {
+  StartPrinter();
+  constexpr int kFiring = 1024, kAlignment = 1025, kLog = 1005;
+  constexpr int kFirstFiringPage = 1, kFirstLogPage = 7, kFirstAlignmentPage = 9;  // the sheet's page order
+  const struct {
+    const char* what;
+    std::vector<int> clicks;
+    int checked;
+    int page;
+  } cases[] = {
+      {"no choice", {}, kFiring, kFirstFiringPage},
+      {"alignment", {kAlignment}, kAlignment, kFirstAlignmentPage},
+      {"alignment, then firing", {kAlignment, kFiring}, kFiring, kFirstFiringPage},
+      {"alignment, then the log", {kAlignment, kLog}, kLog, kFirstLogPage},
+      {"the log, then alignment", {kLog, kAlignment}, kAlignment, kFirstAlignmentPage},
+      {"the log, then firing", {kLog, kFiring}, kFiring, kFirstFiringPage},
+      {"firing chosen again", {kFiring}, kFiring, kFirstFiringPage},
+  };
+  CKeloSheet sheet(102, {}, 0);
+  sheet.SetWizardMode();
+  for (const auto& c : cases) {
+    for (int id : c.clicks) script().Click(id);
+    script()
+        .Then([&sheet, &c] {
+          for (int id : {kFiring, kAlignment, kLog})
+            EXPECT_EQ(Checked(sheet, id), id == c.checked) << c.what << ": radio " << id;
+        })
+        .Click(ui::ID_WIZNEXT)
+        .Then([&sheet, &c] { EXPECT_EQ(sheet.ActiveIndex(), c.page) << c.what; })
+        .Click(ui::ID_WIZBACK)
+        .Then([&sheet, &c] { ASSERT_EQ(sheet.ActiveIndex(), 0) << c.what << ": back on the main page"; });
+  }
+  script().Click(ui::IDCANCEL);
+  EXPECT_EQ(sheet.DoModal(), ui::IDCANCEL);
+}
+
+// Every activation refills the list and selects its first printer, so that
+// coming back after work on another printer and pressing Next starts the
+// first one afresh; the same printer keeps its Done marks.
+TEST_F(WizardTest, EveryActivationSelectsTheFirstPrinterAndAnotherOneClearsTheDoneMarks) {
   ASSERT_TRUE(rig().AddPrinter("Another PX-315", "USB002"));
   StartPrinter();
   ASSERT_TRUE(rig().Start("Another PX-315", "USB002"));
@@ -273,14 +316,18 @@ TEST_F(WizardTest, ThePrinterChosenStaysChosenAndAnotherOneClearsTheDoneMarks) {
       .Click(kBackToTopButton)
       .Then([&] {
         EXPECT_EQ(sheet.ActiveIndex(), 0);
-        EXPECT_EQ(ui::ComboBox(PageItem(sheet, 1001)).Selection(), 1) << "the printer chosen before";
+        EXPECT_EQ(ui::ComboBox(PageItem(sheet, 1001)).Selection(), 0) << "the first printer, not the one chosen";
       })
+      .Select(1001, 1)
       .Click(ui::ID_WIZNEXT)
       .Then([&] { EXPECT_TRUE(sheet.IsCombinationDone(2)) << "the same printer keeps its marks"; })
       .Click(ui::ID_WIZBACK)
-      .Select(1001, 0)
+      .Then([&] { EXPECT_EQ(ui::ComboBox(PageItem(sheet, 1001)).Selection(), 0); })
       .Click(ui::ID_WIZNEXT)
-      .Then([&] { EXPECT_FALSE(sheet.IsCombinationDone(2)) << "another printer starts afresh"; })
+      .Then([&] {
+        EXPECT_EQ(sheet.GetPrinterName(), "Another PX-315");
+        EXPECT_FALSE(sheet.IsCombinationDone(2)) << "another printer starts afresh";
+      })
       .Click(ui::IDCANCEL);
   EXPECT_EQ(sheet.DoModal(), ui::IDCANCEL);
 }

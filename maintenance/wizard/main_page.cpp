@@ -41,9 +41,9 @@ int CMainPage::FillPrinterList() {
   const std::int32_t rc = CPrinterReader().EnumTargetPrinters(names);
   if (rc < 0 || names.empty()) return rc;
   for (const std::string& name : names) list.Add(ToUiText(name));
-  // The printer chosen before stays chosen while it is listed.
-  const int chosen = list.FindExact(ToUiText(kelo().GetPrinterName()));
-  list.Select(chosen >= 0 ? chosen : 0);
+  // The first in alphabetical order, also when another was chosen before:
+  // Next with another printer then clears the done marks.
+  list.Select(0);
   return rc;
 }
 

@@ -53,6 +53,10 @@ ui::ControlTemplate Radio(int id, int x, int y, int cx, int cy, bool first = fal
   return first ? radio.Group() : radio;
 }
 
+// The text under a task choice of the main page: it starts no group of its
+// own, so that the three choices stay one group.
+ui::ControlTemplate Note(int id, int x, int y, int cx, int cy) { return Label(id, u"", x, y, cx, cy).NotGroup(); }
+
 // The YES / NO group of the last steps.
 std::vector<ui::ControlTemplate> YesNo() {
   return {GroupBox(-1, u"", 27, 80, 97, 29), Radio(kYesRadio, 39, 91, 29, 10, true), Radio(kNoRadio, 78, 91, 35, 10)};
@@ -71,8 +75,8 @@ const ui::DialogTemplate& MainPageTemplate() {
            {Label(1043, u"", 6, 7, 224, 15), Label(1044, u"", 6, 30, 135, 8),
             ComboBox(1001, 22, 46, 137, 30, ui::CBS_DROPDOWNLIST | ui::CBS_SORT | ui::WS_VSCROLL),
             PushButton(kBackToTopButton, u"", 165, 45, 45, 14), Label(1045, u"", 13, 79, 215, 8),
-            Radio(1024, 24, 94, 143, 10, true), Label(1046, u"", 38, 108, 192, 25), Radio(1025, 24, 138, 141, 10),
-            Label(1047, u"", 38, 154, 191, 23), Radio(1005, 24, 182, 157, 10), Label(1048, u"", 38, 196, 191, 24),
+            Radio(1024, 24, 94, 143, 10, true), Note(1046, 38, 108, 192, 25), Radio(1025, 24, 138, 141, 10),
+            Note(1047, 38, 154, 191, 23), Radio(1005, 24, 182, 157, 10), Note(1048, 38, 196, 191, 24),
             Label(1049, u"", 6, 237, 150, 8), Label(1050, u"", 6, 250, 242, 9)})
           .WithFont({u"MS UI Gothic", 9});
   return t;

@@ -209,11 +209,11 @@ wxWindow* Mirror::Make(Hwnd hwnd, const WindowSnapshot& s, wxWindow* parent) {
       return new wxCheckBox(parent, wxID_ANY, text, PosOf(s), SizeOf(s), style);
     }
     case WindowKind::RadioButton: {
-      // The model's radio groups are GTK's: a group starts at WS_GROUP or
-      // after any control that is not a radio button.
+      // The model's radio groups are GTK's: a radio button starts a group
+      // when it or a control since the last radio button has WS_GROUP;
+      // labels between the buttons of one group leave it whole.
       Making& making = making_[s.parent.value];
-      const Entry* last = Find(making.lastChild);
-      const bool starts = (s.style & WS_GROUP) || !making.none || !last || last->kind != WindowKind::RadioButton;
+      const bool starts = (s.style & WS_GROUP) || !making.none || !making.groupOpen;
       auto* radio = new wxRadioButton(parent, wxID_ANY, text, PosOf(s), SizeOf(s), starts ? wxRB_GROUP : 0);
       if (starts) {
         making.none = new wxRadioButton(parent, wxID_ANY, wxEmptyString, PosOf(s), wxSize(0, 0));
@@ -384,8 +384,12 @@ void Mirror::Created(Hwnd hwnd) {
   e.top = top;
   if (s.kind != WindowKind::TopLevel) {
     Making& making = making_[s.parent.value];
-    if (s.kind == WindowKind::RadioButton) e.none = making.none;
-    making.lastChild = hwnd;
+    if (s.kind == WindowKind::RadioButton) {
+      e.none = making.none;
+      making.groupOpen = true;
+    } else if (s.style & WS_GROUP) {
+      making.groupOpen = false;
+    }
   }
   BindInput(hwnd, e);
   if (s.exStyle & WS_EX_ACCEPTFILES) window->SetDropTarget(new FileDrop(host_, hwnd));

@@ -57,8 +57,10 @@ class Mirror {
   std::map<std::uint32_t, Entry> entries_;
   // Per parent: the child made last, and the hidden member of the radio
   // group being made.
+  // The radio group being made in one parent: the model's groups run from
+  // a control with WS_GROUP to the next one, over controls of any kind.
   struct Making {
-    Hwnd lastChild;
+    bool groupOpen = false;  // no WS_GROUP since the last radio button
     wxRadioButton* none = nullptr;
   };
   std::map<std::uint32_t, Making> making_;

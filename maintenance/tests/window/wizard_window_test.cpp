@@ -1,5 +1,6 @@
 // The maintenance wizard in real windows on a virtual display (demo mode,
-// no printer needed), saved as PNG pictures: the main page, a firing page,
+// no printer needed), saved as PNG pictures: the main page (also after the
+// choice Alignment then Firing), a firing page,
 // an alignment page, the log page and the progress dialog in English and
 // Japanese, and every page and example dialog in each language of the tool.
 #include <gtest/gtest.h>
@@ -71,13 +72,18 @@ TEST_P(WizardWindowTest, MainFiringAndAlignmentPages) {
   const auto [language, tag] = GetParam();
   TheApp().TakeSwitches({.demo = true, .service = false, .language = language});
   const std::string main = ShotPath(std::string("maintenance_main_") + tag + ".png");
+  const std::string choice = ShotPath(std::string("maintenance_main_alignment_then_firing_") + tag + ".png");
   const std::string firing = ShotPath(std::string("maintenance_firing_step2_") + tag + ".png");
   const std::string alignment = ShotPath(std::string("maintenance_alignment_step4_") + tag + ".png");
-  for (const std::string& path : {main, firing, alignment}) std::filesystem::remove(path);
+  for (const std::string& path : {main, choice, firing, alignment}) std::filesystem::remove(path);
   CKeloSheet sheet(102, {}, 0);
   sheet.SetWizardMode();
   script.Screenshot(main)
+      .Click(1025)  // Alignment, then Firing: Firing alone stays chosen
+      .Click(1024)
+      .Screenshot(choice)
       .Click(ui::ID_WIZNEXT)  // firing, Step 1
+      .Then([&] { EXPECT_EQ(sheet.ActiveIndex(), 1) << "the firing pages"; })
       .Click(1009)            // white heads, left platen
       .Click(ui::ID_WIZNEXT)  // Step 2
       .Screenshot(firing)
@@ -93,7 +99,7 @@ TEST_P(WizardWindowTest, MainFiringAndAlignmentPages) {
       .Screenshot(alignment)
       .Click(ui::IDCANCEL);
   EXPECT_EQ(sheet.DoModal(), ui::IDCANCEL);
-  for (const std::string& path : {main, firing, alignment}) {
+  for (const std::string& path : {main, choice, firing, alignment}) {
     const auto [width, height] = PngSize(path);
     EXPECT_GT(width, 300u) << path;
     EXPECT_GT(height, 300u) << path;

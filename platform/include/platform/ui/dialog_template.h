@@ -44,6 +44,9 @@ struct ControlTemplate {
   ControlTemplate Hidden() const { return With(style & ~WS_VISIBLE, exStyle); }
   ControlTemplate Disabled() const { return With(style | WS_DISABLED, exStyle); }
   ControlTemplate Group() const { return With(style | WS_GROUP, exStyle); }
+  // Without WS_GROUP, which labels carry: a label between radio buttons
+  // then leaves their group whole.
+  ControlTemplate NotGroup() const { return With(style & ~WS_GROUP, exStyle); }
   ControlTemplate Style(std::uint32_t more) const { return With(style | more, exStyle); }
   ControlTemplate ExStyle(std::uint32_t more) const { return With(style, exStyle | more); }
 
