@@ -57,7 +57,7 @@ std::optional<int> OptionParser::Parse(std::span<const std::string> args, std::v
   for (; i < args.size(); ++i) {
     const std::string& word = args[i];
     if (ended || !IsOptionWord(word)) {
-      if (stopAtOperand_ && !ended) break;
+      if (stopAtOperand_) break;
       operands.push_back(word);
     } else if (word == "--") {
       ended = true;
@@ -80,7 +80,12 @@ std::optional<int> OptionParser::Parse(std::span<const std::string> args, std::v
   for (std::size_t j = i; j < args.size() && args[j] != "--"; ++j) help = help || IsHelpWord(args[j]);
   if (help) return PrintHelp(help_);
   if (!error.empty()) return Error(error);
-  if (rest) rest->assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+  if (rest && i < args.size()) {
+    // The command, then its words; after "--" they stay operands.
+    rest->assign({args[i]});
+    if (ended) rest->push_back("--");
+    rest->insert(rest->end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+  }
   return std::nullopt;
 }
 
@@ -88,6 +93,30 @@ std::optional<int> OptionParser::Parse(int argc, char** argv, std::vector<std::s
                                        std::vector<std::string>* rest) const {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
   return Parse(args, operands, rest);
+}
+
+std::optional<int> OptionParser::ParseOne(int argc, char** argv, const char* operand, std::string& value) const {
+  std::vector<std::string> operands;
+  if (const auto code = Parse(argc, argv, operands)) return code;
+  if (const std::string why = OneOperandError(operand, operands); !why.empty()) return Error(why);
+  value = operands[0];
+  return std::nullopt;
+}
+
+std::optional<int> OptionParser::ParseCommand(int argc, char** argv, std::vector<std::string>& words) {
+  StopAtFirstOperand();
+  std::vector<std::string> none;
+  if (const auto code = Parse(argc, argv, none, &words)) return code;
+  if (words.empty()) return Error("no command given");
+  return std::nullopt;
+}
+
+void RootOption(OptionParser& line, std::optional<std::string>& root) {
+  line.Value("--root", "--root needs a folder", [&root](const std::string& v) {
+    if (v.empty()) return std::string("--root needs a folder");
+    root = v;
+    return std::string();
+  });
 }
 
 bool IsOptionWord(std::string_view word) {

@@ -48,7 +48,8 @@ class OptionParser {
   void OnUnknownOption(std::function<std::string(const std::string& option)> message);
   // Reading stops at the first operand: it and every word after it are
   // left in `rest` for a command's own options (a command line of the form
-  // "tool [options] COMMAND [ARGUMENTS]").
+  // "tool [options] COMMAND [ARGUMENTS]"); a command after "--" is
+  // followed by "--" there, so that its words stay operands.
   void StopAtFirstOperand() { stopAtOperand_ = true; }
 
   // Reads `args` (without the program's name). Nothing when the line is
@@ -57,6 +58,15 @@ class OptionParser {
                            std::vector<std::string>* rest = nullptr) const;
   std::optional<int> Parse(int argc, char** argv, std::vector<std::string>& operands,
                            std::vector<std::string>* rest = nullptr) const;
+
+  // Parse for a command line "tool [options] COMMAND [ARGUMENTS]": reading
+  // stops at the command, which `words` starts with, followed by its words
+  // (see StopAtFirstOperand); a line without a command is a usage error.
+  std::optional<int> ParseCommand(int argc, char** argv, std::vector<std::string>& words);
+
+  // Parse for a command line of one operand, named `operand` in its
+  // usage errors ("no FILE given").
+  std::optional<int> ParseOne(int argc, char** argv, const char* operand, std::string& value) const;
 
   // A usage error found after the line was read: "TOOL: MESSAGE" and where
   // help is, on standard error; returns the tool's usage code.
@@ -79,6 +89,10 @@ class OptionParser {
   std::vector<Option> options_;
   std::function<std::string(const std::string&)> unknown_;
 };
+
+// "--root DIR", the system root of the tools that work on one; an empty
+// DIR is a usage error.
+void RootOption(OptionParser& line, std::optional<std::string>& root);
 
 // Whether `word` is an option word: '-' and more, but not a negative number.
 bool IsOptionWord(std::string_view word);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "option_parser.h"
 #include "data_set.h"
 #include "platform/files.h"
 
@@ -25,19 +25,13 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (cli::AsksForHelp(argc, argv)) return cli::PrintHelp(kHelp);
-  std::vector<std::string> operands;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.starts_with("-")) return cli::UsageError(kTool, "unknown option " + cli::Quoted(arg));
-    operands.push_back(arg);
-  }
-  if (const std::string error = cli::OneOperandError("FOLDER", operands); !error.empty())
-    return cli::UsageError(kTool, error);
-  std::string folder = operands[0];
+  const cli::OptionParser line(kTool, kHelp);
+  std::string given;
+  if (const auto code = line.ParseOne(argc, argv, "FOLDER", given)) return *code;
+  std::string folder = given;
   if (folder.back() != '/') folder += '/';
   if (!platform::CreateFolders(folder)) {
-    std::fprintf(stderr, "%s: cannot create the folder %s\n", kTool, operands[0].c_str());
+    std::fprintf(stderr, "%s: cannot create the folder %s\n", kTool, given.c_str());
     return 1;
   }
   for (const datafiles::DataFile& file : datafiles::DefaultDataSet())

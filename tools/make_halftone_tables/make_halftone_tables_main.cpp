@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "option_parser.h"
 #include "dither_screens_coarse.inc"
 #include "platform/files.h"
 
@@ -261,18 +261,11 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (cli::AsksForHelp(argc, argv)) return cli::PrintHelp(kHelp);
+  cli::OptionParser line(kTool, kHelp);
   bool check = false;
-  std::vector<std::string> operands;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--check") check = true;
-    else if (arg.starts_with("-")) return cli::UsageError(kTool, "unknown option " + cli::Quoted(arg));
-    else operands.push_back(arg);
-  }
-  if (const std::string error = cli::OneOperandError("FOLDER", operands); !error.empty())
-    return cli::UsageError(kTool, error);
-  const std::string& folder = operands[0];
+  line.Flag("--check", check);
+  std::string folder;
+  if (const auto code = line.ParseOne(argc, argv, "FOLDER", folder)) return *code;
   if (!platform::FolderExists(folder)) {
     std::fprintf(stderr, "%s: no folder %s\n", kTool, folder.c_str());
     return 1;

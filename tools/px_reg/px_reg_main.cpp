@@ -157,11 +157,7 @@ int main(int argc, char** argv) {
   auto view = platform::RegistryView::Native;
   cli::OptionParser line("px-reg", kHelp, kUsageError);
   line.Flag("--32", [&view] { view = platform::RegistryView::Bits32; });
-  line.Value("--root", "--root needs a folder", [&systemRoot](const std::string& v) {
-    if (v.empty()) return std::string("--root needs a folder");
-    systemRoot = v;
-    return std::string();
-  });
+  cli::RootOption(line, systemRoot);
   std::vector<std::string> args;
   if (const auto code = line.Parse(argc, argv, args)) return *code;
   if (args.empty()) return UsageError("no command given (get, set, delete or list)");

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "option_parser.h"
 #include "platform/file_handle.h"
 #include "platform/last_error.h"
 #include "platform/printer_data.h"
@@ -21,6 +23,7 @@
 
 namespace {
 
+constexpr const char* kTool = "px-spool";
 constexpr const char* kUsage =
     "usage: px-spool [--root DIR] COMMAND [ARGUMENTS]\n"
     "Commands:\n"
@@ -66,11 +69,6 @@ const std::map<std::string, std::pair<int, std::map<std::string, bool>>> kComman
     {"get-data", {2, {}}},
     {"set-data", {2, {{"--dword", true}, {"--text", true}, {"--hex", true}}}},
 };
-
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "px-spool: %s\n%s", message.c_str(), kUsage);
-  return 2;
-}
 
 int Refused(const std::string& what) {
   const std::uint32_t error = platform::GetLastError();
@@ -267,7 +265,7 @@ int Run(const Command& c) {
   }
   if (c.name == "submit") return Submit(arg(0), arg(1), option("--document", DocumentName(arg(1)).c_str()));
   if (c.name == "get-data") return GetData(arg(0), arg(1));
-  // set-data: checked before Run.
+  // set-data: checked when the command was read.
   std::string problem;
   const auto value = ValueOf(c, problem);
   platform::PrinterHandle h = nullptr;
@@ -279,58 +277,55 @@ int Run(const Command& c) {
   return error == platform::ERROR_SUCCESS ? 0 : Refused("cannot set \"" + arg(1) + "\" of \"" + arg(0) + "\"");
 }
 
+// Reads a command's own words into `c`: nothing, or the exit code.
+std::optional<int> ReadCommand(const cli::OptionParser& tool, std::span<const std::string> words, Command& c) {
+  c.name = words[0];
+  const auto spec = kCommands.find(c.name);
+  if (spec == kCommands.end()) return tool.Error("unknown command \"" + c.name + "\"");
+  const auto& [operandCount, options] = spec->second;
+  cli::OptionParser line(kTool, kUsage);
+  line.OnUnknownOption([&c](const std::string& o) { return "unknown option \"" + o + "\" for " + c.name; });
+  std::string twice;
+  for (const auto& [option, takesValue] : options) {
+    const auto seen = [&c, &twice, name = option](const std::string& value) {
+      if (c.options.count(name) && twice.empty()) twice = name;
+      c.options[name] = value;
+      return std::string();
+    };
+    if (takesValue) line.Value(option, "option \"" + option + "\" needs a value", seen);
+    else line.Flag(option, [seen] { seen(""); });
+  }
+  if (const auto code = line.Parse(words.subspan(1), c.operands)) return code;
+  if (!twice.empty()) return line.Error("option \"" + twice + "\" given twice");
+  const std::size_t wanted = operandCount < 0 ? 1 : static_cast<std::size_t>(operandCount);
+  if (operandCount < 0 ? c.operands.size() > wanted : c.operands.size() != wanted)
+    return line.Error(c.name + " takes " + std::to_string(wanted) + (operandCount < 0 ? " or no" : "") +
+                      " argument" + (wanted == 1 ? "" : "s") + ", not " + std::to_string(c.operands.size()));
+  // Options that must come together, or apart.
+  if (c.name == "add-port" && c.options.count("--device") == c.options.count("--file"))
+    return line.Error("add-port needs one of --device and --file");
+  if (c.name == "add-printer" && (!c.options.count("--port") || !c.options.count("--driver")))
+    return line.Error("add-printer needs --port and --driver");
+  if (c.name == "add-printer" && c.options.count("--user-access") && c.options.at("--user-access") != "all" &&
+      c.options.at("--user-access") != "use")
+    return line.Error("--user-access takes \"all\" or \"use\", not \"" + c.options.at("--user-access") + "\"");
+  if (c.name == "set-data") {
+    std::string problem;
+    if (!ValueOf(c, problem)) return line.Error(problem);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (const auto& a : args)
-    if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-  std::size_t i = 0;
-  if (i < args.size() && args[i] == "--root") {
-    if (i + 1 >= args.size() || args[i + 1].empty()) return UsageError("--root needs a folder");
-    platform::SetSystemRoot(std::filesystem::absolute(args[i + 1]));
-    i += 2;
-  }
-  if (i >= args.size()) return UsageError("no command given");
+  cli::OptionParser line(kTool, kUsage);
+  std::optional<std::string> root;
+  cli::RootOption(line, root);
+  std::vector<std::string> words;
+  if (const auto code = line.ParseCommand(argc, argv, words)) return *code;
   Command c;
-  c.name = args[i++];
-  const auto spec = kCommands.find(c.name);
-  if (spec == kCommands.end()) return UsageError("unknown command \"" + c.name + "\"");
-  const auto& [operandCount, options] = spec->second;
-  for (; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a.size() > 2 && a.starts_with("--")) {
-      const auto o = options.find(a);
-      if (o == options.end()) return UsageError("unknown option \"" + a + "\" for " + c.name);
-      if (c.options.count(a)) return UsageError("option \"" + a + "\" given twice");
-      if (o->second) {
-        if (i + 1 >= args.size()) return UsageError("option \"" + a + "\" needs a value");
-        c.options[a] = args[++i];
-      } else {
-        c.options[a] = "";
-      }
-    } else {
-      c.operands.push_back(a);
-    }
-  }
-  const std::size_t wanted = operandCount < 0 ? 1 : static_cast<std::size_t>(operandCount);
-  if (operandCount < 0 ? c.operands.size() > wanted : c.operands.size() != wanted)
-    return UsageError(c.name + " takes " + std::to_string(wanted) + (operandCount < 0 ? " or no" : "") + " argument" +
-                      (wanted == 1 ? "" : "s") + ", not " + std::to_string(c.operands.size()));
-  // Options that must come together, or apart.
-  if (c.name == "add-port" && c.options.count("--device") == c.options.count("--file"))
-    return UsageError("add-port needs one of --device and --file");
-  if (c.name == "add-printer" && (!c.options.count("--port") || !c.options.count("--driver")))
-    return UsageError("add-printer needs --port and --driver");
-  if (c.name == "add-printer" && c.options.count("--user-access") && c.options.at("--user-access") != "all" &&
-      c.options.at("--user-access") != "use")
-    return UsageError("--user-access takes \"all\" or \"use\", not \"" + c.options.at("--user-access") + "\"");
-  if (c.name == "set-data") {
-    std::string problem;
-    if (!ValueOf(c, problem)) return UsageError(problem);
-  }
+  if (const auto code = ReadCommand(line, words, c)) return *code;
+  if (root) platform::SetSystemRoot(std::filesystem::absolute(*root));
   return Run(c);
 }

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "command_line.h"
+#include "option_parser.h"
 #include "platform/module_loader.h"
 #include "viewer/viewer_request.h"
 
@@ -38,15 +38,11 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (cli::AsksForHelp(argc, argv)) return cli::PrintHelp(kHelp);
+  const cli::OptionParser line("px-viewer", kHelp);
   std::vector<std::string> operands;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.size() > 1 && arg[0] == '-') return cli::UsageError("px-viewer", "unknown option " + cli::Quoted(arg));
-    if (arg.empty()) return cli::UsageError("px-viewer", "the file name is empty");
-    operands.push_back(arg);
-  }
-  if (operands.size() > 1) return cli::UsageError("px-viewer", "one file at a time (got " + std::to_string(operands.size()) + ")");
+  if (const auto code = line.Parse(argc, argv, operands)) return *code;
+  if (operands.size() > 1) return line.Error("one file at a time (got " + std::to_string(operands.size()) + ")");
+  if (!operands.empty() && operands[0].empty()) return line.Error("the file name is empty");
 
   std::error_code ec;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);

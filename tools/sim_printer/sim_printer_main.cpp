@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "option_parser.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/last_error.h"
@@ -26,6 +28,7 @@
 
 namespace {
 
+constexpr const char* kTool = "px-sim-printer";
 constexpr const char* kUsage =
     "usage: px-sim-printer [--root DIR] COMMAND [OPTIONS]\n"
     "Commands:\n"
@@ -45,11 +48,6 @@ constexpr const char* kUsage =
 
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
-
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "px-sim-printer: %s\n%s", message.c_str(), kUsage);
-  return 2;
-}
 
 std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -150,44 +148,44 @@ int Fault(const std::string& port, const std::vector<std::string>& switches) {
 int main(int argc, char** argv) {
   // The checker reports the viewer's texts, from its tables beside the program.
   viewer::UseStringTablesBesideProgram();
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (const auto& a : args)
-    if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-  std::size_t i = 0;
-  if (i < args.size() && args[i] == "--root") {
-    if (i + 1 >= args.size() || args[i + 1].empty()) return UsageError("--root needs a folder");
-    platform::SetSystemRoot(std::filesystem::absolute(args[i + 1]));
-    i += 2;
-  }
-  if (i >= args.size()) return UsageError("no command given");
-  const std::string command = args[i++];
+  cli::OptionParser line(kTool, kUsage);
+  std::optional<std::string> root;
+  cli::RootOption(line, root);
+  std::vector<std::string> words;
+  if (const auto code = line.ParseCommand(argc, argv, words)) return *code;
+  const std::string command = words[0];
   if (command != "run" && command != "status" && command != "fault")
-    return UsageError("unknown command \"" + command + "\"");
-  std::vector<std::string> ports, switches;
+    return line.Error("unknown command \"" + command + "\"");
+
+  // The command's own options: --port for every command, --fault for run;
+  // the switches of fault are its operands.
+  cli::OptionParser commandLine(kTool, kUsage);
+  commandLine.OnUnknownOption([&command](const std::string& o) { return "unknown option \"" + o + "\" for " + command; });
+  std::vector<std::string> ports, switches, operands;
+  const auto into = [](std::vector<std::string>& list, const char* option) {
+    return [&list, option](const std::string& v) {
+      if (v.empty()) return "option \"" + std::string(option) + "\" needs a value";
+      list.push_back(v);
+      return std::string();
+    };
+  };
+  commandLine.Value("--port", "option \"--port\" needs a value", into(ports, "--port"));
+  if (command == "run") commandLine.Value("--fault", "option \"--fault\" needs a value", into(switches, "--fault"));
+  if (const auto code = commandLine.Parse(std::span(words).subspan(1), operands)) return *code;
+  if (command != "fault" && !operands.empty())
+    return commandLine.Error(command + " takes options only, not \"" + operands[0] + "\"");
+  switches.insert(switches.end(), operands.begin(), operands.end());
   sim::Faults faults;
-  for (; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--port" || (a == "--fault" && command == "run")) {
-      if (i + 1 >= args.size() || args[i + 1].empty()) return UsageError("option \"" + a + "\" needs a value");
-      (a == "--port" ? ports : switches).push_back(args[++i]);
-    } else if (command == "fault" && !a.starts_with("--")) {
-      switches.push_back(a);
-    } else {
-      return UsageError("unknown option \"" + a + "\" for " + command);
-    }
-  }
   std::string problem;
   for (const auto& s : switches)
-    if (!sim::ApplyFaultSwitch(faults, s, problem)) return UsageError(problem);
+    if (!sim::ApplyFaultSwitch(faults, s, problem)) return commandLine.Error(problem);
+  if (root) platform::SetSystemRoot(std::filesystem::absolute(*root));
   if (command == "run") {
-    if (ports.empty()) return UsageError("run needs --port");
+    if (ports.empty()) return commandLine.Error("run needs --port");
     return Run(ports, faults);
   }
   if (command == "status") return Status(ports);
-  if (ports.size() != 1) return UsageError("fault needs one --port");
-  if (switches.empty()) return UsageError("fault needs at least one switch");
+  if (ports.size() != 1) return commandLine.Error("fault needs one --port");
+  if (switches.empty()) return commandLine.Error("fault needs at least one switch");
   return Fault(ports[0], switches);
 }

@@ -3,7 +3,6 @@
 // the dots the rows carry, and the density sums, one "key: value" line each;
 // on request it writes the preview as the viewer draws it into a PNG file.
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "command_line.h"
 #include "dot_totals.h"
 #include "open_failure.h"
+#include "option_parser.h"
 #include "preview_png.h"
 #include "viewer/vlp_file.h"
 #include "vlp_report.h"
@@ -57,95 +57,51 @@ struct Options {
   int plane = 0;
   bool strict = false;
   std::string path;
-  const char* previewPath = nullptr;
+  std::optional<std::string> previewPath;
   bool garmentGiven = false;
   std::uint32_t garment = 0;  // COLORREF: red in the low byte
   int showWhite = 0;
 };
 
-// Parses "R,G,B" with each part a whole number 0..255.
-bool ParseColour(const char* text, std::uint32_t* colour) {
-  std::uint32_t value = 0;
-  const char* p = text;
-  for (int channel = 0; channel < 3; ++channel) {
-    if (*p < '0' || *p > '9') return false;
-    char* end = nullptr;
-    const long part = std::strtol(p, &end, 10);
-    if (part < 0 || part > 255 || end - p > 3) return false;
-    value |= static_cast<std::uint32_t>(part) << (8 * channel);
-    p = end;
-    if (channel < 2 && *p++ != ',') return false;
-  }
-  if (*p != '\0') return false;
-  *colour = value;
-  return true;
-}
-
-// Fills `options`; on a usage error names the option in `problem`.
-bool ParseOptions(int argc, char** argv, Options* options, std::string* problem) {
-  std::vector<std::string> files;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      files.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--highlight") {
-      options->showHighlight = 1;
-    } else if (arg == "--strict") {
-      options->strict = true;
-    } else if (arg == "--plane") {
-      const char* text = value();
-      if (!text) {
-        *problem = "--plane needs a bit-plane number 0..3";
-        return false;
-      }
-      if (text[0] < '0' || text[0] > '3' || text[1] != '\0') {
-        *problem = "--plane takes 0..3, not " + cli::Quoted(text);
-        return false;
-      }
-      options->plane = text[0] - '0';
-    } else if (arg == "--preview") {
-      options->previewPath = value();
-      if (!options->previewPath || options->previewPath[0] == '\0') {
-        *problem = "--preview needs an output file";
-        return false;
-      }
-    } else if (arg == "--garment") {
-      const char* text = value();
-      if (!text || !ParseColour(text, &options->garment)) {
-        *problem = "--garment needs a colour R,G,B with each part 0..255";
-        return false;
-      }
-      options->garmentGiven = true;
-    } else if (arg == "--show-white") {
-      options->showWhite = 1;
-    } else {
-      *problem = "unknown option " + cli::Quoted(arg);
-      return false;
-    }
-  }
-  *problem = cli::OneOperandError("FILE", files);
-  if (!problem->empty()) return false;
-  options->path = files[0];
-  if (!options->previewPath && (options->garmentGiven || options->showWhite)) {
-    *problem = options->garmentGiven ? "--garment needs --preview" : "--show-white needs --preview";
-    return false;
-  }
-  return true;
+// Reads the command line into `options`: nothing, or the exit code once
+// the help or a usage error is shown.
+std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
+  cli::OptionParser line("px-vlp-check", kHelp);
+  line.Flag("--highlight", [&options] { options.showHighlight = 1; });
+  line.Flag("--strict", options.strict);
+  line.Flag("--show-white", [&options] { options.showWhite = 1; });
+  line.Value("--plane", "--plane needs a bit-plane number 0..3", [&options](const std::string& v) {
+    const auto plane = cli::IntegerIn(v, 0, 3);
+    if (!plane || v.size() != 1) return "--plane takes 0..3, not " + cli::Quoted(v);
+    options.plane = static_cast<int>(*plane);
+    return std::string();
+  });
+  line.Value("--preview", "--preview needs an output file", [&options](const std::string& v) {
+    if (v.empty()) return std::string("--preview needs an output file");
+    options.previewPath = v;
+    return std::string();
+  });
+  line.Value("--garment", "--garment needs a colour R,G,B with each part 0..255", [&options](const std::string& v) {
+    const auto rgb = cli::IntegerList(v, 3, 3, 0, 255);
+    if (!rgb) return std::string("--garment needs a colour R,G,B with each part 0..255");
+    // COLORREF: red in the low byte.
+    options.garment = static_cast<std::uint32_t>((*rgb)[0] | ((*rgb)[1] << 8) | ((*rgb)[2] << 16));
+    options.garmentGiven = true;
+    return std::string();
+  });
+  if (const auto code = line.ParseOne(argc, argv, "FILE", options.path)) return code;
+  if (!options.previewPath && (options.garmentGiven || options.showWhite))
+    return line.Error(options.garmentGiven ? "--garment needs --preview" : "--show-white needs --preview");
+  return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (cli::AsksForHelp(argc, argv)) return cli::PrintHelp(kHelp);
+  Options options;
+  if (const auto code = ReadOptions(argc, argv, options)) return *code;
   // The checker reports the viewer's texts, from its tables beside the program.
   viewer::UseStringTablesBesideProgram();
-  Options options;
-  std::string problem;
-  if (!ParseOptions(argc, argv, &options, &problem)) return cli::UsageError("px-vlp-check", problem);
   const char* path = options.path.c_str();
 
   viewer::CVlpFile file(options.path);
@@ -168,7 +124,7 @@ int main(int argc, char** argv) {
   }
   if (options.previewPath) {
     std::string error;
-    if (!vlp_check::WritePreviewPng(file, options.previewPath, &error)) {
+    if (!vlp_check::WritePreviewPng(file, *options.previewPath, &error)) {
       std::fprintf(stderr, "px-vlp-check: no preview written: %s\n", error.c_str());
       return kPreviewFailed;
     }

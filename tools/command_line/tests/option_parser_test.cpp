@@ -90,6 +90,7 @@ TEST(OptionParser, LeavesACommandItsWords) {
   EXPECT_TRUE(r.fast);
   EXPECT_TRUE(r.operands.empty());
   EXPECT_EQ(r.rest, (Words{"submit", "--level", "x", "--", "-h"}));
+  EXPECT_EQ(ReadLine({"--", "-cmd", "--fast"}, true).rest, (Words{"-cmd", "--", "--fast"}));
   // Help among the command's words is still help; a mistake before the
   // command is named before the command is read.
   EXPECT_EQ(ReadLine({"--bogus", "submit", "--help"}, true).out, kHelp);
