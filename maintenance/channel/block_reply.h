@@ -17,10 +17,10 @@ class CBlockReply {
   CBlockReply(const CBlockReply&) = delete;
   CBlockReply& operator=(const CBlockReply&) = delete;
 
-  // Waits for a ReplyDataBlock frame and reads it whole, then drops the rest
-  // of its last 512-byte block. False when a read fails, and when the
-  // frame's length is not its data length + 16, so that no data length is
-  // believed beyond what one frame can carry. The old data goes first.
+  // Waits for a ReplyDataBlock frame and reads it whole by its data length
+  // (the frame's length field is not compared with anything), then drops
+  // the rest of its last 512-byte block. False when a read fails; the data
+  // is held only as far as it arrived. The old data goes first.
   bool Read(ReplyByteReader& reader);
 
   std::span<const std::uint8_t> GetBlockData() const { return data_; }

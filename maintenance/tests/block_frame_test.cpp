@@ -112,25 +112,35 @@ TEST_F(BlockReplyTest, AStatusErrorIsAFailure) {
   EXPECT_FALSE(r.ok);
 }
 
-TEST_F(BlockReplyTest, ReaderReadsTheFrameAndDropsTheRestOfItsBlock) {
-  Bytes stream = Join({Bytes{0x40, 0x05, 0x00, 0x08}, Bytes(508, 0), kGoodFrame});
-  stream.resize(1024, 0xEE);
-  stream.push_back(0x42);  // the first byte of the next block
-  ScriptedReplySource source(Pieces(stream));
-  ReplyPuller reader(source, kReaderPull);
-  CBlockReply reply;
-  ASSERT_TRUE(reply.Read(reader));
-  EXPECT_EQ(reply.GetCode(), 0x8001u);
-  EXPECT_EQ(reply.secondValue(), 0x55u);
-  EXPECT_EQ(reply.GetChecksum(), 0x06020304u);
-  EXPECT_EQ(Bytes(reply.GetBlockData().begin(), reply.GetBlockData().end()), (Bytes{1, 2, 3, 4, 5}));
-  std::uint8_t b = 0;
-  ASSERT_EQ(reader.ReadByte(&b), kReadByte);
-  EXPECT_EQ(b, 0x42);
+// The reader takes the frame by its data length whatever the frame's own
+// length field says (the right 0x15, one more, none, the largest), and
+// drops the rest of the frame's block.
+TEST_F(BlockReplyTest, ReaderReadsTheFrameByItsDataLengthAndDropsTheRestOfItsBlock) {
+  for (const std::uint16_t length : {0x15, 0x16, 0x00, 0xFFFF}) {
+    SCOPED_TRACE(length);
+    Bytes frame = kGoodFrame;
+    frame[2] = static_cast<std::uint8_t>(length >> 8);
+    frame[3] = static_cast<std::uint8_t>(length);
+    Bytes stream = Join({Bytes{0x40, 0x05, 0x00, 0x08}, Bytes(508, 0), frame});
+    stream.resize(1024, 0xEE);
+    stream.push_back(0x42);  // the first byte of the next block
+    ScriptedReplySource source(Pieces(stream));
+    ReplyPuller reader(source, kReaderPull);
+    CBlockReply reply;
+    ASSERT_TRUE(reply.Read(reader));
+    EXPECT_EQ(reply.GetCode(), 0x8001u);
+    EXPECT_EQ(reply.secondValue(), 0x55u);
+    EXPECT_EQ(reply.GetChecksum(), 0x06020304u);
+    EXPECT_EQ(Bytes(reply.GetBlockData().begin(), reply.GetBlockData().end()), (Bytes{1, 2, 3, 4, 5}));
+    std::uint8_t b = 0;
+    ASSERT_EQ(reader.ReadByte(&b), kReadByte);
+    EXPECT_EQ(b, 0x42);
+  }
 }
 
-TEST_F(BlockReplyTest, ReaderRefusesADataLengthTheFrameCannotHold) {
-  // Frame length 0x15 announcing 0xFFFFFF00 data bytes: nothing is allocated.
+TEST_F(BlockReplyTest, ReaderHoldsNoMoreDataThanArrived) {
+  // Frame length 0x15 announcing 0xFFFFFF00 data bytes, of which two come:
+  // the read fails when the bytes stop, and keeps nothing.
   const Bytes frame = {0x40, 0x07, 0x00, 0x15, 0x00, 0x00, 0x80, 0x01, 0x00, 0x00, 0x00, 0x00,
                        0xFF, 0xFF, 0xFF, 0x00, 0x01, 0x02};
   ScriptedReplySource source(Pieces(frame));

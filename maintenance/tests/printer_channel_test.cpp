@@ -167,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"one_status_error", {"status-error=1"}, kJobNoBlockReply, true},
                       FaultCase{"two_status_errors", {"status-error=2"}, kJobNoBlockReply, false},
                       FaultCase{"short_reply", {"short-reply"}, kJobNoBlockReply, false},
-                      FaultCase{"bad_length", {"bad-length"}, kJobNoBlockReply, false},
+                      // The block read takes no notice of the frame's length;
+                      // the date parser drops a frame of the wrong length.
+                      FaultCase{"bad_length", {"bad-length"}, 0, false},
                       FaultCase{"bad_sum", {"bad-sum"}, kJobWrongBlock, true},
                       FaultCase{"no_reply", {"no-reply"}, kJobNoBlockReply, false},
                       FaultCase{"dropped_job", {"drop-jobs=2"}, kJobNoBlockReply, false},
