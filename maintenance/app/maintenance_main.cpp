@@ -1,12 +1,12 @@
 // PX-315Maintenance: the printer's maintenance wizard (firing adjustment,
 // white/colour alignment, log collection).
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "app/init_instance.h"
+#include "app/start_switches.h"
 
 namespace {
 
@@ -17,7 +17,9 @@ constexpr const char* kUsage =
     "print heads, white/colour alignment of the platens, and collection of the\n"
     "printer's log into a .zlg file for the service organisation.\n"
     "\n"
-    "  -demo    demo mode: no printer is needed, one \"Virtual printer\" is listed\n"
+    "  -demo    demo mode: no printer is needed, one \"Virtual printer\" is listed;\n"
+    "           any word holding \"-demo\" in any letter case switches it on\n"
+    "           (--demo, -DEMO)\n"
     "  --help   this text\n"
     "\n"
     "The program's own file name also chooses: \"demo\" in it starts demo mode,\n"
@@ -40,9 +42,9 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    std::string word = argv[i];
-    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (word != "-demo") {
+    // The command line counts for demo mode wherever it holds "-demo"
+    // (maint::HasDemoWord), so a word holding it is no unknown option.
+    if (!maint::HasDemoWord(argv[i])) {
       std::fprintf(stderr, "PX-315Maintenance: unknown option '%s' (see --help)\n", argv[i]);
       return 2;
     }

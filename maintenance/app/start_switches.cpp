@@ -56,18 +56,7 @@ std::uint16_t GetSetupLangId() {
   }
 }
 
-bool HasDemoWord(std::string_view commandLine) {
-  std::size_t at = 0;
-  while (at < commandLine.size()) {
-    const std::size_t begin = commandLine.find_first_not_of(" \t", at);
-    if (begin == std::string_view::npos) break;
-    std::size_t end = commandLine.find_first_of(" \t", begin);
-    if (end == std::string_view::npos) end = commandLine.size();
-    if (Lower(commandLine.substr(begin, end - begin)) == "-demo") return true;
-    at = end;
-  }
-  return false;
-}
+bool HasDemoWord(std::string_view commandLine) { return Lower(commandLine).find("-demo") != std::string::npos; }
 
 StartSwitches ReadStartSwitches(std::string_view programPath, std::string_view commandLine) {
   const std::string part = FileNamePart(programPath);

@@ -6,8 +6,8 @@
 // when it holds the service word (a build setting), and chooses the
 // language by the first of the tags "eng", "fre", "ger", "spa", "ita",
 // "jpn" (in this order) that it holds; without a tag the installer's
-// "SetupLangID" decides. The command line switches demo mode on with the
-// word "-demo" in any letter case.
+// "SetupLangID" decides. The command line switches demo mode on when it
+// holds "-demo" in any letter case, also inside a longer word ("--demo").
 #pragma once
 
 #include <cstdint>
@@ -42,7 +42,7 @@ std::optional<std::uint16_t> ChooseLanguage(std::string_view fileNamePart);
 // value English (1033).
 std::uint16_t GetSetupLangId();
 
-// True when one word of the command line is "-demo", in any letter case.
+// True when the command line, lower-cased, holds "-demo" anywhere.
 bool HasDemoWord(std::string_view commandLine);
 
 StartSwitches ReadStartSwitches(std::string_view programPath, std::string_view commandLine);

@@ -42,12 +42,16 @@ TEST_F(StartSwitchesTest, TheFileNameAndTheCommandLineDecide) {
       {"/opt/demo/engine/PX-315Maintenance", "", false, false, 1041},
       // ...unless the only separator is the first character.
       {"\\demo_eng_PX-315Maintenance.exe", "", true, false, 1033},
-      // Demo from the name in any case, or the word -demo in any case.
+      // Demo from the name in any case, or "-demo" anywhere on the command
+      // line in any case, inside a longer word too.
       {"C:\\Tools\\PX-315Maintenance_Demo.exe", "", true, false, 1041},
       {"C:\\Tools\\PX-315Maintenance.exe", "-DEMO", true, false, 1041},
       {"C:\\Tools\\PX-315Maintenance.exe", "  /x  -Demo  ", true, false, 1041},
-      {"C:\\Tools\\PX-315Maintenance.exe", "-demonstration", false, false, 1041},
-      {"C:\\Tools\\PX-315Maintenance.exe", "x-demo", false, false, 1041},
+      {"C:\\Tools\\PX-315Maintenance.exe", "--demo", true, false, 1041},
+      {"C:\\Tools\\PX-315Maintenance.exe", "-demonstration", true, false, 1041},
+      {"C:\\Tools\\PX-315Maintenance.exe", "x-demox", true, false, 1041},
+      {"C:\\Tools\\PX-315Maintenance.exe", "demo", false, false, 1041},
+      {"C:\\Tools\\PX-315Maintenance.exe", "- demo /demo", false, false, 1041},
       // The service word, lower-cased first.
       {"C:\\Tools\\PX-315Maintenance_TOLVERAB.exe", "", false, true, 1041},
       {"C:\\Tools\\PX-315Maintenance_tolvera.exe", "", false, false, 1041},
