@@ -2,6 +2,9 @@
 // and report when the last one has finished.
 #include "worker_pool.h"
 
+#include <algorithm>
+#include <new>
+
 #include "spin_wait.h"
 
 namespace engine {
@@ -15,17 +18,29 @@ constexpr std::chrono::microseconds kRunEndSpin{100};
 
 }  // namespace
 
+// A thread that cannot be started (no memory for its state or its stack, or
+// the system's thread limit) fails the pool: the threads already started are
+// stopped and joined, and the caller sees running out of memory.
 WorkerPool::WorkerPool(std::int32_t threads) {
-  for (std::int32_t w = 1; w < threads; ++w) threads_.emplace_back([this, w] { serve(w); });
+  try {
+    threads_.reserve(static_cast<std::size_t>(std::max(threads - 1, 0)));
+    for (std::int32_t w = 1; w < threads; ++w) threads_.emplace_back([this, w] { serve(w); });
+  } catch (...) {
+    stopThreads();
+    throw std::bad_alloc();
+  }
 }
 
-WorkerPool::~WorkerPool() {
+WorkerPool::~WorkerPool() { stopThreads(); }
+
+void WorkerPool::stopThreads() {
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
   wake_.notify_all();
   for (std::thread& t : threads_) t.join();
+  threads_.clear();
 }
 
 void WorkerPool::take(std::int32_t worker) {

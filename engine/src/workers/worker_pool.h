@@ -25,6 +25,8 @@ using WorkerTask = std::function<void(std::int32_t index, std::int32_t worker)>;
 class WorkerPool {
  public:
   // `threads` workers in all: the caller and threads - 1 threads of the pool.
+  // Throws std::bad_alloc, with no thread left running, when one of them
+  // cannot be started.
   explicit WorkerPool(std::int32_t threads);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
@@ -39,6 +41,7 @@ class WorkerPool {
 
  private:
   void serve(std::int32_t worker);
+  void stopThreads();  // stops and joins every thread started
   void take(std::int32_t worker);  // runs tasks of the current run until none is left
   void waitForRunEnd() const;      // on the caller: a moment's watch before it sleeps
 
