@@ -23,15 +23,20 @@ if(PX_FUZZ_COVERAGE)
   target_link_options(px_options INTERFACE -fprofile-instr-generate)
 endif()
 
-# px_add_tests(<name> [DIR <folder>] LIBS <libs...>): one GoogleTest executable
-# per module (or per stage folder of a module), built from <folder>/*_test.cpp
-# (default tests/), each test registered with CTest.
+# px_add_tests(<name> [DIR <folders...>] LIBS <libs...>): one GoogleTest
+# executable per module (or per stage folder of a module), built from
+# <folder>/*_test.cpp of each folder (default tests/), each test registered
+# with CTest.
 function(px_add_tests name)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIR;LIBS;SOURCES" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR tests)
   endif()
-  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*_test.cpp)
+  set(test_sources)
+  foreach(dir ${ARG_DIR})
+    file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*_test.cpp)
+    list(APPEND test_sources ${dir_sources})
+  endforeach()
   add_executable(${name} ${test_sources} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} px_test_support GTest::gtest GTest::gtest_main px_options)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

@@ -15,7 +15,7 @@
 #include "driver_common/private_devmode.h"
 #include "host/print_job.h"
 #include "k315uni.h"
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace {

@@ -32,7 +32,7 @@
 #include "ink_front.h"
 #include "job_layers.h"
 #include "k315imgprcs2.h"
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 #include "rgb_band.h"
 #include "rgb_image.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/system_root.h"
+#include "platform/files/system_root.h"
 
 namespace platform::bench {
 

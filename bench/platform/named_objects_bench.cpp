@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_root.h"
-#include "platform/named_objects.h"
+#include "platform/objects/named_objects.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_root.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <random>
 
-#include "platform/file_handle.h"
+#include "platform/files/file_handle.h"
 #include "viewer/vlp_file.h"
 #include "vlp_builder.h"
 

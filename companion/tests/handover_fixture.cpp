@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/files.h"
-#include "platform/known_folders.h"
-#include "platform/system_root.h"
+#include "platform/files/files.h"
+#include "platform/files/known_folders.h"
+#include "platform/files/system_root.h"
 
 namespace companion::testing {
 

@@ -29,7 +29,7 @@
 #include "data_file_mutator.h"
 #include "fuzz_input.h"
 #include "ink_lut_kernels.h"
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/fuzz_scratch.h"
 #include "separation_table.h"
 

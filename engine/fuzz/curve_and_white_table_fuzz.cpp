@@ -23,7 +23,7 @@
 #include "fuzz_input.h"
 #include "improve_table.h"
 #include "ink_front.h"
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/fuzz_scratch.h"
 #include "white_adjust_table.h"
 

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace engine::testing {
 namespace {

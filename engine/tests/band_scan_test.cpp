@@ -8,7 +8,7 @@
 #include <string>
 
 #include "pin_dot_file.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include "calibration_table.h"
 #include "data_file_bytes.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace engine {

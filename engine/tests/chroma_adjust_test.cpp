@@ -8,7 +8,7 @@
 #include "curve_file_fixture.h"
 #include "engine_codes/colour_codes.h"
 #include "lab_colour.h"
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace engine {

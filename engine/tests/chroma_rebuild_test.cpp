@@ -5,7 +5,7 @@
 #include "color_lut.h"
 #include "curve_file_fixture.h"
 #include "engine_codes/colour_codes.h"
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace engine {

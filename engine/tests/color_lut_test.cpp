@@ -9,7 +9,7 @@
 
 #include "color_lut.h"
 #include "data_file_bytes.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/testing/platform_fixture.h"
 #include "tetrahedral_kernel.h"
 

@@ -10,7 +10,7 @@
 #include "colour_session_settings.h"
 #include "engine_codes/custom_codes.h"
 #include "ink_front.h"
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace engine {

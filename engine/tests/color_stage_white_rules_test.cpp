@@ -11,7 +11,7 @@
 #include "engine_codes/colour_codes.h"
 #include "improve_table.h"
 #include "ink_front.h"
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 
 #include "curve_mix.h"
 #include "data_file_bytes.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace engine::testing {
 

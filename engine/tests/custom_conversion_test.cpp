@@ -10,8 +10,8 @@
 #include "engine_codes/colour_codes.h"
 #include "engine_codes/custom_codes.h"
 #include "k315imgprcs2.h"
-#include "platform/files.h"
-#include "platform/module_location.h"
+#include "platform/files/files.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace engine {

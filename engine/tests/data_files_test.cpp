@@ -10,9 +10,9 @@
 #include "color_lut.h"
 #include "data_file_bytes.h"
 #include "data_folder.h"
-#include "platform/faults.h"
-#include "platform/files.h"
-#include "platform/module_location.h"
+#include "platform/base/faults.h"
+#include "platform/files/files.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace engine {

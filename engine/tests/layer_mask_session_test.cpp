@@ -9,7 +9,7 @@
 #include "engine_codes/side_file_codes.h"
 #include "k315imgprcs2.h"
 #include "page_printer.h"
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/platform_fixture.h"
 #include "side_file_jobs.h"
 #include "spool_capture.h"

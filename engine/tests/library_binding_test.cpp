@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "k315imgprcs2.h"
-#include "platform/files.h"
-#include "platform/module_loader.h"
+#include "platform/files/files.h"
+#include "platform/modules/module_loader.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include "default_blocks.h"
 #include "engine_threads.h"
 #include "k315imgprcs2.h"
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/platform_fixture.h"
 #include "rgb_band.h"
 #include "spool_capture.h"

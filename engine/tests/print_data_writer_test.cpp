@@ -8,8 +8,8 @@
 
 #include "debug_copy.h"
 #include "engine_codes/writer_codes.h"
-#include "platform/faults.h"
-#include "platform/files.h"
+#include "platform/base/faults.h"
+#include "platform/files/files.h"
 #include "platform/testing/platform_fixture.h"
 #include "print_data_format.h"
 #include "record_list.h"

@@ -17,7 +17,7 @@
 #include "colour_session_settings.h"
 #include "ink_front.h"
 #include "pixel_runs.h"
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 
 #include "data_file_bytes.h"
 #include "engine_codes/custom_codes.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace engine {

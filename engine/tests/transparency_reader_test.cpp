@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine_codes/side_file_codes.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/testing/platform_fixture.h"
 #include "side_file_lines.h"
 #include "transparency_kernels.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine_codes/colour_codes.h"
-#include "platform/files.h"
-#include "platform/module_location.h"
+#include "platform/files/files.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "command_line.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "vlp_association.h"
 
 namespace {

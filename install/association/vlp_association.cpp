@@ -3,12 +3,12 @@
 
 #include <optional>
 
-#include "platform/files.h"
-#include "platform/known_folders.h"
-#include "platform/machine_facts.h"
-#include "platform/registry.h"
-#include "platform/text_encoding.h"
-#include "platform/windows_path.h"
+#include "platform/files/files.h"
+#include "platform/files/known_folders.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/registry/registry.h"
+#include "platform/text/text_encoding.h"
+#include "platform/files/windows_path.h"
 
 namespace install {
 namespace {

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "oem_infs.h"
-#include "platform/files.h"
-#include "platform/windows_path.h"
+#include "platform/files/files.h"
+#include "platform/files/windows_path.h"
 #include "platform/testing/fuzz_scratch.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data_set.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace {
 

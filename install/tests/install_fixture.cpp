@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/files.h"
-#include "platform/spooler.h"
-#include "platform/system_root.h"
-#include "platform/windows_path.h"
+#include "platform/files/files.h"
+#include "platform/spooler/spooler.h"
+#include "platform/files/system_root.h"
+#include "platform/files/windows_path.h"
 
 namespace install::testing {
 namespace {

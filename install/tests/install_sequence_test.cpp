@@ -12,12 +12,12 @@
 
 #include "install_codes.h"
 #include "install_fixture.h"
-#include "platform/driver_folder.h"
-#include "platform/faults.h"
-#include "platform/file_version.h"
-#include "platform/files.h"
-#include "platform/machine_facts.h"
-#include "platform/spooler.h"
+#include "platform/spooler/driver_folder.h"
+#include "platform/base/faults.h"
+#include "platform/files/file_version.h"
+#include "platform/files/files.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/spooler/spooler.h"
 
 namespace install {
 namespace {

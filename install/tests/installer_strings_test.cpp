@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "install_codes.h"
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace install {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/faults.h"
-#include "platform/files.h"
-#include "platform/registry.h"
+#include "platform/base/faults.h"
+#include "platform/files/files.h"
+#include "platform/registry/registry.h"
 #include "platform/testing/platform_fixture.h"
-#include "platform/text_encoding.h"
+#include "platform/text/text_encoding.h"
 
 namespace install {
 namespace {

@@ -4,7 +4,7 @@
 #include "app/maint_texts.h"
 #include "app/maintenance_app.h"
 #include "app/start_switches.h"
-#include "platform/named_objects.h"
+#include "platform/objects/named_objects.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/property_sheet.h"
 #include "wizard/kelo_sheet.h"

@@ -7,8 +7,8 @@
 
 #include "app/maintenance_app.h"
 #include "app/string_sources.h"
-#include "platform/string_tables.h"
-#include "platform/text_encoding.h"
+#include "platform/modules/string_tables.h"
+#include "platform/text/text_encoding.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
 

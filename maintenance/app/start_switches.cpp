@@ -2,8 +2,8 @@
 // the registry.
 #include "app/start_switches.h"
 
-#include "platform/registry.h"
-#include "platform/string_tables.h"
+#include "platform/registry/registry.h"
+#include "platform/modules/string_tables.h"
 
 namespace maint {
 namespace {

@@ -1,5 +1,5 @@
 // The tool's string tables as they were built into it: one source text per
-// language (the format of platform/string_tables.h).
+// language (the format of platform/modules/string_tables.h).
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #include "channel/printer_reader.h"
 #include "jobs/command_jobs.h"
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 namespace maint {
 

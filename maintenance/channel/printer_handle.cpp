@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/last_error.h"
-#include "platform/printer_data.h"
-#include "platform/spool_jobs.h"
+#include "platform/base/last_error.h"
+#include "platform/spooler/printer_data.h"
+#include "platform/spooler/spool_jobs.h"
 
 namespace maint {
 

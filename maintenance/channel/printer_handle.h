@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "channel/reply_puller.h"
-#include "platform/spooler.h"
+#include "platform/spooler/spooler.h"
 
 namespace maint {
 

@@ -2,7 +2,7 @@
 #include "channel/printer_reader.h"
 
 #include "app/maintenance_app.h"
-#include "platform/printer_data.h"
+#include "platform/spooler/printer_data.h"
 
 namespace maint {
 

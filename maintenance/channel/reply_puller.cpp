@@ -1,7 +1,7 @@
 // Pulling reply bytes with the retry rules of the channel and the reader.
 #include "channel/reply_puller.h"
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 namespace maint {
 

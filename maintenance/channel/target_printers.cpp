@@ -5,7 +5,7 @@
 
 #include "app/maintenance_app.h"
 #include "channel/printer_reader.h"
-#include "platform/windows_path.h"
+#include "platform/files/windows_path.h"
 
 namespace maint {
 

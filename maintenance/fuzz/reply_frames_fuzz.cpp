@@ -22,7 +22,7 @@
 #include "channel/reply_frame.h"
 #include "channel/reply_parsers.h"
 #include "channel/reply_puller.h"
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 #include "print_data_format.h"
 
 namespace {

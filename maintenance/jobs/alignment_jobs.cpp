@@ -7,7 +7,7 @@
 #include "jobs/send_buffer.h"
 #include "maintenance/maint_codes.h"
 #include "patterns/check_patterns.h"
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 #include "print_data_format.h"
 
 namespace maint {

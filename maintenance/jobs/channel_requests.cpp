@@ -3,7 +3,7 @@
 #include "channel/printer_channel.h"
 #include "channel/reply_parsers.h"
 #include "jobs/command_jobs.h"
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 namespace maint {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "jobs/job_writer.h"
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 #include "print_data_format.h"
 
 namespace maint {

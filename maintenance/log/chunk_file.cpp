@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/clock.h"
-#include "platform/local_time.h"
+#include "platform/time/clock.h"
+#include "platform/time/local_time.h"
 
 namespace maint {
 namespace {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_handle.h"
+#include "platform/files/file_handle.h"
 
 namespace maint {
 

@@ -8,9 +8,9 @@
 #include "channel/reply_parsers.h"
 #include "log/log_file.h"
 #include "maintenance/maint_codes.h"
-#include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/machine_facts.h"
+#include "platform/time/clock.h"
+#include "platform/files/files.h"
+#include "platform/machine/machine_facts.h"
 #include "print_data_format.h"
 
 namespace maint {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "maintenance/maint_codes.h"
-#include "platform/file_handle.h"
-#include "platform/files.h"
-#include "platform/local_time.h"
+#include "platform/files/file_handle.h"
+#include "platform/files/files.h"
+#include "platform/time/local_time.h"
 
 namespace maint {
 namespace {

@@ -14,8 +14,8 @@
 #include "patterns/check_pattern_designs.h"
 #include "patterns/pattern_job_writer.h"
 #include "patterns/pattern_preview.h"
-#include "platform/clock.h"
-#include "platform/files.h"
+#include "platform/time/clock.h"
+#include "platform/files/files.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
       continue;
     }
     const std::filesystem::path path = std::filesystem::path(folder) / (std::string(spec.file) + ".vlp");
-    std::error_code writeError;  // written whole or not at all (platform/atomic_output.h)
+    std::error_code writeError;  // written whole or not at all (platform/files/atomic_output.h)
     if (!platform::WriteWholeFile(path.string(), job, writeError)) {
       std::fprintf(stderr, "px-make-check-patterns: cannot write %s: %s\n", path.c_str(),
                    writeError.message().c_str());

@@ -10,10 +10,10 @@
 #include "log/log_file.h"
 #include "log_reading.h"
 #include "maintenance/maint_codes.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/testing/platform_fixture.h"
 #include "platform/testing/run_command.h"
-#include "platform/windows_path.h"
+#include "platform/files/windows_path.h"
 
 namespace maint {
 namespace {

@@ -14,7 +14,7 @@
 #include "jobs/firing_jobs.h"
 #include "maintenance/maint_codes.h"
 #include "patterns/check_patterns.h"
-#include "platform/spooler.h"
+#include "platform/spooler/spooler.h"
 #include "sim_printer_fixture.h"
 
 namespace maint {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/maintenance_app.h"
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/platform_fixture.h"
 #include "platform/testing/ui_test.h"

@@ -10,7 +10,7 @@
 #include "app/maint_texts.h"
 #include "maintenance/maint_codes.h"
 #include "jobs/alignment_jobs.h"
-#include "platform/named_objects.h"
+#include "platform/objects/named_objects.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/property_sheet.h"

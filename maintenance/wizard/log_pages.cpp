@@ -5,7 +5,7 @@
 #include "app/maintenance_app.h"
 #include "log/log_collector.h"
 #include "maintenance/maint_codes.h"
-#include "platform/machine_facts.h"
+#include "platform/machine/machine_facts.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/message_map.h"

@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "platform/file_version.h"
-#include "platform/files.h"
+#include "platform/files/file_version.h"
+#include "platform/files/files.h"
 #include "platform/testing/fuzz_scratch.h"
 
 namespace {

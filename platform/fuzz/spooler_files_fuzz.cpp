@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "job_file.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/testing/fuzz_scratch.h"
 #include "spool_state.h"
 #include "spool_text.h"

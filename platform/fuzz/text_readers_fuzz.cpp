@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/string_tables.h"
+#include "platform/modules/string_tables.h"
 #include "registry_hive.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/registry.h"
-#include "platform/system_root.h"
+#include "platform/files/files.h"
+#include "platform/registry/registry.h"
+#include "platform/files/system_root.h"
 #include "platform/testing/fuzz_scratch.h"
 
 namespace {

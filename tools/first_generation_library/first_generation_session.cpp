@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "k315imgprcs.h"
-#include "platform/module_loader.h"
+#include "platform/modules/module_loader.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "option_parser.h"
 #include "data_set.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace {
 

@@ -38,7 +38,7 @@
 
 #include "option_parser.h"
 #include "dither_screens_coarse.inc"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "option_parser.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "preview_tables.h"
 
 namespace {

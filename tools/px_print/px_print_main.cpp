@@ -12,7 +12,7 @@
 #include "command/print_options.h"
 #include "host/memory_failure.h"
 #include "job/print_steps.h"
-#include "platform/system_root.h"
+#include "platform/files/system_root.h"
 #include "report/print_report.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "command_line.h"
 #include "escaped_text.h"
 #include "option_parser.h"
-#include "platform/registry.h"
-#include "platform/system_root.h"
-#include "platform/text_encoding.h"
+#include "platform/registry/registry.h"
+#include "platform/files/system_root.h"
+#include "platform/text/text_encoding.h"
 
 namespace {
 

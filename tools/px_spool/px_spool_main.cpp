@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "option_parser.h"
-#include "platform/file_handle.h"
-#include "platform/last_error.h"
-#include "platform/printer_data.h"
-#include "platform/spool_jobs.h"
-#include "platform/spooler.h"
-#include "platform/system_root.h"
+#include "platform/files/file_handle.h"
+#include "platform/base/last_error.h"
+#include "platform/spooler/printer_data.h"
+#include "platform/spooler/spool_jobs.h"
+#include "platform/spooler/spooler.h"
+#include "platform/files/system_root.h"
 #include "spool_listing.h"
 
 namespace {

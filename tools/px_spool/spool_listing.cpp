@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/last_error.h"
-#include "platform/spool_jobs.h"
-#include "platform/spooler.h"
+#include "platform/base/last_error.h"
+#include "platform/spooler/spool_jobs.h"
+#include "platform/spooler/spooler.h"
 
 namespace px_spool {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "option_parser.h"
-#include "platform/module_loader.h"
+#include "platform/modules/module_loader.h"
 #include "viewer/viewer_request.h"
 
 namespace {

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "option_parser.h"
-#include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/last_error.h"
-#include "platform/spool_device.h"
-#include "platform/spooler.h"
-#include "platform/system_root.h"
+#include "platform/time/clock.h"
+#include "platform/files/files.h"
+#include "platform/base/last_error.h"
+#include "platform/spooler/spool_device.h"
+#include "platform/spooler/spooler.h"
+#include "platform/files/system_root.h"
 #include "sim_faults.h"
 #include "simulated_port.h"
 #include "viewer/viewer_strings.h"

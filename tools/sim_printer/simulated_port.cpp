@@ -8,8 +8,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/files.h"
-#include "platform/printer_data.h"
+#include "platform/files/files.h"
+#include "platform/spooler/printer_data.h"
 #include "sim_status.h"
 #include "viewer/vlp_file.h"
 #include "vlp_report.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/spool_device.h"
+#include "platform/spooler/spool_device.h"
 #include "printer_model.h"
 #include "sim_faults.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/windows_path.h"
+#include "platform/files/windows_path.h"
 
 namespace vlp_check {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace vlp_check {
 

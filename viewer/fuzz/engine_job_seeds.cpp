@@ -4,7 +4,7 @@
 #include "default_blocks.h"
 #include "k315imgprcs2.h"
 #include "page_printer.h"
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 #include "rgb_image.h"
 #include "spool_capture.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine_job_seeds.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/testing/fuzz_scratch.h"
 #include "viewer/vlp_file.h"
 #include "vlp_builder.h"

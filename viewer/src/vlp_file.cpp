@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "platform/file_handle.h"
-#include "platform/files.h"
+#include "platform/files/file_handle.h"
+#include "platform/files/files.h"
 #include "preview/density_sum.h"
 #include "print_data_format.h"
 #include "viewer/viewer_strings.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/file_handle.h"
+#include "platform/files/file_handle.h"
 
 namespace viewer {
 namespace {

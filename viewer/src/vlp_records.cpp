@@ -1,7 +1,7 @@
 // CVlpFile: the record dispatch and the handlers of the settings records.
 #include <algorithm>
 
-#include "platform/local_time.h"
+#include "platform/time/local_time.h"
 #include "print_data_format.h"
 #include "viewer/viewer_strings.h"
 #include "viewer/vlp_file.h"

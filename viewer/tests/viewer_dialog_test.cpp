@@ -3,9 +3,9 @@
 // saving, the keys, the About box and the resize timer.
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
-#include "platform/process_arguments.h"
-#include "platform/clock.h"
+#include "platform/files/files.h"
+#include "platform/process/process_arguments.h"
+#include "platform/time/clock.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/messages.h"

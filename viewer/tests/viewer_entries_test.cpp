@@ -6,11 +6,11 @@
 
 #include <filesystem>
 
-#include "platform/machine_facts.h"
-#include "platform/module_loader.h"
-#include "platform/process_arguments.h"
-#include "platform/registry.h"
-#include "platform/string_tables.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/modules/module_loader.h"
+#include "platform/process/process_arguments.h"
+#include "platform/registry/registry.h"
+#include "platform/modules/string_tables.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window.h"

@@ -1,8 +1,8 @@
 // Test support for the viewer's dialogs.
 #include "viewer_ui_fixture.h"
 
-#include "platform/files.h"
-#include "platform/string_tables.h"
+#include "platform/files/files.h"
+#include "platform/modules/string_tables.h"
 #include "viewer/viewer_strings.h"
 
 namespace viewer::testing {

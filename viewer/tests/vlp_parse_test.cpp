@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/faults.h"
-#include "platform/files.h"
+#include "platform/base/faults.h"
+#include "platform/files/files.h"
 #include "viewer/vlp_file.h"
 #include "vlp_test_support.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace viewer::testing {
 

@@ -6,10 +6,10 @@
 #include "companion/companion_texts.h"
 #include "companion/request_record.h"
 #include "companion/viewer_call.h"
-#include "platform/files.h"
-#include "platform/known_folders.h"
-#include "platform/machine_facts.h"
-#include "platform/named_objects.h"
+#include "platform/files/files.h"
+#include "platform/files/known_folders.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/objects/named_objects.h"
 #include "platform/ui/message_box.h"
 
 namespace companion {

@@ -10,16 +10,16 @@
 #include "companion/print_file_name.h"
 #include "companion/viewer_call.h"
 #include "driver_common/companion_request.h"
-#include "platform/current_folder.h"
-#include "platform/drive_type.h"
-#include "platform/files.h"
-#include "platform/known_folders.h"
-#include "platform/machine_facts.h"
-#include "platform/text_encoding.h"
+#include "platform/files/current_folder.h"
+#include "platform/machine/drive_type.h"
+#include "platform/files/files.h"
+#include "platform/files/known_folders.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/text/text_encoding.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window.h"
-#include "platform/windows_path.h"
+#include "platform/files/windows_path.h"
 
 namespace companion {
 namespace {

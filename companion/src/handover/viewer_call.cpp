@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/module_loader.h"
+#include "platform/modules/module_loader.h"
 
 namespace companion {
 

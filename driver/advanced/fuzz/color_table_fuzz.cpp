@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "color_table.h"
-#include "platform/machine_facts.h"
-#include "platform/module_location.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/fuzz_scratch.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "advanced_language.h"
 #include "advanced_template.h"
-#include "platform/machine_facts.h"
+#include "platform/machine/machine_facts.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/controls.h"

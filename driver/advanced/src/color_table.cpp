@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
-#include "platform/machine_facts.h"
-#include "platform/module_location.h"
-#include "platform/text_encoding.h"
+#include "platform/files/files.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/modules/module_location.h"
+#include "platform/text/text_encoding.h"
 
 namespace advanced {
 namespace {

@@ -12,7 +12,7 @@
 #include "advanced_language.h"
 #include "advanced_template.h"
 #include "k315adui.h"
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/ui_test.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_loop.h"

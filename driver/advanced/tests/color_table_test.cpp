@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace advanced {

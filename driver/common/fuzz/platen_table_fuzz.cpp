@@ -15,8 +15,8 @@
 
 #include "driver_common/platen_table.h"
 #include "k315imgprcs2.h"
-#include "platform/files.h"
-#include "platform/module_location.h"
+#include "platform/files/files.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/fuzz_scratch.h"
 
 namespace {

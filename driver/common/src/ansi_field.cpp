@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/machine_facts.h"
-#include "platform/text_encoding.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/text/text_encoding.h"
 
 namespace driver {
 

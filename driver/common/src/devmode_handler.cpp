@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "driver_common/private_devmode.h"
-#include "platform/last_error.h"
+#include "platform/base/last_error.h"
 
 namespace driver {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/string_tables.h"
+#include "platform/modules/string_tables.h"
 
 namespace driver {
 

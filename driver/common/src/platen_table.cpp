@@ -6,8 +6,8 @@
 #include <limits>
 #include <new>
 
-#include "platform/files.h"
-#include "platform/module_location.h"
+#include "platform/files/files.h"
+#include "platform/modules/module_location.h"
 
 namespace driver {
 namespace {

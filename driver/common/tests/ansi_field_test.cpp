@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "platform/machine_facts.h"
+#include "platform/machine/machine_facts.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace driver {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "driver_common/private_devmode.h"
-#include "platform/last_error.h"
+#include "platform/base/last_error.h"
 
 namespace driver {
 namespace {

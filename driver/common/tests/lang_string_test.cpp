@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace driver {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/faults.h"
-#include "platform/module_location.h"
+#include "platform/base/faults.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace driver {

@@ -1,13 +1,13 @@
 // K315Uni: the rendering plug-in of the universal printer driver.
 //
-// An in-process server of the class CLSID_OEMRENDER (platform/oem_render.h)
+// An in-process server of the class CLSID_OEMRENDER (platform/com/oem_render.h)
 // whose object answers IPrintOemUni. It exports these two entries and
 // nothing else, and imports the session entries of both image-processing
 // libraries (K315ImgPrcs2 and K315ImgPrcs), which must lie beside it: it
 // does not load without them.
 #pragma once
 
-#include "platform/com.h"
+#include "platform/com/com.h"
 
 extern "C" {
 

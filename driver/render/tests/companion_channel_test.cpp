@@ -9,12 +9,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/identity.h"
-#include "platform/known_folders.h"
-#include "platform/machine_facts.h"
-#include "platform/module_location.h"
-#include "platform/named_objects.h"
+#include "platform/files/files.h"
+#include "platform/base/identity.h"
+#include "platform/files/known_folders.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/modules/module_location.h"
+#include "platform/objects/named_objects.h"
 #include "platform/testing/helper_process.h"
 #include "platform/testing/platform_fixture.h"
 #include "report/error_report.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "driver_common/devmode_handler.h"
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace render {

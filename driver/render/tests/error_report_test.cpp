@@ -7,12 +7,12 @@
 #include <fstream>
 #include <string>
 
-#include "platform/machine_facts.h"
-#include "platform/module_location.h"
-#include "platform/registry.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/modules/module_location.h"
+#include "platform/registry/registry.h"
 #include "platform/testing/platform_fixture.h"
 #include "platform/testing/ui_script.h"
-#include "platform/text_encoding.h"
+#include "platform/text/text_encoding.h"
 #include "platform/ui/message_box.h"
 
 namespace render {

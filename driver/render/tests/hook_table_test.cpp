@@ -10,7 +10,7 @@
 
 #include "device/oem_pdev.h"
 #include "host/unidrv_entries.h"
-#include "platform/machine_facts.h"
+#include "platform/machine/machine_facts.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace render {

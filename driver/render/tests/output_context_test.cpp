@@ -10,11 +10,11 @@
 
 #include "host/driver_helper.h"
 #include "k315uni_codes.h"
-#include "platform/faults.h"
-#include "platform/files.h"
-#include "platform/known_folders.h"
+#include "platform/base/faults.h"
+#include "platform/files/files.h"
+#include "platform/files/known_folders.h"
 #include "platform/testing/platform_fixture.h"
-#include "platform/windows_path.h"
+#include "platform/files/windows_path.h"
 
 namespace render {
 namespace {

@@ -14,7 +14,7 @@
 #include "host/driver_helper.h"
 #include "host/unidrv_entries.h"
 #include "k315uni.h"
-#include "platform/last_error.h"
+#include "platform/base/last_error.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace render {

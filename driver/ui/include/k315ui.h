@@ -1,13 +1,13 @@
 // K315Ui: the settings plug-in of the universal printer driver.
 //
-// An in-process server of the class CLSID_OEMUI (platform/oem_ui.h) whose
+// An in-process server of the class CLSID_OEMUI (platform/com/oem_ui.h) whose
 // object answers IPrintOemUI: it trims the universal driver's option items,
 // lists the driver files' versions on the printer sheet and adds the main
 // setting page to the document sheet. It exports these two entries and
 // nothing else, and takes the window layer from the process that loads it.
 #pragma once
 
-#include "platform/com.h"
+#include "platform/com/com.h"
 
 extern "C" {
 

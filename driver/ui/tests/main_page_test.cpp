@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "page/main_page_template.h"
-#include "platform/registry.h"
-#include "platform/module_location.h"
+#include "platform/registry/registry.h"
+#include "platform/modules/module_location.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/messages.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "k315ui.h"
-#include "platform/last_error.h"
-#include "platform/module_location.h"
-#include "platform/plugin_heap.h"
-#include "platform/printer_data.h"
-#include "platform/spooler.h"
+#include "platform/base/last_error.h"
+#include "platform/modules/module_location.h"
+#include "platform/com/plugin_heap.h"
+#include "platform/spooler/printer_data.h"
+#include "platform/spooler/spooler.h"
 #include "platform/testing/platform_fixture.h"
 #include "sheet/sheet_pages.h"
 #include "sheet/standard_items.h"

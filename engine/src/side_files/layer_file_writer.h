@@ -1,7 +1,7 @@
 // The layer-file writer: one key-colour mask row per band row.
 //
 // Open starts the file and writes its header, each band call appends one
-// record per row, close gives the file its name (platform/atomic_output.h)
+// record per row, close gives the file its name (platform/files/atomic_output.h)
 // and releases everything: a later job never reads a part of a file, and a
 // writer that failed or was never closed leaves the previous file as it
 // was. Codes as in layer_file_format.h.
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "k315imgprcs2.h"
-#include "platform/atomic_output.h"
+#include "platform/files/atomic_output.h"
 
 namespace engine {
 

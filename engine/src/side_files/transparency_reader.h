@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ink_planes.h"
-#include "platform/file_handle.h"
+#include "platform/files/file_handle.h"
 
 namespace engine {
 

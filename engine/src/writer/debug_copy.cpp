@@ -1,7 +1,7 @@
 // The debug copy of a job's print data, replaced whole when the job ends well.
 #include "debug_copy.h"
 
-#include "platform/known_folders.h"
+#include "platform/files/known_folders.h"
 #include "print_data_writer.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 // The session owns one DebugCopy when its job asks for the copy; its
 // writers append every record the copy takes as the job runs, and every
 // writer's header step starts the copy afresh. The records gather in a
-// temporary file in the copy's folder (platform/atomic_output.h) that takes
+// temporary file in the copy's folder (platform/files/atomic_output.h) that takes
 // the copy's name only when the job has ended well: a job that fails, is
 // refused or is closed before its page end leaves the previous copy as it
 // was, and never a part of one. Failures of the copy itself (no folder, a
@@ -14,7 +14,7 @@
 #include <span>
 #include <string>
 
-#include "platform/atomic_output.h"
+#include "platform/files/atomic_output.h"
 
 namespace engine {
 

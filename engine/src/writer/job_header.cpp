@@ -2,7 +2,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 #include "print_data_format.h"
 #include "print_data_writer.h"
 

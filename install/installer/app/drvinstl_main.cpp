@@ -10,8 +10,8 @@
 #include "install_codes.h"
 #include "install_dialog.h"
 #include "installer_strings.h"
-#include "platform/current_folder.h"
-#include "platform/process.h"
+#include "platform/files/current_folder.h"
+#include "platform/process/process.h"
 
 namespace {
 

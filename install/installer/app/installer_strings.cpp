@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/string_tables.h"
+#include "platform/modules/string_tables.h"
 
 namespace install {
 namespace {

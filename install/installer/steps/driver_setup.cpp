@@ -9,11 +9,11 @@
 
 #include "install_codes.h"
 #include "install_names.h"
-#include "platform/known_folders.h"
-#include "platform/machine_facts.h"
-#include "platform/module_loader.h"
-#include "platform/process.h"
-#include "platform/text_encoding.h"
+#include "platform/files/known_folders.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/modules/module_loader.h"
+#include "platform/process/process.h"
+#include "platform/text/text_encoding.h"
 #include "spool_listing.h"
 
 namespace install {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "install_names.h"
-#include "platform/last_error.h"
-#include "platform/spooler.h"
+#include "platform/base/last_error.h"
+#include "platform/spooler/spooler.h"
 #include "printer_ports.h"
 
 namespace install {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/file_version.h"
+#include "platform/files/file_version.h"
 
 namespace install {
 

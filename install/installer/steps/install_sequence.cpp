@@ -8,9 +8,9 @@
 #include "install_codes.h"
 #include "install_names.h"
 #include "oem_infs.h"
-#include "platform/files.h"
-#include "platform/machine_facts.h"
-#include "platform/spooler.h"
+#include "platform/files/files.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/spooler/spooler.h"
 #include "port_monitor.h"
 #include "printer_ports.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "install_names.h"
-#include "platform/file_handle.h"
-#include "platform/files.h"
-#include "platform/folder_listing.h"
-#include "platform/known_folders.h"
+#include "platform/files/file_handle.h"
+#include "platform/files/files.h"
+#include "platform/files/folder_listing.h"
+#include "platform/files/known_folders.h"
 
 namespace install {
 namespace {

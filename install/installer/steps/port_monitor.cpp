@@ -3,12 +3,12 @@
 
 #include "file_version_info.h"
 #include "install_names.h"
-#include "platform/files.h"
-#include "platform/known_folders.h"
-#include "platform/last_error.h"
-#include "platform/module_location.h"
-#include "platform/spooler.h"
-#include "platform/windows_path.h"
+#include "platform/files/files.h"
+#include "platform/files/known_folders.h"
+#include "platform/base/last_error.h"
+#include "platform/modules/module_location.h"
+#include "platform/spooler/spooler.h"
+#include "platform/files/windows_path.h"
 #include "spool_listing.h"
 
 namespace install {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "install_names.h"
-#include "platform/last_error.h"
-#include "platform/spooler.h"
-#include "platform/windows_path.h"
+#include "platform/base/last_error.h"
+#include "platform/spooler/spooler.h"
+#include "platform/files/windows_path.h"
 #include "spool_listing.h"
 
 namespace install {

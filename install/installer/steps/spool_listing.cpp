@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/last_error.h"
+#include "platform/base/last_error.h"
 
 namespace install {
 

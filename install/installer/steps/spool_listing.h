@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "install_host.h"
-#include "platform/spooler.h"
+#include "platform/spooler/spooler.h"
 
 namespace install {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/maintenance_app.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "platform/testing/platform_fixture.h"
 #include "platform/testing/ui_script.h"
 #include "platform/ui/property_sheet.h"

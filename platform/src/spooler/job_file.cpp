@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string_view>
 
-#include "platform/spooler.h"
+#include "platform/spooler/spooler.h"
 #include "spool_text.h"
 
 namespace platform::spool {

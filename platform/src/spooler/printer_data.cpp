@@ -1,5 +1,5 @@
 // Printer-data values: the printer's own, and those its device serves.
-#include "platform/printer_data.h"
+#include "platform/spooler/printer_data.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "device_files.h"
-#include "platform/last_error.h"
-#include "platform/spool_device.h"
+#include "platform/base/last_error.h"
+#include "platform/spooler/spool_device.h"
 #include "printer_handles.h"
 #include "spool_store.h"
 

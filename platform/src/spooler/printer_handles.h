@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/last_error.h"
-#include "platform/spooler.h"
+#include "platform/base/last_error.h"
+#include "platform/spooler/spooler.h"
 #include "spool_state.h"
 
 namespace platform {

@@ -1,5 +1,5 @@
 // The device side of a device port: attach, take jobs, serve values.
-#include "platform/spool_device.h"
+#include "platform/spooler/spool_device.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <system_error>
 
-#include "../unique_fd.h"
+#include "../base/unique_fd.h"
 #include "device_files.h"
 #include "job_file.h"
-#include "platform/last_error.h"
-#include "platform/printer_data.h"
+#include "platform/base/last_error.h"
+#include "platform/spooler/printer_data.h"
 #include "spool_store.h"
 #include "spool_text.h"
 

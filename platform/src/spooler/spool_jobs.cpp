@@ -1,5 +1,5 @@
 // RAW print jobs: spool files, their hand-over to the port, the queue.
-#include "platform/spool_jobs.h"
+#include "platform/spooler/spool_jobs.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,11 +11,11 @@
 #include <chrono>
 #include <system_error>
 
-#include "../unique_fd.h"
-#include "platform/clock.h"
-#include "platform/faults.h"
-#include "platform/identity.h"
-#include "platform/windows_path.h"
+#include "../base/unique_fd.h"
+#include "platform/time/clock.h"
+#include "platform/base/faults.h"
+#include "platform/base/identity.h"
+#include "platform/files/windows_path.h"
 #include "printer_handles.h"
 #include "spool_queue.h"
 #include "spool_store.h"

@@ -1,9 +1,9 @@
 // The spooler's settings: fresh machine, parse and text form.
 #include "spool_state.h"
 
-#include "platform/printer_data.h"
-#include "platform/spooler.h"
-#include "platform/windows_path.h"
+#include "platform/spooler/printer_data.h"
+#include "platform/spooler/spooler.h"
+#include "platform/files/windows_path.h"
 #include "spool_text.h"
 
 namespace platform::spool {

@@ -14,13 +14,13 @@
 #include <system_error>
 #include <thread>
 
-#include "../unique_fd.h"
-#include "platform/atomic_output.h"
-#include "platform/faults.h"
-#include "platform/files.h"
-#include "platform/last_error.h"
-#include "platform/system_root.h"
-#include "platform/spooler.h"
+#include "../base/unique_fd.h"
+#include "platform/files/atomic_output.h"
+#include "platform/base/faults.h"
+#include "platform/files/files.h"
+#include "platform/base/last_error.h"
+#include "platform/files/system_root.h"
+#include "platform/spooler/spooler.h"
 #include "spool_text.h"
 
 namespace platform::spool {
@@ -154,7 +154,7 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 namespace {
 
-// Gives a spool file its name, synced (platform/atomic_output.h); errno
+// Gives a spool file its name, synced (platform/files/atomic_output.h); errno
 // tells why it failed.
 bool Finish(AtomicOutput& out) {
   if (out.Commit()) return true;

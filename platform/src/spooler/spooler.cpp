@@ -1,13 +1,13 @@
 // Printers, drivers, monitors and ports: open, enumerate, add, set, delete.
-#include "platform/spooler.h"
+#include "platform/spooler/spooler.h"
 
 #include <map>
 
-#include "platform/faults.h"
-#include "platform/identity.h"
-#include "platform/last_error.h"
-#include "platform/spool_jobs.h"
-#include "platform/windows_path.h"
+#include "platform/base/faults.h"
+#include "platform/base/identity.h"
+#include "platform/base/last_error.h"
+#include "platform/spooler/spool_jobs.h"
+#include "platform/files/windows_path.h"
 #include "printer_handles.h"
 #include "spool_queue.h"
 #include "spool_store.h"

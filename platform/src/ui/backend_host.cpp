@@ -5,15 +5,15 @@
 #include "control_common.h"
 #include "dispatch.h"
 #include "headless_backend.h"
-#include "platform/clock.h"
-#include "platform/system_root.h"
-#include "platform/text_encoding.h"
+#include "platform/time/clock.h"
+#include "platform/files/system_root.h"
+#include "platform/text/text_encoding.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_box.h"
 #include "platform/ui/styles.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window.h"
-#include "platform/windows_path.h"
+#include "platform/files/windows_path.h"
 
 namespace platform::ui::detail {
 namespace {

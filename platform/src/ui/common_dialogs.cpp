@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "platform/machine_facts.h"
+#include "platform/machine/machine_facts.h"
 #include "platform/ui/dialog_box.h"
 #include "platform/ui/input_source.h"
 #include "platform/ui/message_loop.h"

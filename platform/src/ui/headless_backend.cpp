@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dispatch.h"
-#include "platform/text_encoding.h"
+#include "platform/text/text_encoding.h"
 #include "platform/ui/dialog_box.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window.h"

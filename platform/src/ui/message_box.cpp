@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dispatch.h"
-#include "platform/last_error.h"
+#include "platform/base/last_error.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_box.h"
 #include "platform/ui/input_source.h"

@@ -5,7 +5,7 @@
 
 #include "dispatch.h"
 #include "message_queue.h"
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 #include "platform/ui/painting.h"
 #include "platform/ui/styles.h"
 #include "window_model.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/setup_language.h"
+#include "platform/machine/setup_language.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog_box.h"

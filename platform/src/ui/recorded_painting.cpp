@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/text_encoding.h"
+#include "platform/text/text_encoding.h"
 #include "window_model.h"
 
 namespace platform::ui {

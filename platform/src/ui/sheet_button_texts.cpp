@@ -1,7 +1,7 @@
 // The property sheet's button texts, one row a language.
 #include "sheet_button_texts.h"
 
-#include "platform/string_tables.h"
+#include "platform/modules/string_tables.h"
 
 namespace platform::ui::detail {
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/ui/ui_mode.h"
-#include "platform/windows_path.h"
+#include "platform/files/windows_path.h"
 
 extern char** environ;
 

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/driver_folder.h"
-#include "platform/files.h"
-#include "platform/known_folders.h"
-#include "platform/last_error.h"
-#include "platform/module_location.h"
-#include "platform/process.h"
-#include "platform/spooler.h"
-#include "platform/text_encoding.h"
-#include "platform/windows_path.h"
+#include "platform/spooler/driver_folder.h"
+#include "platform/files/files.h"
+#include "platform/files/known_folders.h"
+#include "platform/base/last_error.h"
+#include "platform/modules/module_location.h"
+#include "platform/process/process.h"
+#include "platform/spooler/spooler.h"
+#include "platform/text/text_encoding.h"
+#include "platform/files/windows_path.h"
 #include "setup_information.h"
 
 namespace platform::printui {

@@ -1,7 +1,7 @@
 // printui.dll: the printer set-up entry "PrintUIEntryW".
 #include <string>
 
-#include "platform/last_error.h"
+#include "platform/base/last_error.h"
 #include "print_ui_entry.h"
 
 // The window, instance and show command are what the system's entry takes;

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "platform/windows_path.h"
+#include "platform/files/windows_path.h"
 
 namespace platform::printui {
 namespace {

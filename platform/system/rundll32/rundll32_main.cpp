@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/known_folders.h"
-#include "platform/machine_facts.h"
-#include "platform/module_loader.h"
+#include "platform/files/known_folders.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/modules/module_loader.h"
 
 namespace {
 

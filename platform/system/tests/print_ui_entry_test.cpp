@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/driver_folder.h"
-#include "platform/files.h"
-#include "platform/last_error.h"
-#include "platform/process.h"
-#include "platform/spooler.h"
+#include "platform/spooler/driver_folder.h"
+#include "platform/files/files.h"
+#include "platform/base/last_error.h"
+#include "platform/process/process.h"
+#include "platform/spooler/spooler.h"
 #include "platform/testing/platform_fixture.h"
-#include "platform/windows_path.h"
+#include "platform/files/windows_path.h"
 
 namespace platform::printui {
 namespace {

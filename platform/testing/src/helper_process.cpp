@@ -17,7 +17,7 @@
 #include <map>
 #include <thread>
 
-#include "platform/system_root.h"
+#include "platform/files/system_root.h"
 
 extern char** environ;
 

@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "platform/faults.h"
-#include "platform/identity.h"
-#include "platform/module_location.h"
-#include "platform/named_objects.h"
-#include "platform/process_arguments.h"
-#include "platform/registry.h"
-#include "platform/spooler.h"
-#include "platform/system_root.h"
+#include "platform/base/faults.h"
+#include "platform/base/identity.h"
+#include "platform/modules/module_location.h"
+#include "platform/objects/named_objects.h"
+#include "platform/process/process_arguments.h"
+#include "platform/registry/registry.h"
+#include "platform/spooler/spooler.h"
+#include "platform/files/system_root.h"
 
 namespace platform::testing {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/clock.h"
-#include "platform/text_encoding.h"
+#include "platform/time/clock.h"
+#include "platform/text/text_encoding.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/ui_mode.h"
 #include "platform/ui/user_input.h"

@@ -9,8 +9,8 @@
 #include <utility>
 #include <thread>
 
-#include "platform/last_error.h"
-#include "platform/machine_facts.h"
+#include "platform/base/last_error.h"
+#include "platform/machine/machine_facts.h"
 #include "platform/testing/ui_test.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/message_box.h"

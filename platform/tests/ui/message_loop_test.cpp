@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 #include "platform/testing/ui_test.h"
 #include "platform/ui/dialog_box.h"
 #include "platform/ui/painting.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "platform/testing/ui_test.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/message_loop.h"

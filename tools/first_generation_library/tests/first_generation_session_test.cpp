@@ -8,7 +8,7 @@
 
 #include "default_blocks.h"
 #include "k315imgprcs.h"
-#include "platform/module_loader.h"
+#include "platform/modules/module_loader.h"
 #include "platform/testing/platform_fixture.h"
 #include "print_data_format.h"
 #include "record_list.h"

@@ -14,8 +14,8 @@
 
 #include "default_blocks.h"
 #include "page_printer.h"
-#include "platform/files.h"
-#include "platform/module_location.h"
+#include "platform/files/files.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/platform_fixture.h"
 #include "engine_threads.h"
 #include "rgb_image.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "option_parser.h"
-#include "platform/driver_folder.h"
-#include "platform/text_encoding.h"
+#include "platform/spooler/driver_folder.h"
+#include "platform/text/text_encoding.h"
 
 namespace pxprint {
 namespace {

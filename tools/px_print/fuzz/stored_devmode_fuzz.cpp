@@ -17,9 +17,9 @@
 #include <span>
 #include <string>
 
-#include "platform/faults.h"
-#include "platform/oem_devmode.h"
-#include "platform/registry.h"
+#include "platform/base/faults.h"
+#include "platform/com/oem_devmode.h"
+#include "platform/registry/registry.h"
 #include "platform/testing/fuzz_scratch.h"
 #include "ui_host/stored_devmode.h"
 

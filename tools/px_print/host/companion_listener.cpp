@@ -9,10 +9,10 @@
 #include <system_error>
 
 #include "driver_common/companion_request.h"
-#include "platform/files.h"
-#include "platform/known_folders.h"
-#include "platform/machine_facts.h"
-#include "platform/text_encoding.h"
+#include "platform/files/files.h"
+#include "platform/files/known_folders.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/text/text_encoding.h"
 
 namespace pxprint {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/named_objects.h"
+#include "platform/objects/named_objects.h"
 
 namespace pxprint {
 

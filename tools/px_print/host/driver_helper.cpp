@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/last_error.h"
+#include "platform/base/last_error.h"
 
 namespace pxprint {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <span>
 
-#include "platform/oem_render.h"
+#include "platform/com/oem_render.h"
 
 namespace pxprint {
 

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/driver_folder.h"
-#include "platform/module_location.h"
-#include "platform/windows_path.h"
+#include "platform/spooler/driver_folder.h"
+#include "platform/modules/module_location.h"
+#include "platform/files/windows_path.h"
 
 namespace pxprint {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/com.h"
+#include "platform/com/com.h"
 
 namespace pxprint {
 

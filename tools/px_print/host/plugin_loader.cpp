@@ -5,8 +5,8 @@
 
 #include "host/hresult_text.h"
 #include "host/memory_failure.h"
-#include "platform/driver_folder.h"
-#include "platform/last_error.h"
+#include "platform/spooler/driver_folder.h"
+#include "platform/base/last_error.h"
 
 namespace pxprint {
 namespace {

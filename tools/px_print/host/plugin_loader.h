@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/module_loader.h"
-#include "platform/oem_render.h"
+#include "platform/modules/module_loader.h"
+#include "platform/com/oem_render.h"
 
 namespace pxprint {
 

@@ -13,7 +13,7 @@
 #include "host/band_source.h"
 #include "host/driver_helper.h"
 #include "host/plugin_loader.h"
-#include "platform/ddi.h"
+#include "platform/com/ddi.h"
 
 namespace pxprint {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/ddi.h"
+#include "platform/com/ddi.h"
 
 namespace pxprint {
 

@@ -8,9 +8,9 @@
 
 #include "driver_common/devmode_handler.h"
 #include "driver_common/private_devmode.h"
-#include "platform/driver_folder.h"
-#include "platform/files.h"
-#include "platform/text_encoding.h"
+#include "platform/spooler/driver_folder.h"
+#include "platform/files/files.h"
+#include "platform/text/text_encoding.h"
 #include "ui_host/stored_devmode.h"
 
 namespace pxprint {

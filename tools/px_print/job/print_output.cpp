@@ -1,9 +1,9 @@
 // Where a job's print data goes.
 #include "job/print_output.h"
 
-#include "platform/last_error.h"
-#include "platform/spool_jobs.h"
-#include "platform/text_encoding.h"
+#include "platform/base/last_error.h"
+#include "platform/spooler/spool_jobs.h"
+#include "platform/text/text_encoding.h"
 
 namespace pxprint {
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "platform/atomic_output.h"
-#include "platform/spooler.h"
+#include "platform/files/atomic_output.h"
+#include "platform/spooler/spooler.h"
 
 namespace pxprint {
 

@@ -8,8 +8,8 @@
 #include "engine_codes/entry_codes.h"
 #include "host/companion_listener.h"
 #include "k315uni_codes.h"
-#include "platform/driver_folder.h"
-#include "platform/windows_path.h"
+#include "platform/spooler/driver_folder.h"
+#include "platform/files/windows_path.h"
 
 namespace pxprint {
 namespace {

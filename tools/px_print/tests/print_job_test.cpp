@@ -14,12 +14,12 @@
 #include "driver_common/private_devmode.h"
 #include "host/driver_install.h"
 #include "host/plugin_loader.h"
-#include "platform/driver_folder.h"
-#include "platform/system_root.h"
+#include "platform/spooler/driver_folder.h"
+#include "platform/files/system_root.h"
 #include "platform/testing/helper_process.h"
 #include "platform/testing/platform_fixture.h"
-#include "platform/text_encoding.h"
-#include "platform/windows_path.h"
+#include "platform/text/text_encoding.h"
+#include "platform/files/windows_path.h"
 
 namespace pxprint {
 namespace {

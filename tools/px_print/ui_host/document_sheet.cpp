@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "host/print_job.h"
-#include "platform/plugin_heap.h"
+#include "platform/com/plugin_heap.h"
 #include "platform/ui/dialog_resources.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_loop.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/oem_ui.h"
+#include "platform/com/oem_ui.h"
 #include "platform/ui/ui_types.h"
 #include "ui_host/stored_devmode.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <map>
 
-#include "platform/oem_ui.h"
+#include "platform/com/oem_ui.h"
 
 namespace pxprint {
 

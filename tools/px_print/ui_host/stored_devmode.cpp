@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/oem_devmode.h"
-#include "platform/registry.h"
-#include "platform/text_encoding.h"
+#include "platform/com/oem_devmode.h"
+#include "platform/registry/registry.h"
+#include "platform/text/text_encoding.h"
 
 namespace pxprint {
 namespace {

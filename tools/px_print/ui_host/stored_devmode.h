@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/public_devmode.h"
+#include "platform/com/public_devmode.h"
 
 namespace pxprint {
 

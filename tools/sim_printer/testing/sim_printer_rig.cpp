@@ -7,9 +7,9 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/last_error.h"
-#include "platform/printer_data.h"
-#include "platform/spooler.h"
+#include "platform/base/last_error.h"
+#include "platform/spooler/printer_data.h"
+#include "platform/spooler/spooler.h"
 
 namespace sim::testing {
 

@@ -10,11 +10,11 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/last_error.h"
-#include "platform/printer_data.h"
-#include "platform/spool_device.h"
-#include "platform/spool_jobs.h"
-#include "platform/spooler.h"
+#include "platform/base/last_error.h"
+#include "platform/spooler/printer_data.h"
+#include "platform/spooler/spool_device.h"
+#include "platform/spooler/spool_jobs.h"
+#include "platform/spooler/spooler.h"
 #include "platform/testing/platform_fixture.h"
 #include "platform/testing/run_command.h"
 #include "command_job.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "vlp_test_support.h"
 
 namespace vlp_check {

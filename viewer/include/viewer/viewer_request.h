@@ -3,7 +3,7 @@
  * A caller loads the library by its shipped name and finds the entries by
  * the names it knows, "_PXQuick@4" (the generic tool set's language) and
  * "_PXQuick315@4" (this printer's tool set's language), through the
- * platform's table of decorated names (platform/export_names.h). Each runs
+ * platform's table of decorated names (platform/modules/export_names.h). Each runs
  * the viewer's dialog modally on the caller's thread and returns 1 (ended
  * with OK: Save in preview mode), 2 (closed) or -1 (a refused request, or
  * the dialog could not be made). */

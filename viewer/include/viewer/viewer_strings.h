@@ -2,7 +2,7 @@
 //
 // The texts live in the string tables of the library "PXQDlg.dll", one per
 // language, beside the library ("PXQDlg.<language>.strings",
-// platform/string_tables.h). Each entry call chooses the language; every
+// platform/modules/string_tables.h). Each entry call chooses the language; every
 // text of the library is then looked up in exactly that language, with no
 // fall-back to another: a missing text leaves what was there before.
 #pragma once

@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/large_block.h"
+#include "platform/files/large_block.h"
 
 namespace platform {
 class FileHandle;

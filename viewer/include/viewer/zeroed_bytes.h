@@ -7,7 +7,7 @@
 #include <cstring>
 #include <span>
 
-#include "platform/large_block.h"
+#include "platform/files/large_block.h"
 
 namespace viewer {
 

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <iterator>
 
-#include "platform/clock.h"
-#include "platform/machine_facts.h"
-#include "platform/process_arguments.h"
-#include "platform/string_tables.h"
-#include "platform/text_encoding.h"
+#include "platform/time/clock.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/process/process_arguments.h"
+#include "platform/modules/string_tables.h"
+#include "platform/text/text_encoding.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dropped_files.h"

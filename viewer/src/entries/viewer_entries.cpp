@@ -1,6 +1,6 @@
 // The exported entries of PXQDlg: the language of the tool set, then the
 // viewer dialog.
-#include "platform/export_names.h"
+#include "platform/modules/export_names.h"
 #include "viewer/run_viewer.h"
 #include "viewer/setup_language.h"
 #include "viewer/viewer_request.h"

@@ -1,7 +1,7 @@
 // Window texts and message boxes in the viewer's language.
 #include "viewer/lang_window.h"
 
-#include "platform/machine_facts.h"
+#include "platform/machine/machine_facts.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
 #include "viewer/viewer_strings.h"

@@ -1,7 +1,7 @@
 // The installed user-interface language, read from the registry.
 #include "viewer/setup_language.h"
 
-#include "platform/setup_language.h"
+#include "platform/machine/setup_language.h"
 
 namespace viewer {
 

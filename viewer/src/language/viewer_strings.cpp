@@ -7,9 +7,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/machine_facts.h"
-#include "platform/module_location.h"
-#include "platform/string_tables.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/modules/module_location.h"
+#include "platform/modules/string_tables.h"
 
 namespace viewer {
 namespace {

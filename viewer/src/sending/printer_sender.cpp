@@ -7,11 +7,11 @@
 #include <new>
 #include <vector>
 
-#include "platform/file_handle.h"
-#include "platform/printer_data.h"
-#include "platform/spool_jobs.h"
-#include "platform/spooler.h"
-#include "platform/windows_path.h"
+#include "platform/files/file_handle.h"
+#include "platform/spooler/printer_data.h"
+#include "platform/spooler/spool_jobs.h"
+#include "platform/spooler/spooler.h"
+#include "platform/files/windows_path.h"
 #include "platform/ui/messages.h"
 
 namespace viewer {

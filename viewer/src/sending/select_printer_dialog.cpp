@@ -1,7 +1,7 @@
 // The printer choice: the ready printers in the order found, none selected.
 #include "viewer/select_printer_dialog.h"
 
-#include "platform/machine_facts.h"
+#include "platform/machine/machine_facts.h"
 #include "platform/ui/controls.h"
 #include "viewer/lang_window.h"
 #include "viewer/viewer_strings.h"

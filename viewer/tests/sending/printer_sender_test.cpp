@@ -9,12 +9,12 @@
 #include <iterator>
 #include <optional>
 
-#include "platform/faults.h"
-#include "platform/files.h"
-#include "platform/last_error.h"
-#include "platform/printer_data.h"
-#include "platform/spool_device.h"
-#include "platform/spooler.h"
+#include "platform/base/faults.h"
+#include "platform/files/files.h"
+#include "platform/base/last_error.h"
+#include "platform/spooler/printer_data.h"
+#include "platform/spooler/spool_device.h"
+#include "platform/spooler/spooler.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window.h"

@@ -7,11 +7,11 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "platform/faults.h"
-#include "platform/last_error.h"
-#include "platform/printer_data.h"
-#include "platform/process_arguments.h"
-#include "platform/spooler.h"
+#include "platform/base/faults.h"
+#include "platform/base/last_error.h"
+#include "platform/spooler/printer_data.h"
+#include "platform/process/process_arguments.h"
+#include "platform/spooler/spooler.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine_facts.h"
-#include "platform/process_arguments.h"
-#include "platform/string_tables.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/process/process_arguments.h"
+#include "platform/modules/string_tables.h"
 #include "platform/testing/platform_fixture.h"
 #include "platform/testing/ui_script.h"
 #include "platform/ui/painting.h"

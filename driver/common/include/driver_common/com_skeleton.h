@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/com.h"
+#include "platform/com/com.h"
 
 namespace driver {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/com.h"
-#include "platform/oem_devmode.h"
+#include "platform/com/com.h"
+#include "platform/com/oem_devmode.h"
 
 namespace driver {
 

@@ -4,7 +4,7 @@
 #include "device/oem_pdev.h"
 #include "job/job_flow.h"
 #include "k315uni_codes.h"
-#include "platform/last_error.h"
+#include "platform/base/last_error.h"
 
 namespace render {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <new>
 
-#include "platform/com.h"
-#include "platform/ddi.h"
+#include "platform/com/com.h"
+#include "platform/com/ddi.h"
 
 namespace render {
 

@@ -2,8 +2,8 @@
 #include "com/render_plugin.h"
 #include "driver_common/com_skeleton.h"
 #include "k315uni.h"
-#include "platform/module_location.h"
-#include "platform/oem_render.h"
+#include "platform/modules/module_location.h"
+#include "platform/com/oem_render.h"
 
 namespace {
 

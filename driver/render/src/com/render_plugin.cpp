@@ -13,7 +13,7 @@
 #include "driver_common/devmode_handler.h"
 #include "driver_common/private_devmode.h"
 #include "job/job_flow.h"
-#include "platform/last_error.h"
+#include "platform/base/last_error.h"
 
 namespace render {
 namespace {

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/oem_render.h"
+#include "platform/com/oem_render.h"
 
 namespace render {
 

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/ddi.h"
+#include "platform/com/ddi.h"
 
 namespace render {
 

@@ -7,7 +7,7 @@
 
 #include "device/hook_table.h"
 #include "k315imgprcs2.h"
-#include "platform/ddi.h"
+#include "platform/com/ddi.h"
 
 namespace render {
 

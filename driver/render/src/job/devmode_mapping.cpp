@@ -8,7 +8,7 @@
 
 #include "driver_common/ansi_field.h"
 #include "driver_common/platen_table.h"
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 
 namespace render {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/oem_render.h"
+#include "platform/com/oem_render.h"
 
 namespace render {
 

@@ -6,8 +6,8 @@
 #include <span>
 
 #include "k315uni_codes.h"
-#include "platform/files.h"
-#include "platform/known_folders.h"
+#include "platform/files/files.h"
+#include "platform/files/known_folders.h"
 
 namespace render {
 namespace {

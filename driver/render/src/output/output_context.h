@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/file_handle.h"
-#include "platform/oem_render.h"
+#include "platform/files/file_handle.h"
+#include "platform/com/oem_render.h"
 
 namespace render {
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "driver_common/ansi_field.h"
-#include "platform/files.h"
-#include "platform/identity.h"
-#include "platform/known_folders.h"
-#include "platform/machine_facts.h"
-#include "platform/named_objects.h"
+#include "platform/files/files.h"
+#include "platform/base/identity.h"
+#include "platform/files/known_folders.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/objects/named_objects.h"
 
 namespace render {
 namespace {

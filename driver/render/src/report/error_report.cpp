@@ -6,9 +6,9 @@
 
 #include "driver_common/debug_print.h"
 #include "driver_common/lang_string.h"
-#include "platform/machine_facts.h"
-#include "platform/registry.h"
-#include "platform/string_tables.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/registry/registry.h"
+#include "platform/modules/string_tables.h"
 #include "platform/ui/message_box.h"
 #include "report/companion_channel.h"
 

@@ -2,8 +2,8 @@
 #include "com/ui_plugin.h"
 #include "driver_common/com_skeleton.h"
 #include "k315ui.h"
-#include "platform/module_location.h"
-#include "platform/oem_ui.h"
+#include "platform/modules/module_location.h"
+#include "platform/com/oem_ui.h"
 #include "platform/ui/dialog_resources.h"
 #include "sheet/sheet_pages.h"
 

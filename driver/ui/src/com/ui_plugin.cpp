@@ -7,7 +7,7 @@
 #include "driver_common/com_skeleton.h"
 #include "driver_common/devmode_handler.h"
 #include "driver_common/private_devmode.h"
-#include "platform/last_error.h"
+#include "platform/base/last_error.h"
 #include "sheet/sheet_pages.h"
 #include "sheet/standard_items.h"
 

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/oem_ui.h"
+#include "platform/com/oem_ui.h"
 
 namespace ui_plugin {
 

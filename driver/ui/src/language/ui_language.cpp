@@ -2,8 +2,8 @@
 #include "language/ui_language.h"
 
 #include "driver_common/lang_string.h"
-#include "platform/setup_language.h"
-#include "platform/string_tables.h"
+#include "platform/machine/setup_language.h"
+#include "platform/modules/string_tables.h"
 #include "platform/ui/window.h"
 
 namespace ui_plugin {

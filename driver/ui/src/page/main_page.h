@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "driver_common/private_devmode.h"
-#include "platform/oem_ui.h"
+#include "platform/com/oem_ui.h"
 #include "platform/ui/ui_types.h"
 
 namespace ui_plugin {

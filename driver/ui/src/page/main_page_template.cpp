@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 #include "platform/ui/dialog_resources.h"
 #include "platform/ui/styles.h"
 

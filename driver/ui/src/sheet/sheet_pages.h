@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "driver_common/private_devmode.h"
-#include "platform/com.h"
-#include "platform/oem_ui.h"
+#include "platform/com/com.h"
+#include "platform/com/oem_ui.h"
 
 namespace ui_plugin {
 

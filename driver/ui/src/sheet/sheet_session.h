@@ -5,7 +5,7 @@
 #pragma once
 
 #include "driver_common/private_devmode.h"
-#include "platform/oem_ui.h"
+#include "platform/com/oem_ui.h"
 
 namespace ui_plugin {
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/com.h"
-#include "platform/oem_ui.h"
+#include "platform/com/com.h"
+#include "platform/com/oem_ui.h"
 
 namespace ui_plugin {
 

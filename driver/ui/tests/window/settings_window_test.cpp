@@ -8,9 +8,9 @@
 #include <string>
 
 #include "k315ui.h"
-#include "platform/module_location.h"
-#include "platform/oem_ui.h"
-#include "platform/registry.h"
+#include "platform/modules/module_location.h"
+#include "platform/com/oem_ui.h"
+#include "platform/registry/registry.h"
 #include "platform/testing/platform_fixture.h"
 #include "platform/testing/ui_script.h"
 #include "platform/ui/message_loop.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 
 namespace engine {
 

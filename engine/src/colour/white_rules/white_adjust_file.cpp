@@ -5,7 +5,7 @@
 
 #include "color_stage.h"
 #include "data_folder.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "white_adjust_table.h"
 
 namespace engine {

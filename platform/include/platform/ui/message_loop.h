@@ -7,7 +7,7 @@
 // the active dialog's pre-translation and dialog keys (Esc, Enter, Tab)
 // first. When the queue is empty, windows waiting to be painted get
 // WM_PAINT, then due timers WM_TIMER. Timers run on the layer's clock
-// (platform/clock.h), so a test's fake clock makes them fire.
+// (platform/time/clock.h), so a test's fake clock makes them fire.
 #pragma once
 
 #include <cstdint>

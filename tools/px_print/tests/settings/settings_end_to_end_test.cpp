@@ -9,9 +9,9 @@
 
 #include "host/driver_install.h"
 #include "host/plugin_loader.h"
-#include "platform/oem_ui.h"
-#include "platform/registry.h"
-#include "platform/system_root.h"
+#include "platform/com/oem_ui.h"
+#include "platform/registry/registry.h"
+#include "platform/files/system_root.h"
 #include "platform/testing/ui_test.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/user_input.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 namespace platform::testing {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/system_root.h"
+#include "platform/files/system_root.h"
 
 namespace platform::testing {
 

@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "platform/file_version.h"
+#include "platform/files/file_version.h"
 
 namespace platform::testing {
 
 // The bytes of a minimal 64-bit little-endian ELF file; with `version` it
-// carries the version section (platform/file_version.h).
+// carries the version section (platform/files/file_version.h).
 std::vector<std::uint8_t> VersionedElfBytes(std::optional<FileVersion> version);
 
 // Offsets inside those bytes, for tests that damage them.

@@ -1,0 +1,67 @@
+// Files and folders, addressed by the paths modules write (windows_path.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <span>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "platform/base/identity.h"
+
+namespace platform {
+
+// Upper bound of ReadWholeFile: no data file of the system comes close.
+inline constexpr std::size_t kMaxWholeFileBytes = 256u << 20;
+
+// Reads the whole file; nothing when it cannot be opened or read, or when it
+// is larger than `maxBytes`.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(
+    std::string_view path, std::size_t maxBytes = kMaxWholeFileBytes);
+
+// Writes the file whole (atomic_output.h): the bytes appear under `path` all
+// at once, or the file that was there stays as it was. `error` tells why it
+// failed (no_space_on_device, no_such_file_or_directory for a missing
+// folder, invalid_argument for a refused path, io_error under a fault).
+bool WriteWholeFile(std::string_view path, std::span<const std::uint8_t> bytes);
+bool WriteWholeFile(std::string_view path, std::span<const std::uint8_t> bytes, std::error_code& error);
+
+// Appends to the file, creating it when missing (not its folder). Appends
+// are not atomic: a failure may leave part of the bytes at the end.
+bool AppendToFile(std::string_view path, std::span<const std::uint8_t> bytes);
+
+// Copies the file whole: `to` holds what it held before or all of `from`'s
+// bytes (WriteWholeFile), never a part. On failure the thread's last error
+// (last_error.h) is ERROR_FILE_NOT_FOUND when `from` cannot be read, else
+// ERROR_WRITE_FAULT.
+bool CopyWholeFile(std::string_view from, std::string_view to);
+
+bool DeleteFile(std::string_view path);
+
+// Gives the file `from` the name `to` in one step, as the system's file
+// move does: fails (nothing changes) when `to` exists already, when `from`
+// is missing, or when the fault FileRename matches `from`.
+bool MoveFile(std::string_view from, std::string_view to);
+bool FileExists(std::string_view path);
+bool FolderExists(std::string_view path);
+
+// Creates the folder and any missing parents.
+bool CreateFolders(std::string_view path);
+
+// The identity of the thread that created the file (or last wrote it whole:
+// WriteWholeFile, FileHandle::Mode::CreateAlways); nothing for a file
+// outside the system root or not made through these services.
+std::optional<Identity> FileCreator(std::string_view path);
+
+// Makes a new empty file with a unique name in `folder` and returns its
+// path: the folder, a separator, the first three characters of `prefix`,
+// up to four hexadecimal digits and ".tmp" ("...\KQV1A2F.tmp"), the form the
+// system's own temporary-name service gives. Nothing when the folder does
+// not exist, every name is taken, or the fault TempFileCreate matches the
+// folder.
+std::optional<std::string> CreateTempFile(std::string_view folder, std::string_view prefix);
+
+}  // namespace platform

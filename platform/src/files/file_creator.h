@@ -1,0 +1,21 @@
+// Records of which identity created each file of the system root.
+//
+// A file <root>/X has its record in <root>/creators/X: one line naming the
+// identity (identity.h) of the thread that created or overwrote it. Files
+// outside the root have no record. The record lies outside the drive tree,
+// so nothing a module lists or reads there sees it.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/base/identity.h"
+
+namespace platform::file_creator {
+
+// Records the calling thread's identity for the file at `host`.
+void Record(const std::filesystem::path& host);
+void Forget(const std::filesystem::path& host);
+std::optional<Identity> Lookup(const std::filesystem::path& host);
+
+}  // namespace platform::file_creator

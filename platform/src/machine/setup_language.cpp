@@ -1,0 +1,28 @@
+// The installed user-interface language, read from the registry.
+#include "platform/machine/setup_language.h"
+
+#include "platform/registry/registry.h"
+#include "platform/modules/string_tables.h"
+
+namespace platform {
+
+std::uint16_t ReadSetupLanguage(std::string_view toolsKey) {
+  if (OpenRegistryKey(RegistryRoot::LocalMachine, toolsKey, RegistryView::Bits32) != RegistryStatus::Ok)
+    return kLanguageEnglish;
+  std::uint32_t value = 0;
+  if (QueryRegistryDword(RegistryRoot::LocalMachine, toolsKey, "SetupLangID", value, RegistryView::Bits32) !=
+      RegistryStatus::Ok)
+    return kLanguageEnglish;
+  switch (value) {
+    case 7: case 1031: return kLanguageGerman;
+    case 10: case 1034: return kLanguageSpanish;
+    case 12: case 1036: return kLanguageFrench;
+    case 16: case 1040: return kLanguageItalian;
+    case 17: case 1041: return kLanguageJapanese;
+    default: return kLanguageEnglish;
+  }
+}
+
+std::uint16_t ReadSystemUiLanguage() { return ReadSetupLanguage("SOFTWARE\\Quorvex\\PX-315 Tools"); }
+
+}  // namespace platform
