@@ -16,8 +16,8 @@
 
 #include "driver_common/companion_request.h"
 #include "handover_fixture.h"
-#include "platform/files.h"
-#include "platform/named_objects.h"
+#include "platform/files/files.h"
+#include "platform/objects/named_objects.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine_threads.h"
 #include "k315imgprcs2.h"
 #include "page_printer.h"
-#include "platform/module_location.h"
+#include "platform/modules/module_location.h"
 #include "platform/testing/failing_allocations.h"
 #include "platform/testing/failing_thread_starts.h"
 #include "platform/testing/platform_fixture.h"
