@@ -4,7 +4,7 @@
 #include <string>
 
 #include "command_line.h"
-#include "platform/process/process.h"
+#include "platform/process/process_arguments.h"
 #include "vlp_association.h"
 
 namespace {
@@ -22,8 +22,8 @@ constexpr const char* kUsage =
 }  // namespace
 
 // The uninstaller gives the switch as the whole command line.
-int main(int argc, char** argv) {
-  const std::string commandLine = platform::ProgramCommandLine(argc, argv);
+int main() {
+  const std::string commandLine = platform::ProgramCommandLine();
   if (commandLine == "--help" || commandLine == "-h") return cli::PrintHelp(kUsage);
   install::UninstalledToolSet removed{};
   if (!install::ParseUninstallSwitch(commandLine, removed))

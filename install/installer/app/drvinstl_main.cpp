@@ -11,7 +11,7 @@
 #include "install_dialog.h"
 #include "installer_strings.h"
 #include "platform/files/current_folder.h"
-#include "platform/process/process.h"
+#include "platform/process/process_arguments.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ unsigned LanguageFromCommandLine(const std::string& commandLine) {
 
 // CZuvapApp: the language from the command line, the dialog run modally, and
 // exit code 1 when it reports a failed installation.
-int main(int argc, char** argv) {
-  const std::string commandLine = platform::ProgramCommandLine(argc, argv);
+int main(int, char** argv) {
+  const std::string commandLine = platform::ProgramCommandLine();
   if (commandLine == "--help" || commandLine == "-h") return cli::PrintHelp(kUsage);
   if (commandLine.starts_with("-"))
     return cli::UsageError("DrvInstl315", "unknown option " + cli::Quoted(argv[1]) + "; nothing was installed");

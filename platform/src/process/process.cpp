@@ -81,15 +81,6 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
   return words;
 }
 
-std::string ProgramCommandLine(int argc, const char* const* argv) {
-  std::string commandLine;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) commandLine += ' ';
-    commandLine += argv[i];
-  }
-  return commandLine;
-}
-
 Process::~Process() {
   // Reaps a process that has ended; one still running goes on by itself.
   if (pid_ > 0 && !exitCode_) {

@@ -46,6 +46,16 @@ std::vector<std::string> ProcessArguments() {
   return ReadOwnCommandLine();
 }
 
+std::string ProgramCommandLine() {
+  const std::vector<std::string> arguments = ProcessArguments();
+  std::string commandLine;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += arguments[i];
+  }
+  return commandLine;
+}
+
 void SetProcessArguments(std::vector<std::string> arguments) {
   if (arguments.empty()) arguments.emplace_back();
   std::lock_guard lock(gMutex);

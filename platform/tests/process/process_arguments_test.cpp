@@ -24,5 +24,23 @@ TEST_F(ProcessArgumentsTest, SetArgumentsHoldUntilCleared) {
   EXPECT_NE(ProcessArguments()[0].find("platform_tests"), std::string::npos);
 }
 
+TEST_F(ProcessArgumentsTest, TheCommandLineIsTheArgumentsAfterTheProgram) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string commandLine;
+  };
+  const Case cases[] = {
+      {{"pxfv", "-315uninst", "now"}, "-315uninst now"},
+      {{"DrvInstl315.exe", "1041"}, "1041"},
+      {{"pxfv"}, ""},
+      {{}, ""},
+      {{"PXQuick.exe", "C:\\Jobs\\shirt one.vlp", ""}, "C:\\Jobs\\shirt one.vlp "},
+  };
+  for (const Case& c : cases) {
+    SetProcessArguments(c.arguments);
+    EXPECT_EQ(ProgramCommandLine(), c.commandLine);
+  }
+}
+
 }  // namespace
 }  // namespace platform

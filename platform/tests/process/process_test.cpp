@@ -39,9 +39,6 @@ TEST_F(ProcessTest, CommandLinesSplitAsTheSystemHandsThemOver) {
       {R"("open)", {"open"}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.words) << c.line;
-  const char* const argv[] = {"pxfv", "-315uninst", "now"};
-  EXPECT_EQ(ProgramCommandLine(3, argv), "-315uninst now");
-  EXPECT_EQ(ProgramCommandLine(1, argv), "");
   EXPECT_EQ(HostProgramFileName("rundll32.exe"), "rundll32");
   EXPECT_EQ(HostProgramFileName("DrvInstl315.EXE"), "DrvInstl315");
   EXPECT_EQ(HostProgramFileName("tool"), "tool");

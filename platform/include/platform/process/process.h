@@ -31,10 +31,6 @@ std::string HostProgramFileName(std::string_view shippedName);
 // The words of a command line, as the child receives them.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
-// The command line a program of the system reads, from the words it was
-// started with: the words after its own name, joined by single blanks.
-std::string ProgramCommandLine(int argc, const char* const* argv);
-
 // A started process. Dropping the object does not end the process.
 class Process {
  public:

@@ -14,7 +14,11 @@ namespace platform {
 // The program and its arguments; the program alone when they cannot be read.
 std::vector<std::string> ProcessArguments();
 
-// Makes ProcessArguments answer `arguments` (the program first) until
+// The command line as one text, as a program of the system reads it: the
+// arguments after the program, joined by single blanks.
+std::string ProgramCommandLine();
+
+// Makes ProcessArguments and ProgramCommandLine answer `arguments` (the program first) until
 // ClearProcessArguments.
 void SetProcessArguments(std::vector<std::string> arguments);
 void ClearProcessArguments();
