@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "about_dialog.h"
@@ -36,8 +35,6 @@ class InstallDialogTest : public platform::testing::UiTest {
  protected:
   InstallDialogTest() : machine_(root()) { platform::OverrideModuleFolder(kInstallerModule, PX_BIN_FOLDER); }
   const std::string& packageFolder() const { return machine_.packageFolder(); }
-  void RemoveMonitorLibrary() { std::filesystem::remove(packageFolder() + "/libPXFportmon.so"); }
-
  private:
   InstallMachine machine_;
 };
@@ -56,7 +53,7 @@ TEST_F(InstallDialogTest, SuccessEndsTheDialogWithFinishAndNoBox) {
 TEST_F(InstallDialogTest, ErrorBoxSpeaksTheLanguageAskedFor) {
   struct Case {
     unsigned language;
-    bool monitorMissing;
+    bool folderUnreadable;
     std::u16string caption;
     std::u16string text;
   };
@@ -72,8 +69,7 @@ TEST_F(InstallDialogTest, ErrorBoxSpeaksTheLanguageAskedFor) {
   ASSERT_TRUE(platform::DeleteFile("C:\\Windows\\System32\\libprintui.so"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
-    if (c.monitorMissing) RemoveMonitorLibrary();
-    CZuvapDlg dialog(c.language, packageFolder());
+    CZuvapDlg dialog(c.language, c.folderUnreadable ? std::string() : packageFolder());
     ui::Hwnd window{};
     script().Then([&] { window = dialog.hwnd(); }).Answer(ui::IDOK);
     EXPECT_EQ(dialog.DoModal(), ui::IDOK);
@@ -85,7 +81,6 @@ TEST_F(InstallDialogTest, ErrorBoxSpeaksTheLanguageAskedFor) {
     EXPECT_EQ(box.type & ui::MB_ICONMASK, ui::MB_ICONERROR);
     EXPECT_TRUE(window);
     EXPECT_EQ(box.owner, window);
-    if (c.monitorMissing) std::filesystem::copy_file(PX_BIN_FOLDER "libPXFportmon.so", packageFolder() + "/libPXFportmon.so");
   }
 }
 

@@ -66,27 +66,39 @@ TEST_F(InstallSequenceTest, SecondRunLeavesOneOfEverything) {
   EXPECT_FALSE(platform::FileExists("C:\\Windows\\INF\\oem1.inf"));
 }
 
-// Every printer on "PXFPort" (any case) is parked while the monitor is
-// replaced and moved back after; printers of the family that were on
-// "LPT1:" before stay there.
-TEST_F(InstallSequenceTest, OnlyTheParkedPrintersMoveBack) {
+// Every printer on "PXFPort" (any case) is parked on "LPT1:" while the
+// monitor is replaced; after the driver install every printer of the family
+// on "LPT1:" goes to "PXFPort", parked by this run or not, and so do the
+// parked printers of other makers. (The spooler keeps a port's own name for
+// every printer on it, so "lpt1:" cannot be set up here.)
+TEST_F(InstallSequenceTest, FamilyPrintersOnLpt1AndTheParkedOnesMoveToTheFilePort) {
   AddFileOutputMonitor();
   AddDriver("Quorvex PX-208");
   AddDriver("Other Maker Jet");
-  AddPrinter("PX-208 File", "pxfport", "Quorvex PX-208");
-  AddPrinter("Jet on the file port", "PXFPort", "Other Maker Jet");
-  AddPrinter("PX-208 Parallel", "LPT1:", "Quorvex PX-208");
+  const struct {
+    const char* printer;
+    const char* portBefore;
+    const char* driver;
+    const char* portAfter;
+  } cases[] = {
+      {"PX-208 File", "pxfport", "Quorvex PX-208", "PXFPort"},
+      {"Jet on the file port", "PXFPort", "Other Maker Jet", "PXFPort"},
+      {"PX-208 Parallel", "LPT1:", "Quorvex PX-208", "PXFPort"},
+      {"Jet on LPT1", "LPT1:", "Other Maker Jet", "LPT1:"},
+  };
+  for (const auto& c : cases) AddPrinter(c.printer, c.portBefore, c.driver);
   const InstallRun run = Run();
   ASSERT_EQ(run.result, kInstallOk);
   EXPECT_TRUE(run.familySeen);
   EXPECT_FALSE(run.modelSeen);
-  EXPECT_EQ(PortOf("PX-208 File"), "PXFPort");
-  EXPECT_EQ(PortOf("Jet on the file port"), "PXFPort");
-  EXPECT_EQ(PortOf("PX-208 Parallel"), "LPT1:");
+  for (const auto& c : cases) EXPECT_EQ(PortOf(c.printer), c.portAfter) << c.printer;
   EXPECT_EQ(PortOf("Quorvex PX-315 FileOutput"), "PXFPort");
+  EXPECT_TRUE(host_.apiErrors.empty());
 }
 
-// A printer of the model already there: no file-output printer is added.
+// A printer of the model already there: no file-output printer is added;
+// the model's printer on "LPT1:" is moved to "PXFPort" as a printer of the
+// family.
 TEST_F(InstallSequenceTest, NoFileOutputPrinterWhenTheModelHasAPrinter) {
   AddDriver("Quorvex PX-315 USB");
   AddPrinter("PX-315 at the shop", "LPT1:", "Quorvex PX-315 USB");
@@ -94,7 +106,7 @@ TEST_F(InstallSequenceTest, NoFileOutputPrinterWhenTheModelHasAPrinter) {
   ASSERT_EQ(run.result, kInstallOk);
   EXPECT_TRUE(run.modelSeen);
   EXPECT_EQ(PortOf("Quorvex PX-315 FileOutput"), "");
-  EXPECT_EQ(PortOf("PX-315 at the shop"), "LPT1:");
+  EXPECT_EQ(PortOf("PX-315 at the shop"), "PXFPort");
 }
 
 // The file-output printer already there (on another port): it is put on
@@ -130,23 +142,19 @@ TEST_F(InstallSequenceTest, FailedSystemCheckTouchesNothing) {
   struct Case {
     const char* name;
     platform::SystemVersion version;
-    bool monitorMissing;
+    bool folderUnreadable;
     int result;
   };
   const Case cases[] = {
       {"Windows 5.1", {5, 1}, false, kSystemMinorUnknown},
       {"Windows 4.0", {4, 0}, false, kSystemTooOld},
-      {"monitor library missing", {10, 0}, true, kMonitorLibraryMissing},
+      {"installer's folder unreadable", {10, 0}, true, kSourceFolderUnreadable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(platform::SetSystemVersion(c.version));
-    const std::string monitor = packageFolder() + "/libPXFportmon.so";
-    const std::string aside = packageFolder() + "/aside.so";
-    if (c.monitorMissing) std::filesystem::rename(monitor, aside);
     RecordingHost host;
-    const InstallRun run = RunInstallSequence(host, packageFolder());
-    if (c.monitorMissing) std::filesystem::rename(aside, monitor);
+    const InstallRun run = RunInstallSequence(host, c.folderUnreadable ? std::string() : packageFolder());
     EXPECT_EQ(run.result, c.result);
     EXPECT_EQ(run.os, OsKind::CheckFailed);
     EXPECT_EQ(host.noticesShown, 0);
@@ -155,6 +163,23 @@ TEST_F(InstallSequenceTest, FailedSystemCheckTouchesNothing) {
     EXPECT_TRUE(platform::FileExists("C:\\Windows\\INF\\oem4.inf"));
     EXPECT_FALSE(platform::FileExists("C:\\Windows\\System32\\libPXFportmon.so"));
   }
+}
+
+// The monitor library missing from a folder that can be read: the check
+// passes, the monitor's copy fails (-10), and the spooler is put back.
+TEST_F(InstallSequenceTest, AMissingMonitorLibraryFailsItsCopy) {
+  AddFileOutputMonitor();
+  AddDriver("Quorvex PX-208");
+  AddPrinter("PX-208 File", "PXFPort", "Quorvex PX-208");
+  const auto before = SpoolerPicture();
+  std::filesystem::remove(packageFolder() + "/libPXFportmon.so");
+  const InstallRun run = Run();
+  EXPECT_EQ(run.result, kInstallPortFailed);
+  EXPECT_EQ(run.os, OsKind::Windows6);
+  ASSERT_EQ(host_.apiErrors.size(), 1u);
+  EXPECT_EQ(host_.apiErrors.front().first, "InstallPort:CopyFile1");
+  EXPECT_EQ(SpoolerPicture(), before);
+  EXPECT_FALSE(platform::FileExists("C:\\Windows\\System32\\libPXFportmon.so"));
 }
 
 // Windows 6 and later: in the process first; rundll32 is never started when

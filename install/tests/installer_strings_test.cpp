@@ -48,7 +48,7 @@ TEST_F(InstallerStringsTest, EveryCodeHasItsBoxLines) {
     EXPECT_EQ(info.secondLine != 0, !checkFailure) << info.name;
     EXPECT_FALSE(LoadInstallerString(info.firstLine, 1033).empty()) << info.name;
   }
-  EXPECT_EQ(DescribeInstallError(kMonitorLibraryMissing).firstLine, kStringLibrariesMissing);
+  EXPECT_EQ(DescribeInstallError(kSourceFolderUnreadable).firstLine, kStringLibrariesMissing);
   EXPECT_EQ(DescribeInstallError(kSystemTooOld).firstLine, kStringSystemUnsupported);
   EXPECT_EQ(DescribeInstallError(-99).firstLine, kStringInstallFailed);
 }

@@ -6,8 +6,9 @@ namespace {
 
 constexpr InstallErrorInfo kTable[] = {
     {kInstallOk, "ok", "the driver is installed", 0, 0},
-    {kMonitorLibraryMissing, "monitor library missing",
-     "the port monitor library PXFportmon.dll is not in the installer's folder", kStringLibrariesMissing, 0},
+    {kSourceFolderUnreadable, "installer's folder unreadable",
+     "the installer's folder, where the port monitor library PXFportmon.dll belongs, cannot be read",
+     kStringLibrariesMissing, 0},
     {kSystemTooOld, "system too old", "the system's version is below 5", kStringSystemUnsupported, 0},
     {kSystemMinorUnknown, "system minor version unknown",
      "the system is version 5 with a minor version other than 0 and 2", kStringSystemUnsupported, 0},

@@ -9,7 +9,7 @@ namespace install {
 // The result of the install sequence; 0 is success.
 enum InstallError : int {
   kInstallOk = 0,
-  kMonitorLibraryMissing = -1,  // "PXFportmon.dll" is not in the installer's folder
+  kSourceFolderUnreadable = -1,  // the installer's folder (of "PXFportmon.dll") cannot be read
   kSystemTooOld = -2,           // a system version below 5
   kSystemMinorUnknown = -3,     // version 5 with a minor number other than 0 and 2
   kDriverNotInstalled = -4,     // both ways ran, no driver "Quorvex PX-315" is installed

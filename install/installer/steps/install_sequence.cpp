@@ -8,7 +8,6 @@
 #include "install_codes.h"
 #include "install_names.h"
 #include "oem_infs.h"
-#include "platform/files/files.h"
 #include "platform/machine/machine_facts.h"
 #include "platform/spooler/spooler.h"
 #include "port_monitor.h"
@@ -40,7 +39,9 @@ int CheckSystem(InstallContext& context, OsKind& os) {
   context.host.SetStatusLine(kStatusInstalling);
   context.monitorSourcePath = ModulePath(context.sourceFolder, kMonitorLibrary);
   context.uiSourcePath = ModulePath(context.sourceFolder, kMonitorUiLibrary);
-  if (context.sourceFolder.empty() || !platform::FileExists(context.monitorSourcePath)) return kMonitorLibraryMissing;
+  // Only a folder that cannot be read stops here: a monitor library missing
+  // from it makes the monitor's copy fail later (kInstallPortFailed).
+  if (context.sourceFolder.empty()) return kSourceFolderUnreadable;
   if (version.major < 5) return kSystemTooOld;
   if (version.major == 5) {
     if (version.minor == 0) os = OsKind::Windows50;
@@ -68,7 +69,8 @@ InstallRun RunInstallSequence(InstallHost& host, const std::string& sourceFolder
       run.result = InstallDriver(context, run.os);
       context.journal.driverAddedByThisRun = !driverWasInstalled;
       if (run.result >= 0) {
-        if (!SetPrinterPort(context)) run.result = kSetPrinterPortFailed;
+        const bool toMove = run.familySeen || !context.journal.parkedPrinters.empty();
+        if (toMove && !SetPrinterPort(context)) run.result = kSetPrinterPortFailed;
         else if (!run.modelSeen && !AddNewPXFPrinter2(context)) run.result = kAddPrinterFailed;
       }
     }

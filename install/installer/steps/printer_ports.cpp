@@ -1,4 +1,4 @@
-// Parking printers on "LPT1:" and moving the parked ones back to "PXFPort".
+// Parking printers on "LPT1:" and moving printers back to "PXFPort".
 #include "printer_ports.h"
 
 #include <algorithm>
@@ -89,24 +89,26 @@ int FindPXFPrinter(InstallContext& context, bool& familySeen, bool& modelSeen) {
   return family;
 }
 
-bool MoveParkedPrintersBack(InstallContext& context, std::string_view step) {
-  std::vector<std::string>& parked = context.journal.parkedPrinters;
-  if (parked.empty()) return true;
+namespace {
+
+// Moves the printers on "LPT1:" (exactly) that `chosen` picks to "PXFPort",
+// taking each moved one off the journal; parked printers that are gone or
+// have left "LPT1:" meanwhile are no longer ours to move and leave it too.
+template <class Chosen>
+bool MoveToFileOutputPort(InstallContext& context, std::string_view step, Chosen chosen) {
   const auto records = ListLocalPrinters(&context.host, step);
   if (!records) return false;
   const std::string stepName(step);
-  // Parked printers that are gone, or have left "LPT1:" meanwhile, are no
-  // longer ours to move; the others leave the journal as they are moved.
-  std::vector<std::string> onParkingPort;
+  std::vector<std::string> parkedStill;
   for (const platform::PrinterInfo2& p : records->As<platform::PrinterInfo2>())
     if (p.printerName && IsParked(context.journal, p.printerName) && p.portName &&
         std::string_view(p.portName) == kParkingPort)
-      onParkingPort.emplace_back(p.printerName);
-  parked = onParkingPort;
+      parkedStill.emplace_back(p.printerName);
+  context.journal.parkedPrinters = parkedStill;
   bool ok = true;
   const std::string port(kFileOutputPort);
   for (const platform::PrinterInfo2& p : records->As<platform::PrinterInfo2>()) {
-    if (!p.printerName || !IsParked(context.journal, p.printerName)) continue;
+    if (!p.printerName || !p.portName || std::string_view(p.portName) != kParkingPort || !chosen(p)) continue;
     platform::PrinterInfo2 info = p;
     info.portName = port.c_str();
     info.securityDescriptor = nullptr;
@@ -125,6 +127,19 @@ bool MoveParkedPrintersBack(InstallContext& context, std::string_view step) {
   return ok;
 }
 
-bool SetPrinterPort(InstallContext& context) { return MoveParkedPrintersBack(context, "SetPrinterPort"); }
+}  // namespace
+
+bool MoveParkedPrintersBack(InstallContext& context, std::string_view step) {
+  if (context.journal.parkedPrinters.empty()) return true;
+  return MoveToFileOutputPort(context, step, [&](const platform::PrinterInfo2& p) {
+    return IsParked(context.journal, p.printerName);
+  });
+}
+
+bool SetPrinterPort(InstallContext& context) {
+  return MoveToFileOutputPort(context, "SetPrinterPort", [&](const platform::PrinterInfo2& p) {
+    return NameStartsWith(p.driverName, kFamilyDriverPrefix) || IsParked(context.journal, p.printerName);
+  });
+}
 
 }  // namespace install

@@ -27,7 +27,11 @@ int FindPXFPrinter(InstallContext& context, bool& familySeen, bool& modelSeen);
 // caller in the error boxes ("SetPrinterPort").
 bool MoveParkedPrintersBack(InstallContext& context, std::string_view step);
 
-// The sequence's step: MoveParkedPrintersBack under the name "SetPrinterPort".
+// The sequence's step after the driver install: every printer of the
+// family on "LPT1:" (exactly) is moved to "PXFPort", whether or not this
+// run parked it there, and so is every other printer this run parked. False
+// when the printers cannot be listed or a move fails; the others are still
+// moved.
 bool SetPrinterPort(InstallContext& context);
 
 }  // namespace install
