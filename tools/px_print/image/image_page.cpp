@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/memory_failure.h"
+#include "image/page_bands.h"
 #include "image/pixmap_rows.h"
 #include "image/streamed_file_source.h"
 
@@ -19,17 +20,21 @@ namespace {
 using vips::VError;
 using vips::VImage;
 
+// The image library's threads for a page: the decoder's one at a time and
+// the transform, compositing and resampling of the strips beside it.
+constexpr int kImageThreads = 4;
+
 bool StartVips(std::string* error) {
   static std::once_flag once;
   static bool started = false;
   std::call_once(once, [] {
     started = vips_init("px-print") == 0;
     // Nothing is computed twice: no operation cache to hold images open.
-    // The page is pulled band by band on one thread: the line caches of
-    // sequential reading are sized for one worker, not one per processor.
+    // The page is computed by a few threads (page_bands.h); the line caches
+    // of sequential reading grow with them.
     if (started) {
       vips_cache_set_max(0);
-      vips_concurrency_set(1);
+      vips_concurrency_set(kImageThreads);
     }
   });
   if (!started && error) *error = "the image library cannot start";
@@ -63,12 +68,12 @@ struct ImagePage::Pipeline {
   ImageFacts facts;
   Placement placement;
   VImage page;
-  vips::VRegion region{nullptr};  // made by the thread that renders the bands
+  std::unique_ptr<PageBands> bands;  // started by the first band asked for
   // An 8-bit binary pixmap printed at its own size: its rows straight from
   // the file, placed as `page` places them.
   std::unique_ptr<PixmapRows> pixmap;
   std::vector<std::uint8_t> pixmapRows;
-  std::vector<std::uint8_t> buffers[2];  // the latest two bands, taken in turn
+  std::vector<std::uint8_t> buffers[2];  // the pixmap's latest two bands, taken in turn
   std::vector<std::uint8_t> whiteRow;    // a row of white pixels
   std::int32_t nextRow = 0;
   int bandsMade = 0;
@@ -155,7 +160,27 @@ const ImageFacts& ImagePage::facts() const { return pipeline_->facts; }
 const Placement& ImagePage::placement() const { return pipeline_->placement; }
 std::int32_t ImagePage::width() const { return pipeline_->placement.pageWidth; }
 std::int32_t ImagePage::height() const { return pipeline_->placement.pageHeight; }
-std::string ImagePage::error() const { return pipeline_->error; }
+std::string ImagePage::error() const {
+  if (pipeline_->error.empty() && pipeline_->bands) return pipeline_->bands->error();
+  return pipeline_->error;
+}
+
+// The next band of the library's pipeline, computed by its threads; every
+// band but the last has the rows of the first one asked for.
+bool ImagePage::TakeComputedBand(Pipeline& p, std::int32_t rows, Band& band) {
+  if (!p.bands) {
+    p.bands = PageBands::Start(p.page, rows, &p.error);
+    if (!p.bands) return false;
+  }
+  if (rows != p.bands->rows()) {
+    p.error = "bands of " + std::to_string(rows) + " rows asked for, of " + std::to_string(p.bands->rows()) +
+              " rendered";
+    return false;
+  }
+  if (!p.bands->Take(p.nextRow / rows, band)) return false;
+  p.nextRow += band.rows;
+  return true;
+}
 
 // The band's rows from the pixmap, white where the image does not reach:
 // the image rows straight into the band where they fill whole band rows,
@@ -207,6 +232,7 @@ bool ImagePage::ReadPixmapRows(Pipeline& p, std::int32_t rows, std::vector<std::
 bool ImagePage::NextBand(std::int32_t rows, Band& band) {
   Pipeline& p = *pipeline_;
   if (!p.error.empty() || p.nextRow >= height() || rows < 1) return false;
+  if (!p.pixmap) return TakeComputedBand(p, rows, band);
   rows = std::min(rows, height() - p.nextRow);
   const std::size_t rowBytes = BandRowBytes(width());
   const std::size_t pixelBytes = static_cast<std::size_t>(width()) * 3;
@@ -222,22 +248,7 @@ bool ImagePage::NextBand(std::int32_t rows, Band& band) {
               std::to_string(rowBytes * static_cast<std::size_t>(rows)) + " bytes (--band-height sets its rows)";
     return false;
   }
-  if (p.pixmap) {
-    if (!ReadPixmapRows(p, rows, buffer)) return false;
-  } else {
-    try {
-      if (!p.region.get_region()) p.region = p.page.region();
-      p.region.prepare(0, p.nextRow, width(), rows);
-    } catch (const VError& e) {
-      const std::string why = VipsMessage(e);
-      p.error = SaysMemoryRanOut(why) ? std::string(kMemoryRanOut) + " while reading the image's " + rowRange +
-                                            " (" + why + ")"
-                                      : "the image cannot be read to its end: " + why;
-      return false;
-    }
-    for (std::int32_t y = 0; y < rows; ++y)
-      std::memcpy(buffer.data() + rowBytes * static_cast<std::size_t>(y), p.region.addr(0, p.nextRow + y), pixelBytes);
-  }
+  if (!ReadPixmapRows(p, rows, buffer)) return false;
   bool blank = true;
   for (std::int32_t y = 0; y < rows; ++y) {
     std::uint8_t* target = buffer.data() + rowBytes * static_cast<std::size_t>(y);

@@ -2,9 +2,10 @@
 // (PNG, JPEG, TIFF, WebP; 8 or 16 bits; grey, palette or RGB), converted to
 // sRGB (an embedded ICC profile is honoured), alpha composited over white,
 // resampled to the device resolution with a Lanczos kernel and placed on
-// the platen-sized page, which is white elsewhere. Bands are rendered as
-// they are asked for, top to bottom, from a streaming pipeline: the memory
-// it takes does not grow with the image's size. An 8-bit binary pixmap
+// the platen-sized page, which is white elsewhere. The page is computed top
+// to bottom by the library's threads from a streaming pipeline, a band or
+// two ahead of the one asked for (page_bands.h): the memory it takes does
+// not grow with the image's size. An 8-bit binary pixmap
 // printed at its own size is read straight from the file, a strip of rows
 // per band (pixmap_rows.h).
 #pragma once
@@ -47,8 +48,7 @@ class ImagePage final : public BandSource {
 
   std::int32_t width() const override;
   std::int32_t height() const override;
-  // Bands are rendered on the thread of the first call; every later call
-  // comes from that thread too.
+  // Every band but the last has the rows of the first call.
   bool NextBand(std::int32_t rows, Band& band) override;
   std::string error() const override;
   std::int32_t bandsKept() const override { return 2; }
@@ -58,6 +58,7 @@ class ImagePage final : public BandSource {
  private:
   explicit ImagePage(std::unique_ptr<Pipeline> pipeline);
   bool ReadPixmapRows(Pipeline& p, std::int32_t rows, std::vector<std::uint8_t>& buffer);
+  bool TakeComputedBand(Pipeline& p, std::int32_t rows, Band& band);
   std::unique_ptr<Pipeline> pipeline_;
 };
 

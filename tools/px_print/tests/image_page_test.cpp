@@ -8,7 +8,9 @@
 #include <lcms2.h>
 #include <vips/vips8>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -314,6 +316,111 @@ TEST_F(ImagePageTest, PortablePixmapsAreReadInStripsWithTheSamePixels) {
     AllBands(*page, 16);
     EXPECT_FALSE(page->error().empty());
   }
+}
+
+// The page of a sample photograph computed by the image library on its own,
+// the whole image at once: the embedded profile to sRGB, resampled to the
+// placement's size, placed on white; rows padded as the driver's.
+std::vector<std::uint8_t> WholePage(const std::string& path, const Placement& at) {
+  VImage image = VImage::new_from_file(path.c_str());
+  if (image.get_typeof(VIPS_META_ICC_NAME) != 0)
+    image = image.icc_transform("srgb", VImage::option()->set("embedded", true)->set("depth", 8));
+  if (at.pixelWidth != image.width() || at.pixelHeight != image.height())
+    image = image.resize(static_cast<double>(at.pixelWidth) / image.width(),
+                         VImage::option()
+                             ->set("vscale", static_cast<double>(at.pixelHeight) / image.height())
+                             ->set("kernel", VIPS_KERNEL_LANCZOS3));
+  image = image.cast(VIPS_FORMAT_UCHAR)
+              .embed(at.left, at.top, at.pageWidth, at.pageHeight,
+                     VImage::option()
+                         ->set("extend", VIPS_EXTEND_BACKGROUND)
+                         ->set("background", std::vector<double>{255, 255, 255}));
+  std::size_t size = 0;
+  void* pixels = image.write_to_memory(&size);
+  const std::size_t pixelBytes = static_cast<std::size_t>(at.pageWidth) * 3;
+  std::vector<std::uint8_t> page;
+  for (std::int32_t y = 0; y < at.pageHeight; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(pixels) + pixelBytes * static_cast<std::size_t>(y);
+    page.insert(page.end(), row, row + pixelBytes);
+    page.resize(page.size() + BandRowBytes(at.pageWidth) - pixelBytes, 0);
+  }
+  g_free(pixels);
+  return page;
+}
+
+TEST_F(ImagePageTest, ThreadedBandsHoldTheWholePagesPixels) {
+  // The sample photographs (two with an sRGB profile, one without), at
+  // their own size with a margin, scaled up and cut at the edge, in bands
+  // from one row to more than the page: every band's pixels are the page
+  // the library computes whole, and each band is blank exactly when all its
+  // pixels are white.
+  struct Case {
+    const char* image;
+    PlatenArea platen;
+    PlacementRequest at;
+  } cases[] = {
+      {"astronaut.png", {8.0, 8.0, 72, 72}, {}},
+      {"coffee.png", {9.0, 7.0, 72, 72}, {{}, {}, false, 0.25, 0.5}},
+      {"chelsea.png", {4.0, 3.0, 150, 150}, {7.0, {}, false, 0.5, 0.25}},
+  };
+  for (const Case& c : cases) {
+    const std::string path = std::string(PX_SAMPLE_IMAGES) + c.image;
+    for (const std::int32_t rows : {1, 7, 64, 2000}) {
+      SCOPED_TRACE(std::string(c.image) + ", bands of " + std::to_string(rows));
+      std::string error;
+      auto page = ImagePage::Open(path, c.platen, c.at, &error);
+      ASSERT_TRUE(page) << error;
+      const std::vector<std::uint8_t> want = WholePage(path, page->placement());
+      const std::size_t rowBytes = BandRowBytes(page->width());
+      Band band;
+      std::int32_t next = 0;
+      while (page->NextBand(rows, band)) {
+        ASSERT_EQ(band.firstRow, next);
+        ASSERT_EQ(band.rows, std::min(rows, page->height() - next));
+        const auto from = want.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(next));
+        ASSERT_TRUE(std::equal(band.pixels.begin(), band.pixels.end(), from)) << "rows from " << next;
+        bool white = true;
+        for (std::int32_t y = 0; y < band.rows; ++y)
+          for (std::size_t x = 0; x < static_cast<std::size_t>(page->width()) * 3; ++x)
+            white = white && band.pixels[rowBytes * static_cast<std::size_t>(y) + x] == 255;
+        EXPECT_EQ(band.blank, white) << "rows from " << next;
+        next += band.rows;
+      }
+      EXPECT_EQ(next, page->height());
+      EXPECT_TRUE(page->error().empty()) << page->error();
+    }
+  }
+}
+
+TEST_F(ImagePageTest, ThreadedBandsStopEarlyAndReportACutFile) {
+  const VImage xy = VImage::xyz(300, 400);
+  const VImage image = ((xy[0] * 7 + xy[1] * 13) % 256).bandjoin(xy[1] % 256).bandjoin(xy[0] % 251).cast(
+      VIPS_FORMAT_UCHAR);
+  const std::string png = Save(image, "texture.png");
+  // A page left after two of its bands: its threads stop with it.
+  {
+    auto page = Fitted(png);
+    ASSERT_TRUE(page);
+    Band band;
+    EXPECT_TRUE(page->NextBand(8, band));
+    EXPECT_TRUE(page->NextBand(8, band));
+  }
+  // A file cut short: the bands end with the library's word for it.
+  const std::string cut = Save(image, "cut.png");
+  std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
+  auto page = Fitted(cut);
+  ASSERT_TRUE(page);
+  Band band;
+  std::int32_t rows = 0;
+  while (page->NextBand(16, band)) rows += band.rows;
+  EXPECT_LT(rows, 100);
+  EXPECT_NE(page->error().find("cannot be read to its end"), std::string::npos) << page->error();
+  // Another band height than the first is refused.
+  auto other = Fitted(png);
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(other->NextBand(8, band));
+  EXPECT_FALSE(other->NextBand(16, band));
+  EXPECT_NE(other->error().find("bands of 16 rows"), std::string::npos) << other->error();
 }
 
 TEST(PixmapHeaderTest, OnlyBinaryEightBitPixmapsWithSaneSizes) {
