@@ -1,7 +1,9 @@
 // Entries that run out of memory: the host gets the entry's failure value,
-// the job fails once and spools nothing more, and the process goes on.
+// the job fails once, spools nothing more and leaves no temporary file, and
+// the process goes on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "host/unidrv_entries.h"
 #include "k315uni.h"
 #include "platform/base/last_error.h"
+#include "platform/files/known_folders.h"
+#include "platform/files/windows_path.h"
 #include "platform/machine/machine_facts.h"
 #include "platform/modules/module_location.h"
 #include "platform/testing/failing_allocations.h"
@@ -128,6 +132,60 @@ TEST_F(EntryGuardTest, FirstBandOutOfMemoryFailsTheJob) {
   }
   EXPECT_TRUE(printed) << "the band printed once enough allocations were granted";
   EXPECT_GT(outOfMemoryAnswers, 0);
+}
+
+// Every allocation of a whole job with both layer files fails in turn, of
+// any size: the device's start, the first band's open that makes the
+// files, the bands, the end of the page that copies them into the spool,
+// the release. Whichever fails, no temporary file stays behind. The engine
+// prints on one thread here: only this thread's allocations fail.
+TEST_F(EntryGuardTest, NoFailurePointOfAJobLeavesATemporaryFile) {
+  const std::filesystem::path folder =
+      platform::HostPath(platform::KnownFolderPath(platform::KnownFolder::LocalAppData) + "\\Quorvex");
+  const auto filesLeft = [&] {
+    std::error_code ec;
+    std::size_t n = 0;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) ++n;
+    return n;
+  };
+  // Two bands of 32 x 16 pixels, made before anything fails.
+  std::vector<std::vector<std::uint8_t>> bands;
+  for (int band = 0; band < 2; ++band) bands.emplace_back(pxprint::BandRowBytes(32) * 16, 60 + 80 * band);
+  header_ = {40, 32, 16, 1, 24, 0, static_cast<std::uint32_t>(bands[0].size()), 0, 0, 0, 0};
+  setenv("PX315_ENGINE_THREADS", "1", 1);
+  long failurePoints = 0;
+  std::size_t wholeJob = 0;
+  for (long granted = 0; granted < 20000 && wholeJob == 0; ++granted) {
+    platform::testing::UiScript script;
+    spooled_ = 0;
+    unidrv_ = pxprint::UnidrvEntries();
+    platform::DrvEnableData unidrvData{0x00010000, static_cast<std::uint32_t>(unidrv_.size()), unidrv_.data()};
+    platform::DevInfo devInfo{};
+    device_ = platform::DevObj{};
+    device_.pOEMDM = &user_;
+    bool struck = false;
+    {
+      const platform::testing::AllocationFailure failure(granted);
+      if (plugin_->EnablePDEV(&device_, u"p", 0, nullptr, 0, nullptr, 0, &devInfo, &unidrvData, &device_.pdevOEM) ==
+          platform::S_OK) {
+        std::int32_t result = 0;
+        for (int band = 0; band < 2; ++band) {
+          params_ = {sizeof(platform::IPPARAMS), {0, 16 * band}, nullptr, 0, 0};
+          plugin_->ImageProcessing(&device_, bands[band].data(), &header_, nullptr, 0, &params_, &result);
+        }
+        plugin_->CommandCallback(&device_, 21, 0, nullptr, &result);  // the end of the page
+        plugin_->DisablePDEV(&device_);
+      }
+      struck = failure.struck();
+    }
+    script.TakeProblems();
+    EXPECT_EQ(filesLeft(), 0u) << "allocation " << granted;
+    if (struck) ++failurePoints;
+    else wholeJob = spooled_;
+  }
+  unsetenv("PX315_ENGINE_THREADS");
+  EXPECT_GT(wholeJob, 0u) << "the job printed once enough allocations were granted";
+  EXPECT_GT(failurePoints, 1000) << "every allocation of the job failed once";
 }
 
 TEST_F(EntryGuardTest, DocumentNameOutOfMemoryFailsTheHookAndTheJob) {

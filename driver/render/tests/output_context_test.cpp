@@ -95,7 +95,7 @@ TEST_F(OutputContextTest, LayerFileIsCopiedInPiecesAndDeletedAtItsEnd) {
   for (const Case& c : cases) {
     pieces_.clear();
     auto context = Make(true, false);
-    const std::string path = context->tempPath1;
+    const std::string path = context->tempPath1.path();
     EXPECT_TRUE(platform::FileExists(path));
     Bytes data(c.bytes);
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7);
@@ -133,7 +133,7 @@ TEST_F(OutputContextTest, RefusedSpoolWritesAreReported) {
   refuse_ = true;
   EXPECT_EQ(OutputCallback(data.data(), 13, user, 1, 0, 0), kSpoolWriteFailed);
   EXPECT_EQ(OutputCallback(data.data(), 13, user, 1, 1, 0), 0) << "the layer goes to its file";
-  const std::string path = context->tempPath1;
+  const std::string path = context->tempPath1.path();
   EXPECT_EQ(OutputCallback(nullptr, 0, user, 0, 1, 1), kFlushSpoolRefused);
   EXPECT_FALSE(platform::FileExists(path)) << "the copy went as far as it could and the file went";
   context.reset();
@@ -144,16 +144,16 @@ TEST_F(OutputContextTest, FailedLayerWritesAndReadsAreReportedAndLeaveNothing) {
   auto context = Make(true, true);
   const auto user = reinterpret_cast<std::intptr_t>(context.get());
   const Bytes data(40, 9);
-  platform::InjectFault(platform::Fault::FileWrite, context->tempPath2);
+  platform::InjectFault(platform::Fault::FileWrite, context->tempPath2.path());
   EXPECT_EQ(OutputCallback(data.data(), 40, user, 1, 2, 0), kTempWriteFailed);
   platform::ClearFaults();
 
   EXPECT_EQ(OutputCallback(data.data(), 40, user, 1, 1, 0), 0);
-  platform::InjectFault(platform::Fault::FileRead, context->tempPath1);
+  platform::InjectFault(platform::Fault::FileRead, context->tempPath1.path());
   EXPECT_EQ(OutputCallback(nullptr, 0, user, 0, 1, 1), kFlushSpoolRefused) << "a layer that cannot be read";
   platform::ClearFaults();
   EXPECT_EQ(OutputCallback(data.data(), 4, user, 1, 2, 0), 0);
-  platform::InjectFault(platform::Fault::FileOpen, context->tempPath2);
+  platform::InjectFault(platform::Fault::FileOpen, context->tempPath2.path());
   EXPECT_EQ(OutputCallback(nullptr, 0, user, 0, 2, 1), kFlushReopenFailed);
   platform::ClearFaults();
   EXPECT_TRUE(pieces_.empty());

@@ -8,17 +8,13 @@
 #include "platform/files/system_root.h"
 
 namespace platform::file_creator {
-namespace {
 
-// The record's path, when `host` lies inside the system root's drive tree.
 std::optional<std::filesystem::path> RecordPath(const std::filesystem::path& host) {
   const std::filesystem::path root = SystemRoot().lexically_normal();
   const std::filesystem::path relative = host.lexically_normal().lexically_relative(root);
   if (relative.empty() || *relative.begin() == ".." || relative.is_absolute()) return std::nullopt;
   return root / "creators" / relative;
 }
-
-}  // namespace
 
 void Record(const std::filesystem::path& host) {
   auto record = RecordPath(host);

@@ -13,6 +13,8 @@
 
 namespace platform::file_creator {
 
+// Where the record of the file at `host` lies; nothing outside the root.
+std::optional<std::filesystem::path> RecordPath(const std::filesystem::path& host);
 // Records the calling thread's identity for the file at `host`.
 void Record(const std::filesystem::path& host);
 void Forget(const std::filesystem::path& host);

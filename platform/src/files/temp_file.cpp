@@ -19,7 +19,35 @@ std::atomic<std::uint32_t> gCounter{0};
 
 }  // namespace
 
-std::optional<std::string> CreateTempFile(std::string_view folder, std::string_view prefix) {
+TempFile::TempFile(TempFile&& other) noexcept
+    : path_(std::move(other.path_)), host_(std::move(other.host_)), record_(std::move(other.record_)) {
+  other.path_.clear();
+}
+
+TempFile& TempFile::operator=(TempFile&& other) noexcept {
+  if (this != &other) {
+    Delete();
+    path_.swap(other.path_);
+    host_.swap(other.host_);
+    record_.swap(other.record_);
+  }
+  return *this;
+}
+
+void TempFile::Delete() noexcept {
+  if (path_.empty()) return;
+  ::unlink(host_.c_str());
+  if (!record_.empty()) ::unlink(record_.c_str());
+  path_.clear();
+}
+
+std::string TempFile::Keep() noexcept {
+  std::string path;
+  path.swap(path_);
+  return path;
+}
+
+std::optional<TempFile> CreateTempFile(std::string_view folder, std::string_view prefix) {
   if (FaultActive(Fault::TempFileCreate, folder) || !FolderExists(folder)) return std::nullopt;
   std::string base(folder);
   if (base.empty() || (base.back() != '\\' && base.back() != '/')) base += IsDrivePath(folder) ? '\\' : '/';
@@ -32,15 +60,21 @@ std::optional<std::string> CreateTempFile(std::string_view folder, std::string_v
     const std::uint32_t unique = (start + i) % 0xFFFF + 1;  // 1..FFFF
     char digits[8];
     std::snprintf(digits, sizeof digits, "%X", unique);
-    const std::string path = base + digits + ".tmp";
-    const std::filesystem::path host = HostPath(path);
-    const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      ::close(fd);
-      file_creator::Record(host);
-      return path;
+    // Everything the owner needs is made before the file, so that nothing
+    // can fail between the file's making and its owner's.
+    TempFile file;
+    std::string path = base + digits + ".tmp";
+    file.host_ = HostPath(path);
+    file.record_ = file_creator::RecordPath(file.host_).value_or(std::filesystem::path());
+    const int fd = ::open(file.host_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      if (errno != EEXIST) return std::nullopt;
+      continue;
     }
-    if (errno != EEXIST) return std::nullopt;
+    ::close(fd);
+    file.path_ = std::move(path);
+    file_creator::Record(file.host_);
+    return file;
   }
   return std::nullopt;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "platform/files/file_handle.h"
 #include "platform/files/files.h"
 #include "platform/files/known_folders.h"
+#include "platform/files/windows_path.h"
 #include "platform/testing/platform_fixture.h"
 
 namespace platform {
@@ -89,29 +91,40 @@ TEST_F(IdentityTest, TemporaryFilesAreUniqueAndCreatedAtOnce) {
            digits.find_first_not_of("0123456789ABCDEF") == std::string::npos;
   };
   std::set<std::string> names;
+  std::vector<TempFile> files;  // alive, so that no name is free again
   for (int i = 0; i < 100; ++i) {
-    auto path = CreateTempFile(folder, "KQVtemp");
-    ASSERT_TRUE(path.has_value());
-    EXPECT_TRUE(wellFormed(*path)) << *path;
-    EXPECT_EQ(ReadWholeFile(*path), std::vector<std::uint8_t>{}) << "made empty";
-    names.insert(*path);
+    auto file = CreateTempFile(folder, "KQVtemp");
+    ASSERT_TRUE(file.has_value());
+    const std::string& path = file->path();
+    EXPECT_TRUE(wellFormed(path)) << path;
+    EXPECT_EQ(ReadWholeFile(path), std::vector<std::uint8_t>{}) << "made empty";
+    names.insert(path);
+    files.push_back(std::move(*file));
   }
   EXPECT_EQ(names.size(), 100u);
   EXPECT_EQ(FileCreator(*names.begin()), Identity::LoggedOnUser);
 
-  std::vector<std::string> fromThreads[4];
+  std::vector<TempFile> fromThreads[4];
   std::vector<std::thread> threads;
   for (auto& list : fromThreads)
     threads.emplace_back([&list, &folder] {
       for (int i = 0; i < 50; ++i)
-        if (auto p = CreateTempFile(folder, "KQV")) list.push_back(*p);
+        if (auto file = CreateTempFile(folder, "KQV")) list.push_back(std::move(*file));
     });
   for (auto& t : threads) t.join();
   for (const auto& list : fromThreads) {
     EXPECT_EQ(list.size(), 50u);
-    names.insert(list.begin(), list.end());
+    for (const TempFile& file : list) names.insert(file.path());
   }
   EXPECT_EQ(names.size(), 300u);
+  // Each goes with its owner, unless kept.
+  const std::string kept = files[0].Keep();
+  files.clear();
+  for (auto& list : fromThreads) list.clear();
+  EXPECT_TRUE(FileExists(kept));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(HostPath(folder)), {}), 1);
+  const std::string& gone = *names.begin() == kept ? *names.rbegin() : *names.begin();
+  EXPECT_FALSE(FileCreator(gone).has_value()) << "its creator's record goes with it";
 
   EXPECT_FALSE(CreateTempFile(folder + "\\missing", "KQV").has_value());
   InjectFault(Fault::TempFileCreate, "Quorvex");

@@ -29,19 +29,11 @@ bool Spool(OutputContext& context, const void* data, std::uint32_t length) {
 // The bytes of a piece, or nothing for a length that cannot be.
 bool PieceValid(const std::uint8_t* data, std::int32_t length) { return length >= 0 && (data || length == 0); }
 
-void DeleteLayerFile(platform::FileHandle& file, std::string& path) {
-  if (file.is_open()) {
-    file.Close();
-    platform::DeleteFile(path);
-  }
-  path.clear();
-}
-
 }  // namespace
 
 OutputContext::~OutputContext() {
-  DeleteLayerFile(tempFile1, tempPath1);
-  DeleteLayerFile(tempFile2, tempPath2);
+  tempFile1.Close();
+  tempFile2.Close();
 }
 
 OutputContext* OutputAllocationFailedMarker() {
@@ -86,19 +78,18 @@ std::int32_t WriteTempFile(OutputContext& context, const std::uint8_t* data, std
 std::int32_t FlushTempFileToSpool(OutputContext& context, std::int32_t stream) {
   if (stream != 1 && stream != 2) return kFlushUnknownStream;
   platform::FileHandle& file = stream == 1 ? context.tempFile1 : context.tempFile2;
-  std::string& path = stream == 1 ? context.tempPath1 : context.tempPath2;
+  platform::TempFile& path = stream == 1 ? context.tempPath1 : context.tempPath2;
   if (!file.is_open()) return stream == 1 ? kFlushNoColourLayerFile : kFlushNoHighlightLayerFile;
 
   // The layer's last bytes must reach the file before it is read back.
   const bool finished = file.Flush() && !file.failed();
   file.Close();
-  platform::FileHandle reader(path, platform::FileHandle::Mode::ReadExisting);
+  platform::FileHandle reader(path.path(), platform::FileHandle::Mode::ReadExisting);
   if (!finished || !reader.is_open()) {
     // Nothing of a layer that cannot be read whole goes into the spool;
-    // the file goes at once, so that no path leaves it behind.
+    // the file goes at once.
     reader.Close();
-    platform::DeleteFile(path);
-    path.clear();
+    path.Delete();
     return kFlushReopenFailed;
   }
   std::int32_t result = 0;
@@ -110,8 +101,7 @@ std::int32_t FlushTempFileToSpool(OutputContext& context, std::int32_t stream) {
   }
   if (reader.failed()) result = kFlushSpoolRefused;
   reader.Close();
-  platform::DeleteFile(path);
-  path.clear();
+  path.Delete();
   return result;
 }
 
@@ -124,23 +114,17 @@ std::int32_t OutputCallback(const std::uint8_t* data, std::int32_t length, std::
   return WriteTempFile(*context, data, length, recordComplete, stream);
 }
 
-std::int32_t CreateTempOutputFile(std::string& path, platform::FileHandle& file) {
-  path.clear();
+std::int32_t CreateTempOutputFile(platform::TempFile& path, platform::FileHandle& file) {
+  path.Delete();
   const std::string folder = platform::KnownFolderPath(platform::KnownFolder::LocalAppData) + "\\Quorvex";
   if (folder.size() > kMaxTempPathChars) return kJobTempFileFailed;
   if (!platform::FolderExists(folder) && !platform::CreateFolders(folder)) return kJobTempFileFailed;
-  const auto name = platform::CreateTempFile(folder, "KQV");
-  if (!name) return kJobTempFileFailed;
-  if (name->size() > kMaxTempPathChars) {
-    platform::DeleteFile(*name);
-    return kJobTempFileFailed;
-  }
-  file = platform::FileHandle(*name, platform::FileHandle::Mode::CreateAlways);
-  if (!file.is_open()) {
-    platform::DeleteFile(*name);
-    return kJobTempFileFailed;
-  }
-  path = *name;
+  // From here the file has its owner: whatever fails, it goes with it.
+  auto name = platform::CreateTempFile(folder, "KQV");
+  if (!name || name->path().size() > kMaxTempPathChars) return kJobTempFileFailed;
+  file = platform::FileHandle(name->path(), platform::FileHandle::Mode::CreateAlways);
+  if (!file.is_open()) return kJobTempFileFailed;
+  path = std::move(*name);
   return 0;
 }
 

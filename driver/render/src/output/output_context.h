@@ -9,8 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/files/file_handle.h"
 #include "platform/com/oem_render.h"
+#include "platform/files/file_handle.h"
+#include "platform/files/files.h"
 
 namespace render {
 
@@ -21,10 +22,12 @@ struct OutputContext {
   platform::DevObj* pdevobj = nullptr;
   platform::IPrintOemDriverUni* helper = nullptr;
   std::int32_t padCount = 0;         // bytes since the last padding point, modulo 4 (all streams)
-  platform::FileHandle tempFile1;    // colour layer (stream 1); not open when not made
-  platform::FileHandle tempFile2;    // highlight layer (stream 2)
-  std::string tempPath1, tempPath2;  // empty when not made
-  // Closes and deletes the files of streams that never ended.
+  platform::FileHandle tempFile1;  // colour layer (stream 1); not open when not made
+  platform::FileHandle tempFile2;  // highlight layer (stream 2)
+  // The files' paths, each owning its file: a file not yet copied and
+  // deleted at its stream's end goes with the context, whatever failed.
+  platform::TempFile tempPath1, tempPath2;
+  // Closes the files before their owners delete them.
   ~OutputContext();
 };
 
@@ -50,7 +53,7 @@ std::int32_t FlushTempFileToSpool(OutputContext& context, std::int32_t stream);
 
 // A new empty temporary file "KQV....tmp" in "Quorvex" below the calling
 // identity's local application data, open for writing: 0, or -4.
-std::int32_t CreateTempOutputFile(std::string& path, platform::FileHandle& file);
+std::int32_t CreateTempOutputFile(platform::TempFile& path, platform::FileHandle& file);
 
 // The job's context with a colour-layer file when `whiteOn`, and a
 // highlight-layer file too when `highlight` as well. Null and -3 or -4 on

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <span>
@@ -56,12 +57,38 @@ bool CreateFolders(std::string_view path);
 // outside the system root or not made through these services.
 std::optional<Identity> FileCreator(std::string_view path);
 
-// Makes a new empty file with a unique name in `folder` and returns its
-// path: the folder, a separator, the first three characters of `prefix`,
-// up to four hexadecimal digits and ".tmp" ("...\KQV1A2F.tmp"), the form the
-// system's own temporary-name service gives. Nothing when the folder does
-// not exist, every name is taken, or the fault TempFileCreate matches the
-// folder.
-std::optional<std::string> CreateTempFile(std::string_view folder, std::string_view prefix);
+// A temporary file: deleted when this goes, unless Keep() took it over
+// first. Deleting it allocates nothing, so that every failure path, one
+// where memory has run out too, removes it.
+class TempFile {
+ public:
+  TempFile() = default;
+  TempFile(TempFile&& other) noexcept;
+  TempFile& operator=(TempFile&& other) noexcept;
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  ~TempFile() { Delete(); }
+
+  // Its path in the form the folder was given in; empty when there is none.
+  const std::string& path() const { return path_; }
+  explicit operator bool() const { return !path_.empty(); }
+  // Deletes the file now.
+  void Delete() noexcept;
+  // The file stays; its path is the caller's.
+  std::string Keep() noexcept;
+
+ private:
+  friend std::optional<TempFile> CreateTempFile(std::string_view folder, std::string_view prefix);
+  std::string path_;
+  std::filesystem::path host_, record_;  // the file, and its creator's record
+};
+
+// Makes a new empty file with a unique name in `folder`: the folder, a
+// separator, the first three characters of `prefix`, up to four
+// hexadecimal digits and ".tmp" ("...\KQV1A2F.tmp"), the form the system's
+// own temporary-name service gives. Nothing when the folder does not exist,
+// every name is taken, or the fault TempFileCreate matches the folder.
+// When memory runs out it throws std::bad_alloc with no file left.
+std::optional<TempFile> CreateTempFile(std::string_view folder, std::string_view prefix);
 
 }  // namespace platform
