@@ -61,8 +61,13 @@ LoadedLibrary LoadLibraryFrom(std::string_view folder, std::string_view shippedN
   }
   // Inside the root the file's name matches ignoring case, as on Windows.
   const std::string hostName = HostModuleFileName(shippedName);
-  const std::filesystem::path file =
-      IsDrivePath(folder) ? HostPath(std::string(folder) + "\\" + hostName) : HostPath(folder) / hostName;
+  // Put together as text: appending to a path object breaks the path when
+  // memory runs out on the way (the standard library of this machine
+  // frees a pointer that was never set), where text only throws.
+  std::string joined = IsDrivePath(folder) ? std::string(folder) : HostPath(folder).string();
+  if (!joined.empty() && joined.back() != '\\' && joined.back() != '/') joined += IsDrivePath(folder) ? '\\' : '/';
+  joined += hostName;
+  const std::filesystem::path file = IsDrivePath(folder) ? HostPath(joined) : std::filesystem::path(std::move(joined));
   if (file.empty() || !file.is_absolute()) {  // a refused path (windows_path.h)
     SetLastError(ERROR_INVALID_PARAMETER);
     return library;
