@@ -2,6 +2,7 @@
 // standard output, usage errors named on standard error.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,5 +27,15 @@ std::string Quoted(std::string_view text);
 // The usage error of a command line that takes one `operand` but got
 // `operands`; empty when there is exactly one, not empty.
 std::string OneOperandError(const char* operand, const std::vector<std::string>& operands);
+
+// Whether the two paths name one file (an output that would replace an
+// input): the same path, or two names of one existing file.
+bool SameFile(const std::string& a, const std::string& b);
+
+// Why the file at the host path `path` cannot be read from its start to its
+// end: "it is a folder" or "not a regular file (a device, a pipe or a
+// socket)", which may never end or never open; nothing for a regular file
+// or a path where nothing is.
+std::optional<std::string> NotARegularFile(const std::string& path);
 
 }  // namespace cli

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "command_line.h"
 #include "platform/files/windows_path.h"
 
 namespace vlp_check {
@@ -17,8 +18,7 @@ std::string OpenFailureReason(std::string_view path) {
   const std::filesystem::file_status status = std::filesystem::status(host, ec);
   if (status.type() == std::filesystem::file_type::not_found) return "no such file";
   if (ec) return ec.message();
-  if (status.type() == std::filesystem::file_type::directory) return "it is a folder";
-  if (status.type() != std::filesystem::file_type::regular) return "not a regular file (a device, a pipe or a socket)";
+  if (const auto why = cli::NotARegularFile(host.string())) return *why;
   errno = 0;
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(host.c_str(), "rb"), &std::fclose);
   if (!file) return errno ? std::strerror(errno) : "cannot be read";

@@ -90,6 +90,9 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
     return std::string();
   });
   if (const auto code = line.ParseOne(argc, argv, "FILE", options.path)) return code;
+  if (options.previewPath && cli::SameFile(*options.previewPath, options.path))
+    return line.Error("--preview " + *options.previewPath +
+                      ": that is FILE itself; the preview would replace the print data it checks");
   if (!options.previewPath && (options.garmentGiven || options.showWhite))
     return line.Error(options.garmentGiven ? "--garment needs --preview" : "--show-white needs --preview");
   return std::nullopt;

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "escaped_text.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/text/text_encoding.h"
 #include "viewer/viewer_strings.h"
 
 namespace vlp_check {
@@ -26,6 +28,13 @@ class Report {
  private:
   std::string out_;
 };
+
+// A text of the job as the console shows it: the job stores it in the
+// machine's ANSI code page, the console reads UTF-8.
+std::string JobText(const std::string& field) {
+  const std::u16string wide = platform::SystemAnsiToWide(viewer::VisibleText(field));
+  return platform::Utf16ToUtf8(wide).value_or(viewer::VisibleText(field));
+}
 
 // What a user of the command line reads for each of the parser's messages
 // (the dialog's texts ask to restart the PC and break into lines).
@@ -69,10 +78,10 @@ std::string FormatReport(const viewer::CVlpFile& file, int code, const std::stri
   r.Add("platen_height_inch", static_cast<int>(f.platenHeightInch));
   r.Add("preview_width", file.previewWidth());
   r.Add("preview_height", file.previewHeight());
-  r.Add("platen_name", viewer::VisibleText(f.platenName));
-  r.Add("job_name", viewer::VisibleText(f.jobName));
-  r.Add("job_comment", viewer::VisibleText(f.jobComment));
-  r.Add("media_color", viewer::VisibleText(f.mediaColorText));
+  r.Add("platen_name", JobText(f.platenName));
+  r.Add("job_name", JobText(f.jobName));
+  r.Add("job_comment", JobText(f.jobComment));
+  r.Add("media_color", JobText(f.mediaColorText));
   r.Add("print_count", f.printCount);
   r.Add("date", f.dateText);
   r.Add("contrast", f.contrastText);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "cli_case.h"
+#include "tool_run.h"
 #include "vlp_test_support.h"
 
 namespace {
@@ -16,9 +17,12 @@ using viewer::testing::VlpBuilder;
 
 // A job whose white layer carries 9 dots and whose colour layer carries 14;
 // `colorStored` is the colour total it stores (14 when sound).
-Bytes Job(std::uint32_t colorStored, bool highlight) {
+// `comment` is stored as the job stores its texts, in the machine's code page.
+Bytes Job(std::uint32_t colorStored, bool highlight, std::string_view comment = {}) {
   VlpBuilder b;
-  b.EngineLikeHeader('H').WhiteStart().Compress(0).LineFeed(378).Row(60, Bytes{0xFF, 0x01}, false);
+  b.EngineLikeHeader('H');
+  if (!comment.empty()) b.Text(6, comment);
+  b.WhiteStart().Compress(0).LineFeed(378).Row(60, Bytes{0xFF, 0x01}, false);
   if (highlight) b.HighlightStart().Compress(0).LineFeed(378).Row(60, Bytes{0x0F}, false).WhiteEnd();
   const std::uint32_t white = highlight ? 13 : 9;
   b.ColorStart().Compress(0).LineFeed(378);
@@ -43,6 +47,23 @@ void Folder(const std::filesystem::path& dir, const std::filesystem::path&) { st
 void EmptyFile(const std::filesystem::path& dir, const std::filesystem::path&) { Write(dir / "job.vlp", {}); }
 void NotPrintData(const std::filesystem::path& dir, const std::filesystem::path&) {
   px::testing::WriteTextFile(dir / "job.vlp", "A");
+}
+
+// A job whose comment is "Café" in the Western code page.
+void WesternCommentJob(const std::filesystem::path& dir, const std::filesystem::path&) {
+  Write(dir / "job.vlp", Job(14, false, "Caf\xE9"));
+}
+// A Japanese machine, and a job whose comment is "日本" in its code page.
+void JapaneseCommentJob(const std::filesystem::path& dir, const std::filesystem::path& root) {
+  ASSERT_EQ(px::testing::RunTool("px-reg", {"--root", root.string(), "set", "HKLM",
+                                            "SYSTEM\\CurrentControlSet\\Control\\Nls\\CodePage", "ACP", "text", "932"})
+                .exitCode,
+            0);
+  Write(dir / "job.vlp", Job(14, false, "\x93\xFA\x96\x7B"));
+}
+std::string SoundJobBytes() {
+  const Bytes bytes = Job(14, false);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 class VlpCheckCli : public ::testing::TestWithParam<CliCase> {};
@@ -93,6 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
                 .out = "dot_totals: agree\n", .files = {"job.png", "job.vlp"}, .setup = SoundJob},
         CliCase{.name = "PreviewIntoAMissingFolderLeavesNothing", .args = {"--preview", "no/job.png", "job.vlp"},
                 .exitCode = 3, .out = "result: 0\n", .err = "no preview written", .files = kJob, .setup = SoundJob},
+        CliCase{.name = "PreviewOverTheFileRefused", .args = {"--preview", "./job.vlp", "job.vlp"}, .exitCode = 2,
+                .out = "", .err = "px-vlp-check: --preview ./job.vlp: that is FILE itself; the preview would replace",
+                .files = kJob, .contents = {{"job.vlp", SoundJobBytes()}}, .setup = SoundJob},
+        CliCase{.name = "WesternTextsInUtf8", .args = kJob, .exitCode = 0, .out = "job_comment: Caf\u00E9\n",
+                .files = kJob, .setup = WesternCommentJob},
+        CliCase{.name = "JapaneseTextsInUtf8", .args = kJob, .exitCode = 0,
+                .out = "job_comment: \u65E5\u672C\n", .files = kJob, .setup = JapaneseCommentJob},
         CliCase{.name = "GarmentWithoutPreview", .args = {"--garment", "0,0,0", "job.vlp"}, .exitCode = 2, .out = "",
                 .err = "--garment needs --preview"},
         CliCase{.name = "WrongTotalReported", .args = {"job.vlp"}, .exitCode = 0,
