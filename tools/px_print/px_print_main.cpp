@@ -11,6 +11,7 @@
 
 #include "command/print_options.h"
 #include "host/memory_failure.h"
+#include "job/job_stop.h"
 #include "job/print_steps.h"
 #include "platform/files/system_root.h"
 #include "report/print_report.h"
@@ -46,7 +47,11 @@ int main(int argc, char** argv) {
   // on the way out (an unfinished file never takes the output's name, a
   // printer's job is cancelled) and the message names the step.
   try {
-    return Run(argc, argv);
+    const int code = Run(argc, argv);
+    // A job stopped by Ctrl-C or SIGTERM, cancelled and cleaned up, ends
+    // the program by that signal.
+    EndByJobStopSignal();
+    return code;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "px-print: %.*s while %s; nothing was written\n", static_cast<int>(kMemoryRanOut.size()),
                  kMemoryRanOut.data(), CurrentStep());

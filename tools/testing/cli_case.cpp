@@ -66,8 +66,13 @@ void RunCliCase(const std::string& tool, const CliCase& c) {
   options.environment = {"PX315_SYSTEM_ROOT=" + root.path().string()};
   options.environment.insert(options.environment.end(), c.environment.begin(), c.environment.end());
   options.addressSpaceMiB = c.addressSpaceMiB;
+  if (c.interruptWhen) options.interruptWhen = [&] { return c.interruptWhen(work.path(), root.path()); };
   const ToolRun run = RunTool(tool, args, options);
   ASSERT_FALSE(run.timedOut) << tool << " did not finish";
+  if (c.interruptWhen) {
+    EXPECT_TRUE(run.interrupted) << tool << " ended before the moment to interrupt it came";
+  }
+  EXPECT_EQ(run.signal, c.signal) << "stdout:\n" << run.out << "\nstderr:\n" << run.err;
   EXPECT_EQ(run.exitCode, c.exitCode) << "stdout:\n" << run.out << "\nstderr:\n" << run.err;
   ExpectStream("standard output", c.out, run.out);
   ExpectStream("standard error", c.err, run.err);
@@ -76,6 +81,7 @@ void RunCliCase(const std::string& tool, const CliCase& c) {
         << "standard output lacks the line \"" << line << "\":\n" << run.out;
   EXPECT_EQ(Entries(work.path()), c.files);
   for (const auto& [file, text] : c.contents) EXPECT_EQ(ReadText(work.path() / file), text) << file;
+  if (c.check) c.check(work.path(), root.path());
 }
 
 }  // namespace px::testing

@@ -38,6 +38,12 @@ struct CliCase {
   // Such cases are skipped in sanitizer builds, whose shadow memory needs
   // more address space than any limit leaves.
   std::uint64_t addressSpaceMiB = 0;
+  // When it first holds while the tool runs, the tool gets SIGINT (as from
+  // Ctrl-C); `signal` is then the signal the tool must end by (0: it exits).
+  std::function<bool(const std::filesystem::path& dir, const std::filesystem::path& root)> interruptWhen = nullptr;
+  int signal = 0;
+  // Further checks of the folder and the system root afterwards.
+  std::function<void(const std::filesystem::path& dir, const std::filesystem::path& root)> check = nullptr;
 };
 
 // Runs `tool` (a name in the build's tool folder) for the case in a fresh

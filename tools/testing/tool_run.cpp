@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string_view>
@@ -36,6 +37,9 @@ struct Pipe {
     write = -1;
   }
 };
+
+// How often a tool that may be interrupted is watched.
+constexpr long kWatchMs = 20;
 
 std::string NameOf(std::string_view entry) { return std::string(entry.substr(0, entry.find('='))); }
 
@@ -92,8 +96,13 @@ ToolRun RunTool(const std::string& program, const std::vector<std::string>& args
       run.timedOut = true;
       break;
     }
+    if (options.interruptWhen && !run.interrupted && options.interruptWhen()) {
+      ::kill(pid, options.interruptSignal);
+      run.interrupted = true;
+    }
+    const bool watching = options.interruptWhen && !run.interrupted;
     pollfd fds[2] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}};
-    if (::poll(fds, 2, static_cast<int>(left.count())) < 0) break;
+    if (::poll(fds, 2, static_cast<int>(watching ? std::min<long>(left.count(), kWatchMs) : left.count())) < 0) break;
     Pipe* pipes[2] = {&out, &err};
     std::string* texts[2] = {&run.out, &run.err};
     for (int i = 0; i < 2; ++i) {
@@ -106,7 +115,10 @@ ToolRun RunTool(const std::string& program, const std::vector<std::string>& args
   }
   if (run.timedOut) ::kill(pid, SIGKILL);
   int status = 0;
-  if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && !run.timedOut) run.exitCode = WEXITSTATUS(status);
+  if (::waitpid(pid, &status, 0) == pid && !run.timedOut) {
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  }
   return run;
 }
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <filesystem>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "option_parser.h"
@@ -46,8 +45,8 @@ constexpr const char* kHelp =
     "  --choke N          white pulled back from the edges, in dots: 0 to 10 (default 2)\n"
     "  --key-color R,G,B[,T]  print no ink where the image has this colour (each\n"
     "                     0 to 255), within the tolerance T: 1 to 51 (default 50)\n"
-    "  --contrast N       0 to 40 (default 0)\n"
-    "  --saturation N     0 to 40 (default 0)\n"
+    "  --contrast N       0 to 40 (default 5, as on the driver's page)\n"
+    "  --saturation N     0 to 40 (default 5, as on the driver's page)\n"
     "  --ink-volume N     colour ink volume 0 to 9, only with --colour-only (white\n"
     "                     prints at the white's own volume)\n"
     "  --multi-pass       colour in overlapping passes\n"
@@ -89,7 +88,9 @@ constexpr const char* kHelp =
     "Exit codes: 0 printed (--settings: the settings were shown), 1 the image, the\n"
     "driver or the job failed, or the settings could not be shown or stored (nothing is\n"
     "written then, and an existing OUTPUT.vlp stays as it was; when memory runs out,\n"
-    "the message says so and names the step), 2 a bad command line.\n";
+    "the message says so and names the step), 2 a bad command line. Ctrl-C or SIGTERM\n"
+    "cancels a job as a spooler does: nothing is written, and px-print ends by that\n"
+    "signal.\n";
 
 // A numeric setting of the driver's page: its option, range and field.
 struct PageNumber {
@@ -260,8 +261,7 @@ std::optional<std::string> CheckTogether(PrintOptions& o, const std::vector<std:
   o.image = positional[0];
   if (o.printer.empty()) {
     o.spool = positional[1];
-    std::error_code ec;
-    if (fs::absolute(o.image, ec) == fs::absolute(o.spool, ec) || fs::equivalent(o.image, o.spool, ec))
+    if (cli::SameFile(o.image, o.spool))
       return "the image and the output are the same file: the print would replace the image";
   }
   const std::string name = document ? *document : fs::path(o.image).filename().string();

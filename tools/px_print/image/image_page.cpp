@@ -132,6 +132,10 @@ std::unique_ptr<ImagePage> ImagePage::Open(const std::string& path, const Platen
     // Size and place.
     p->placement = PlaceImage(f.width, f.height, f.dpiX, f.dpiY, platen, request);
     const Placement& at = p->placement;
+    if (at.outside) {
+      if (error) *error = NothingOnThePlaten(at, platen);
+      return nullptr;
+    }
     if (at.pixelWidth != f.width || at.pixelHeight != f.height) {
       in = in.resize(static_cast<double>(at.pixelWidth) / f.width,
                      VImage::option()

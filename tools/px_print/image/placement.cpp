@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace pxprint {
 namespace {
@@ -37,6 +38,20 @@ Placement PlaceImage(std::int32_t width, std::int32_t height, double dpiX, doubl
   p.outside = p.left >= p.pageWidth || p.top >= p.pageHeight || p.left + p.pixelWidth <= 0 ||
               p.top + p.pixelHeight <= 0;
   return p;
+}
+
+std::string Inches(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+std::string NothingOnThePlaten(const Placement& at, const PlatenArea& platen) {
+  return "the placement leaves nothing on the platen: the print (" + Inches(at.widthInches) + " x " +
+         Inches(at.heightInches) + " in) has its top-left corner " + Inches(at.leftInches) +
+         " in from the platen's left and " + Inches(at.topInches) + " in from its top, and the platen is " +
+         Inches(platen.widthInches) + " x " + Inches(platen.heightInches) +
+         " in; choose an --offset that puts part of it on the platen";
 }
 
 }  // namespace pxprint

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace pxprint {
 
@@ -36,5 +37,12 @@ struct Placement {
 // (its own resolution, physical proportions kept) on `platen`.
 Placement PlaceImage(std::int32_t width, std::int32_t height, double dpiX, double dpiY, const PlatenArea& platen,
                      const PlacementRequest& request);
+
+// A number of inches as px-print shows it, with two decimals.
+std::string Inches(double value);
+
+// Why a placement that is `outside` cannot print: where the print lies
+// and where the platen ends.
+std::string NothingOnThePlaten(const Placement& at, const PlatenArea& platen);
 
 }  // namespace pxprint

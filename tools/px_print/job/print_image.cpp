@@ -3,12 +3,14 @@
 #include <span>
 #include <string>
 
+#include "command_line.h"
 #include "host/bands_ahead.h"
 #include "host/companion_listener.h"
 #include "host/memory_failure.h"
 #include "host/plugin_loader.h"
 #include "image/image_page.h"
 #include "job/job_settings.h"
+#include "job/job_stop.h"
 #include "job/print_output.h"
 #include "job/print_steps.h"
 #include "report/print_report.h"
@@ -18,10 +20,19 @@ namespace {
 
 constexpr double kMaxInches = 1000.0;
 
+// A job stopped by a signal: nothing was written.
+int Stopped(const PrintOptions& o) {
+  return Failure("stopped by " + JobStopSignalName() + ": the job is cancelled and nothing was written" +
+                 (o.printer.empty() ? "; " + o.spool + " stays as it was" : std::string()));
+}
+
 }  // namespace
 
 int PrintImage(PrintOptions& o) {
-  // Everything is checked before anything is written.
+  const JobStopSignals stopSignals;
+  // Everything is checked before anything is written, and the image is
+  // read only when it is a file that ends.
+  if (const auto why = cli::NotARegularFile(o.image)) return Failure("cannot read " + o.image + ": " + *why);
   SetStep("preparing the driver's settings");
   if (const auto why = PreparePrivatePart(o)) return Failure(*why);
   std::string error;
@@ -40,11 +51,16 @@ int PrintImage(PrintOptions& o) {
   if (!loaded) return Failure(error);
   ReportPage(o.image, page->facts(), {o.job.platenCallbackId, platen->name, area}, page->placement(), o.copies);
 
+  if (JobStopSignal() != 0) return Stopped(o);
+
   SetStep("printing");
   PrintOutput output;
   const auto opened = o.printer.empty() ? output.OpenFile(o.spool) : output.OpenPrinter(o.printer, o.job.documentName);
   if (opened) return Failure(*opened);
-  const SpoolSink sink = [&](std::span<const std::uint8_t> bytes) { return output.Write(bytes); };
+  // A stopped job's spool takes nothing more, as a cancelled one's.
+  const SpoolSink sink = [&](std::span<const std::uint8_t> bytes) {
+    return JobStopSignal() == 0 && output.Write(bytes);
+  };
   const auto trace = [&](const std::string& line) {
     if (o.trace) std::printf("%s\n", line.c_str());
   };
@@ -52,17 +68,23 @@ int PrintImage(PrintOptions& o) {
   {
     // The driver reports a failure to the job companion; while the job
     // prints, px-print stands in for it and shows what it is told.
-    CompanionListener companion(ShowDriverMessage);
+    // What the driver reports about a job stopped on the user's request is
+    // not shown.
+    CompanionListener companion([](const std::string& text) {
+      if (JobStopSignal() == 0) ShowDriverMessage(text);
+    });
     if (!companion.startError().empty())
       return Failure(std::string(kMemoryRanOut) + " while starting the job companion's stand-in: the system gave no "
                      "thread for it (" + companion.startError() + "); nothing was printed");
     // The next band is read from the image while the plug-in prints one.
     BandsAhead bands(*page, o.job.bandRows);
-    report = RunPrintJob(*loaded, o.job, bands, sink, trace);
+    StoppableBands stoppable(bands);
+    report = RunPrintJob(*loaded, o.job, stoppable, sink, trace);
     if (companion.lostMessages() > 0)
       std::fprintf(stderr, "px-print: %.*s while showing a message of the driver\n",
                    static_cast<int>(kMemoryRanOut.size()), kMemoryRanOut.data());
   }
+  if (JobStopSignal() != 0) return Stopped(o);
   if (!report.ok && IsNoMemoryCode(LastDriverCode()))
     return Failure("the job failed: " + std::string(kMemoryRanOut) + " while the driver printed (it reported code " +
                    std::to_string(LastDriverCode()) + "): " + report.error);

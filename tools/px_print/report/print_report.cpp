@@ -30,12 +30,6 @@ int Failure(const std::string& message) {
 
 void Warn(const std::string& message) { std::fprintf(stderr, "px-print: warning: %s\n", message.c_str()); }
 
-std::string Inches(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
-
 void ReportPage(const std::string& image, const ImageFacts& f, const ReportedPlaten& platen, const Placement& at,
                 long copies) {
   const PlatenArea& area = platen.area;
@@ -49,8 +43,7 @@ void ReportPage(const std::string& image, const ImageFacts& f, const ReportedPla
   std::printf("print: %s x %s in (%d x %d dots), top-left corner %s in from the platen's left, %s in from its top\n",
               Inches(at.widthInches).c_str(), Inches(at.heightInches).c_str(), at.pixelWidth, at.pixelHeight,
               Inches(at.leftInches).c_str(), Inches(at.topInches).c_str());
-  if (at.outside) Warn("the print lies wholly beyond the platen: nothing of it is printed");
-  else if (at.cut) Warn("the print reaches beyond the platen and is cut at its edge");
+  if (at.cut) Warn("the print reaches beyond the platen and is cut at its edge");
   if (copies > kMaxCopies)
     std::fprintf(stderr, "px-print: note: --copies %ld: the printer prints at most 999 copies; 999 are printed\n",
                  copies);

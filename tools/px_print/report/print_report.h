@@ -19,9 +19,6 @@ int Failure(const std::string& message);
 // "px-print: warning: MESSAGE" on standard error.
 void Warn(const std::string& message);
 
-// A number of inches with two decimals.
-std::string Inches(double value);
-
 // The platen of the job, as the report names it.
 struct ReportedPlaten {
   std::uint32_t id;

@@ -2,7 +2,9 @@
 // written, with a message naming it; a failed print leaves no print and
 // keeps an existing one; "wrote:" only on success.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +43,19 @@ void InstallDriverAndShortDevmode(const fs::path& dir, const fs::path& root) {
   px::testing::WriteTextFile(dir / "short.devmode", "abc");
 }
 
+// A pipe where the image should be: reading it would wait for ever.
+void PipeForImage(const fs::path& dir, const fs::path&) { ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0); }
+// Whether a job's temporary layer file ("KQV....tmp") is in the root.
+bool HasLayerFile(const fs::path&, const fs::path& root) {
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with("KQV") && name.ends_with(".tmp")) return true;
+  }
+  return false;
+}
+void NoLayerFileLeft(const fs::path& dir, const fs::path& root) { EXPECT_FALSE(HasLayerFile(dir, root)); }
+
 class PxPrintCli : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(PxPrintCli, Runs) { px::testing::RunCliCase("px-print", GetParam()); }
@@ -62,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PxPrintCli,
     ::testing::Values(
         CliCase{.name = "Help", .args = {"--help"}, .exitCode = 0, .out = "  --highlight N      highlight white",
-                .outLines = {"usage: px-print [options] IMAGE OUTPUT.vlp"}},
+                .outLines = {"usage: px-print [options] IMAGE OUTPUT.vlp",
+                             "  --contrast N       0 to 40 (default 5, as on the driver's page)",
+                             "  --saturation N     0 to 40 (default 5, as on the driver's page)"}},
         CliCase{.name = "UnknownOption", .args = {"--bogus"}, .exitCode = 2, .out = "",
                 .err = "px-print: unknown option --bogus\n"},
         CliCase{.name = "ShortHelp", .args = Print({"-h"}), .exitCode = 0, .out = "usage: px-print [options] IMAGE"},
@@ -72,6 +89,26 @@ INSTANTIATE_TEST_SUITE_P(
         // driver, which is not installed here.
         CliCase{.name = "OptionsEnd", .args = {"--", "-image.png", "out.vlp"}, .exitCode = 1, .out = "",
                 .err = "the driver's platen table"},
+        CliCase{.name = "EndlessDeviceRefused", .args = Print({}, "/dev/zero"), .exitCode = 1, .out = "",
+                .err = "px-print: cannot read /dev/zero: not a regular file (a device, a pipe or a socket)\n"},
+        CliCase{.name = "PipeRefused", .args = {"pipe.png", "out.vlp"}, .exitCode = 1, .out = "",
+                .err = "px-print: cannot read pipe.png: not a regular file", .files = {"pipe.png"},
+                .setup = PipeForImage},
+        CliCase{.name = "PlacedOffThePlaten", .args = Print({"--offset", "30,30"}), .exitCode = 1, .out = "",
+                .err = "px-print: the placement leaves nothing on the platen: the print (6.26 x 4.17 in) has its "
+                       "top-left corner 30.00 in from the platen's left and 30.00 in from its top, and the platen "
+                       "is 14.00 x 16.00 in; choose an --offset that puts part of it on the platen\n",
+                .setup = InstallDriver},
+        // Ctrl-C once the job has made its temporary layer file: the job is
+        // cancelled, the file deleted, the earlier print kept, and px-print
+        // ends by the signal.
+        CliCase{.name = "StoppedJobCleansUp",
+                .args = Print({"--fit"}, std::string(PX_SAMPLE_IMAGES) + "astronaut.png"), .exitCode = -1,
+                .out = nullptr,
+                .err = "px-print: stopped by SIGINT (Ctrl-C): the job is cancelled and nothing was written; "
+                       "out.vlp stays as it was\n",
+                .files = {"out.vlp"}, .contents = {{"out.vlp", "an earlier print"}}, .setup = InstallDriverAndOldPrint,
+                .interruptWhen = HasLayerFile, .signal = SIGINT, .check = NoLayerFileLeft},
         CliCase{.name = "PluginPath", .args = Print({"--plugin", "/elsewhere/K315Uni.dll"}), .exitCode = 2, .out = "",
                 .err = "--plugin /elsewhere/K315Uni.dll: give a file name of the driver folder "
                        "C:\\Windows\\System32\\spool\\drivers\\x64\\3, not a path"},
