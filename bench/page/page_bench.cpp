@@ -167,6 +167,39 @@ std::int32_t DiscardOutput(const std::uint8_t*, std::int32_t, intptr_t user, std
   return 0;
 }
 
+// The processor and real time of the pages and the memory counted while
+// one runs.
+struct PageTimes {
+  double cpu = 0, real = 0;
+  double cpuStart = 0, realStart = 0;
+  void Start() {
+    cpuStart = ProcessCpuSeconds();
+    realStart = RealSeconds();
+    gLive = 0;
+    gPeak = 0;
+    gCounting = true;
+  }
+  void Stop() {
+    gCounting = false;
+    cpu += ProcessCpuSeconds() - cpuStart;
+    real += RealSeconds() - realStart;
+  }
+};
+
+// Every benchmark of the page reports the same counters (the CSV output
+// takes one set of columns): megapixels per second, the peak of the memory
+// allocated while the page ran, the processor time per page and the share
+// of the threads' time without work.
+void SetPageCounters(benchmark::State& state, const PageTimes& times, std::int32_t threads) {
+  const double cpu = times.cpu, real = times.real;
+  const double pixels = double{kWidth} * kHeight;
+  state.counters["Mpx/s"] = benchmark::Counter(pixels * state.iterations() / 1e6, benchmark::Counter::kIsRate);
+  state.counters["peak_MB"] = static_cast<double>(gPeak.load()) / 1e6;
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["cpu_ms"] = iterations > 0 ? cpu * 1e3 / iterations : 0;
+  state.counters["wait_share"] = real > 0 ? 1 - cpu / (static_cast<double>(threads) * real) : 0;
+}
+
 void PrintPage(benchmark::State& state, const std::vector<std::uint8_t>& page, bool white) {
   platform::OverrideModuleFolder("K315ImgPrcs.dll", PX_DATA_SET_FOLDER);
   setenv("PX315_ENGINE_THREADS", std::to_string(state.range(0)).c_str(), 1);
@@ -175,12 +208,9 @@ void PrintPage(benchmark::State& state, const std::vector<std::uint8_t>& page, b
   if (white) engine::testing::SetWhite(settings, 2);
   const std::size_t stride = engine::testing::BandStride(kWidth);
   std::int64_t calls = 0;
-  double cpu = 0, real = 0;
+  PageTimes times;
   for (auto _ : state) {
-    const double cpuStart = ProcessCpuSeconds(), realStart = RealSeconds();
-    gLive = 0;
-    gPeak = 0;
-    gCounting = true;
+    times.Start();
     std::int32_t error = 0;
     const intptr_t h = OpenVLImgProcessParam2(&job, &settings, kWidth, reinterpret_cast<intptr_t>(&calls),
                                               DiscardOutput, &error);
@@ -196,16 +226,9 @@ void PrintPage(benchmark::State& state, const std::vector<std::uint8_t>& page, b
     }
     if (VLEndPage2(h) != 0) state.SkipWithError("page end failed");
     CloseVLImgProcessParam2(h);
-    gCounting = false;
-    cpu += ProcessCpuSeconds() - cpuStart;
-    real += RealSeconds() - realStart;
+    times.Stop();
   }
-  const double pixels = double{kWidth} * kHeight;
-  state.counters["Mpx/s"] = benchmark::Counter(pixels * state.iterations() / 1e6, benchmark::Counter::kIsRate);
-  state.counters["peak_MB"] = static_cast<double>(gPeak.load()) / 1e6;
-  const auto iterations = static_cast<double>(state.iterations());
-  state.counters["cpu_ms"] = iterations > 0 ? cpu * 1e3 / iterations : 0;
-  state.counters["wait_share"] = real > 0 ? 1 - cpu / (static_cast<double>(state.range(0)) * real) : 0;
+  SetPageCounters(state, times, static_cast<std::int32_t>(state.range(0)));
 }
 
 void ColourStageRows(benchmark::State& state, const std::vector<std::uint8_t>& page) {
@@ -225,19 +248,22 @@ void ColourStageRows(benchmark::State& state, const std::vector<std::uint8_t>& p
     return;
   }
   const std::size_t stride = engine::testing::BandStride(kWidth);
-  for (auto _ : state)
+  PageTimes times;
+  for (auto _ : state) {
+    times.Start();
     for (std::int32_t y = 0; y < kHeight; ++y) {
       const std::uint8_t* rgb = page.data() + y * stride;
       if (engine::SetKeyColorLine(stage.get(), rgb) != 0 ||
           engine::ApplyInkFront(front.get(), rgb, kWidth, rows->row(0), 0, y, stage.get()) != 0) {
+        times.Stop();
         state.SkipWithError("row failed");
         return;
       }
       benchmark::ClobberMemory();
     }
-  state.counters["Mpx/s"] =
-      benchmark::Counter(double{kWidth} * kHeight * static_cast<double>(state.iterations()) / 1e6,
-                         benchmark::Counter::kIsRate);
+    times.Stop();
+  }
+  SetPageCounters(state, times, 1);
 }
 
 void BM_ColourStagePage(benchmark::State& state) { ColourStageRows(state, Page()); }

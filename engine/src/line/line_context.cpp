@@ -134,6 +134,7 @@ std::unique_ptr<LineContext> CreateLineContext(const ImgProcessSettings& setting
   c->maskMode = layers.white && settings.layerMaskPath[0] != 0;
   c->greyMode = layers.whiteOnly;
   c->workers = workers > 1 ? workers : 1;
+  c->activeWorkers = c->workers;
   // The parts are built from a copy: White Only converts to grey and then
   // prints as colour and white without black.
   ImgProcessSettings s = settings;

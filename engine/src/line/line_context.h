@@ -68,6 +68,9 @@ struct LineContext {
   // in order on the caller).
   std::vector<RowConverter> helpers;
   std::int32_t workers = 1;  // the workers the context was built for
+  // The workers that take part in the next band: fewer while the machine is
+  // busy (ActiveWorkersAfterBand, line_pipeline.h).
+  std::int32_t activeWorkers = 1;
   // The queues that hold the layers' records for the caller in
   // RunLineRows, kept from band to band with their room.
   std::vector<std::unique_ptr<RecordQueue>> recordQueues;

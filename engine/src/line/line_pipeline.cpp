@@ -15,6 +15,7 @@
 
 #include "engine_codes/session_codes.h"
 #include "spin_wait.h"
+#include "thread_preemptions.h"
 #include "white_choke.h"
 
 namespace engine {
@@ -70,8 +71,12 @@ class BandRun {
 
   void work(std::int32_t worker);
   std::int32_t finish();
+  // Whether a worker without a step watches for one a moment before it
+  // sleeps.
+  void setWatch(bool watch) { watch_ = watch; }
 
  private:
+  bool watch_ = true;
   enum class Kind { kNone, kConvert, kChoke, kChain, kLane, kSend };
   struct Task {
     Kind kind = Kind::kNone;
@@ -541,12 +546,14 @@ void BandRun::work(std::int32_t worker) {
         continue;
       }
       // A moment's watch for a change before sleeping.
-      const std::uint32_t seen = changes_.load(std::memory_order_relaxed);
-      lock.unlock();
-      const bool changed =
-          SpinUntil(kStepSpin, [&] { return changes_.load(std::memory_order_acquire) != seen; });
-      lock.lock();
-      if (changed || changes_.load(std::memory_order_relaxed) != seen) continue;
+      if (watch_) {
+        const std::uint32_t seen = changes_.load(std::memory_order_relaxed);
+        lock.unlock();
+        const bool changed =
+            SpinUntil(kStepSpin, [&] { return changes_.load(std::memory_order_acquire) != seen; });
+        lock.lock();
+        if (changed || changes_.load(std::memory_order_relaxed) != seen) continue;
+      }
       if (worker == 0) {
         callerWaiting_ = true;
         wakeCaller_.wait(lock);
@@ -619,8 +626,27 @@ std::int32_t RunLineRows(LineContext* c, const std::uint8_t* rgbRows, std::size_
     if (!lane.buffer || !lane.writer) return kLineBadRow;
   if (height <= 0) return 0;
   BandRun run(*c, rgbRows, stride, height, firstPageRow, lanes);
-  RunOnEachWorker(pool, [&run](std::int32_t, std::int32_t worker) { run.work(worker); });
+  const std::int32_t active = std::clamp(c->activeWorkers, 1, c->workers);
+  const bool busy = active < c->workers;
+  run.setWatch(!busy);
+  if (pool) pool->setWatch(!busy);
+  std::atomic<std::int64_t> preemptions{0};
+  RunOnEachWorker(pool, [&](std::int32_t, std::int32_t worker) {
+    if (worker >= active) return;
+    const std::int64_t before = ThreadPreemptions();
+    run.work(worker);
+    preemptions.fetch_add(ThreadPreemptions() - before, std::memory_order_relaxed);
+  });
+  c->activeWorkers = ActiveWorkersAfterBand(active, c->workers, preemptions.load());
   return run.finish();
+}
+
+std::int32_t ActiveWorkersAfterBand(std::int32_t active, std::int32_t workers, std::int64_t preemptions) {
+  if (workers <= 1) return 1;
+  active = std::clamp(active, 1, workers);
+  if (2 * preemptions > active) return std::max(1, active / 2);
+  if (preemptions == 0) return std::min(workers, active + 1);
+  return active;
 }
 
 }  // namespace engine

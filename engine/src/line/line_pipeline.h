@@ -43,6 +43,16 @@ struct LineLane {
 };
 inline constexpr std::size_t kMaxLineLanes = 3;  // colour, white, highlight
 
+// On a busy machine the session's threads are taken from their processors
+// while they hold a step the others wait for; watching for work then only
+// takes processor time from those that have some. Each band counts the
+// times its workers were taken off their processor (the system's count of
+// involuntary switches): when more than half of them were, the next band
+// runs on half as many workers, which sleep as soon as they find no step;
+// after a band where none was, on one more, up to all of them. The bytes are
+// the same with any number.
+std::int32_t ActiveWorkersAfterBand(std::int32_t active, std::int32_t workers, std::int64_t preemptions);
+
 // The band's `height` rows (row i at rgbRows + i x stride; all blank when
 // rgbRows is null), page row firstPageRow on, through a context built for
 // the pool's workers, into the lanes (at most kMaxLineLanes, in the order

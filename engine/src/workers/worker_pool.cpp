@@ -59,7 +59,8 @@ void WorkerPool::serve(std::int32_t worker) {
   std::uint64_t seen = 0;
   for (;;) {
     const WorkerTask* each = nullptr;
-    SpinUntil(kNextRunSpin, [&] { return run_.load(std::memory_order_acquire) != seen; });
+    if (watch_.load(std::memory_order_relaxed))
+      SpinUntil(kNextRunSpin, [&] { return run_.load(std::memory_order_acquire) != seen; });
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [&] { return stop_ || run_ != seen; });
@@ -79,6 +80,7 @@ void WorkerPool::serve(std::int32_t worker) {
 
 void WorkerPool::waitForRunEnd() const {
   const std::int32_t count = count_;  // set by the caller, which alone changes it
+  if (!watch_.load(std::memory_order_relaxed)) return;
   SpinUntil(kRunEndSpin, [&] { return finished_.load(std::memory_order_acquire) == count; });
 }
 

@@ -33,6 +33,9 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   std::int32_t workers() const { return static_cast<std::int32_t>(threads_.size()) + 1; }
+  // Whether the threads watch a moment for the next run, and the caller for
+  // the end of one, before they sleep (on by default; off on a busy machine).
+  void setWatch(bool watch) { watch_.store(watch, std::memory_order_relaxed); }
   // Runs task(index, worker) for index 0 .. count - 1, each once.
   void run(std::int32_t count, const WorkerTask& task);
   // Runs task(worker, worker) once on every worker, the caller as worker 0;
@@ -56,6 +59,7 @@ class WorkerPool {
   // change before they sleep (spin_wait.h).
   std::atomic<std::int32_t> finished_{0};  // tasks of the run that have finished
   std::atomic<std::uint64_t> run_{0};      // counts the runs; a worker waits for a new one
+  std::atomic<bool> watch_{true};
   bool each_ = false;          // the run is runOnEach's
   bool stop_ = false;
 };
