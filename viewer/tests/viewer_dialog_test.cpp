@@ -263,6 +263,39 @@ TEST_F(ViewerDialogTest, AFileThatFailsToLoadLeavesTheOneShownBefore) {
   EXPECT_NE(box.text.find(u")\n("), std::u16string::npos);
 }
 
+// With no file shown, a file that fails to load (named on the command line,
+// or chosen with Browse) leaves the Send button's text and the caption
+// empty.
+TEST_F(ViewerDialogTest, AFailedLoadWithoutAFileShownEmptiesSendAndTheCaption) {
+  platform::CreateFolders("C:\\Jobs");
+  platform::WriteWholeFile("C:\\Jobs\\broken.vlp", std::vector<std::uint8_t>{'@', 0x7F, 0, 0});
+  const struct {
+    const char* road;
+    std::vector<std::string> arguments;
+    bool browse;
+  } cases[] = {
+      {"the command line", {"PXQuick.exe", "C:\\Jobs\\broken.vlp"}, false},
+      {"Browse", {"PXQuick.exe"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.road);
+    platform::SetProcessArguments(c.arguments);
+    CViewerDlg viewer;
+    if (c.browse) script().ChooseFile(u"C:\\Jobs\\broken.vlp");
+    script()
+        .Answer(ui::IDOK)
+        .Then([&] {
+          EXPECT_EQ(viewer.file(), nullptr);
+          EXPECT_EQ(Text(kIdSend), u"");
+          EXPECT_EQ(ui::GetWindowText(ui::input::FrontWindow()), u"");
+        })
+        .Click(ui::IDCANCEL);
+    viewer.DoModal();
+    ASSERT_FALSE(script().messageBoxes().empty());
+    EXPECT_EQ(script().messageBoxes().back().text.rfind(u"Vlp Data Error (-", 0), 0u);
+  }
+}
+
 TEST_F(ViewerDialogTest, ShowWhiteAndShowHighlightRedrawAndReload) {
   StartWith(WriteJob({.highlight = true}, "highlight.vlp"));
   std::vector<std::uint8_t> composite, whiteAlone;

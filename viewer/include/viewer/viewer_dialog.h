@@ -47,7 +47,9 @@ class CViewerDlg : public platform::ui::Dialog {
   int saveState() const { return saveState_; }
 
   // Loads a file: true when it was loaded. A file that fails keeps the one
-  // shown before; in viewer mode the user is told why.
+  // shown before, whose texts are shown again; with none shown, the Send
+  // button's text and the caption stay empty. In viewer mode the user is
+  // told why.
   bool LoadPrintFile(const std::string& path, int showWhite, bool newFile);
 
   // What is shown (tests).

@@ -185,7 +185,6 @@ void CViewerDlg::DoDataExchange(ui::DataExchange& dx) {
 }
 
 bool CViewerDlg::LoadPrintFile(const std::string& path, int showWhite, bool newFile) {
-  const std::u16string sendText = ItemText(kIdSend);
   SetLangWindowText(Item(kIdSend), kStrLoading);
   ui::WaitCursor wait;
   auto loaded = std::make_unique<CVlpFile>(path);
@@ -199,26 +198,27 @@ bool CViewerDlg::LoadPrintFile(const std::string& path, int showWhite, bool newF
   }
   std::string error;
   const int code = loaded->LoadFile(&error, plane, &background, showWhite, newFile ? 1 : 0);
-  if (code < 0) {
+  const bool ok = code >= 0;
+  if (!ok) {
     if (mode_ == kModeViewer) LangMessageBox(hwnd(), GetErrorMessageId(code), code, error);
-    // The file shown before stays, and so does what the button said.
-    SetItemText(kIdSend, sendText);
-    return false;
+  } else {
+    file_ = std::move(loaded);
+    preview_ = PreviewImage(*file_);
+    if (newFile) {
+      ClearInfoTexts();
+      jobKind_ = 0;
+      showWhite_ = 0;
+      showHighlight_ = 0;
+      backgroundColor_ = background;
+    }
   }
-  file_ = std::move(loaded);
-  preview_ = PreviewImage(*file_);
-  if (newFile) {
-    ClearInfoTexts();
-    jobKind_ = 0;
-    showWhite_ = 0;
-    showHighlight_ = 0;
-    backgroundColor_ = background;
-  }
+  // Emptied either way; a file shown before a failed load gets its texts
+  // back, and without a file both stay empty.
   SetItemText(kIdSend, u"");
   ui::SetWindowText(hwnd(), u"");
-  FillInfoFields();
+  if (file_) FillInfoFields();
   Invalidate();
-  return true;
+  return ok;
 }
 
 void CViewerDlg::ClearInfoTexts() {
