@@ -19,6 +19,7 @@
 #include "platform/testing/ui_test.h"
 #include "platform/text/text_encoding.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window.h"
@@ -202,6 +203,8 @@ TEST_F(HandOverTest, SavingOntoTheHandedOverFileKeepsIt) {
   EXPECT_EQ(Contents(file), kPrintData);
 }
 
+// Only a file directly in the hand-over folder is deleted; any other is
+// previewed and kept, and the user is told why it stays.
 TEST_F(HandOverTest, OnlyAFileInTheHandOverFolderIsDeleted) {
   SetViewerAnswer("2 1");
   const std::string precious = Documents("precious.vlp");
@@ -210,14 +213,34 @@ TEST_F(HandOverTest, OnlyAFileInTheHandOverFolderIsDeleted) {
   HandOverFile();  // the folder exists
   const fs::path link = root() / "c/ProgramData/Quorvex/HandOver/link.vlp";
   fs::create_symlink(platform::HostPath(precious), link);
-  for (const std::string& named :
-       {precious, std::string(driver::kHandOverFolder) + "\\..\\..\\..\\" + precious.substr(3),
-        std::string(driver::kHandOverFolder) + "\\link.vlp", platform::HostPath(precious).string()}) {
-    Run(Texts(named));
-    EXPECT_EQ(Contents(precious), data) << named;
+  const std::u16string outside = kKeptOutsideText;
+  const std::u16string aLink = kKeptLinkText;
+  const std::string folder(driver::kHandOverFolder);
+  const struct {
+    std::string named;
+    std::u16string told;
+  } cases[] = {
+      {precious, outside},
+      {folder + "\\..\\..\\..\\" + precious.substr(3), outside},
+      {platform::HostPath(precious).string(), outside},
+      {folder + "\\link.vlp", aLink},
+      {folder + "\\LINK.VLP", aLink},
+      {link.string(), aLink},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    script().Answer(ui::IDOK);
+    Run(Texts(c.named));
+    EXPECT_EQ(Contents(precious), data);
+    ASSERT_FALSE(script().messageBoxes().empty());
+    const ui::MessageBoxInfo& box = script().messageBoxes().back();
+    EXPECT_EQ(box.caption, kDialogCaption);
+    EXPECT_EQ(box.text, c.told + u"\n\n" + U(c.named));
+    EXPECT_EQ(box.type, ui::MB_OK | ui::MB_ICONINFORMATION);
   }
+  EXPECT_EQ(script().messageBoxes().size(), std::size(cases));
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(ViewerCalls().size(), 4u);
+  EXPECT_EQ(ViewerCalls().size(), std::size(cases));
 }
 
 TEST_F(HandOverTest, ARequestWithoutAUsableFilePathIsADataError) {

@@ -12,10 +12,12 @@
 #include <future>
 #include <thread>
 
+#include "companion/companion_texts.h"
 #include "companion/request_loop.h"
 #include "handover_fixture.h"
 #include "platform/files/files.h"
 #include "platform/files/known_folders.h"
+#include "platform/files/windows_path.h"
 #include "platform/machine/machine_facts.h"
 #include "platform/objects/named_objects.h"
 #include "platform/process/process.h"
@@ -43,7 +45,7 @@ std::u16string FromUtf8(const std::string& s) { return platform::Utf8ToUtf16(s).
 std::string ToUtf8(const std::u16string& s) { return platform::Utf16ToUtf8(s).value_or("?"); }
 
 // The companion, headless, with the user's actions given as arguments:
-// "say" (the last message box's text), "dialog" (the text of the message
+// "say" (the last message box's text, a line break written "\\n"), "dialog" (the text of the message
 // dialog in front), "ok" (the box's OK), "click:ID", "choose:PATH",
 // "cancel", "wait:PATH" (until the file exists, at most 30 s). The first
 // argument is the viewer library's folder.
@@ -56,7 +58,12 @@ PX_TEST_HELPER(CompanionLoop) {
     const std::string what = step.substr(0, colon);
     const std::string value = colon == std::string::npos ? std::string() : step.substr(colon + 1);
     if (what == "say")
-      script.Then([&script] { HelperSay("box " + ToUtf8(script.messageBoxes().back().text)); });
+      script.Then([&script] {
+        std::string text = ToUtf8(script.messageBoxes().back().text);
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+          text.replace(at, 1, "\\n");
+        HelperSay("box " + text);
+      });
     else if (what == "dialog")
       script.Then([] { HelperSay("dialog " + ToUtf8(ui::GetDlgItemText(ui::input::FrontWindow(), 1000))); });
     else if (what == "ok")
@@ -166,43 +173,56 @@ TEST_F(RequestLoopTest, TheDriversMessageWaitsUntilTheUserClosesIt) {
   Stop(*companion);
 }
 
-TEST_F(RequestLoopTest, RequestFilesOfAnySizeOrContentGetAClearError) {
+// Request files of any size and content: one record's worth is read and
+// dispatched, what cannot be is a clear error, and a handed-over file
+// outside the hand-over folder, or a link in it, is kept and the user told
+// so.
+TEST_F(RequestLoopTest, RequestFilesOfAnySizeOrContentAreReadOrGetAClearError) {
   SetViewerAnswer("2 1");  // a preview closed without Save
   const std::string precious = Documents("precious.vlp");
   ASSERT_TRUE(platform::WriteWholeFile(precious, std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+  HandOverFile();  // the folder exists
+  const fs::path link = root() / "c/ProgramData/Quorvex/HandOver/link.vlp";
+  fs::create_symlink(platform::HostPath(precious), link);
+  const auto withTail = [](std::vector<std::uint8_t> bytes, std::size_t tail) {
+    bytes.resize(bytes.size() + tail, 0xEE);
+    return bytes;
+  };
+  const std::string disconnected = "Printer Disconnected(-410)";
+  const std::string linked = std::string(driver::kHandOverFolder) + "\\link.vlp";
+  const std::string outside = "box " + ToUtf8(kKeptOutsideText) + "\\n\\n";
   const struct {
     const char* what;
     std::optional<std::vector<std::uint8_t>> bytes;
-    const char* shown;  // what the companion says, none when it shows nothing
+    std::string shown;  // what the companion says: "box TEXT" or "dialog TEXT"
   } cases[] = {
       {"no request file", std::nullopt, "box Vista Data Error"},
       {"an empty file", std::vector<std::uint8_t>{}, "box Vista Data Error"},
+      {"a kind cut short", std::vector<std::uint8_t>{1, 0, 0}, "box Vista Data Error"},
       {"kind 7", Message(7, "hello"), "box Vista Data Error"},
-      {"one byte too many", std::vector<std::uint8_t>(2025, 1), "box Vista Data Error"},
-      {"a megabyte", std::vector<std::uint8_t>(1 << 20, 0xFF), "box Vista Data Error"},
-      {"a message filling the record", Message(1, std::string(2020, 'm')), nullptr},
+      {"a message and one byte more", withTail(Message(1, disconnected), 1), "box " + disconnected},
+      {"a message and a megabyte more", withTail(Message(1, disconnected), 1 << 20), "box " + disconnected},
+      {"a megabyte of 0xFF", std::vector<std::uint8_t>(1 << 20, 0xFF), "box Vista Data Error"},
+      {"a message filling the record", Message(1, std::string(2020, 'm')), "box " + std::string(2020, 'm')},
       {"a hand-over whose path fills the record", Message(2, std::string(2020, 'p')), "dialog Vista Data Error"},
-      {"a hand-over of the user's own file", Bytes(HandOverRecord(2, Texts(precious))), nullptr},
+      {"a hand-over of the user's own file", Bytes(HandOverRecord(2, Texts(precious))), outside + precious},
+      {"a hand-over of a link in the folder", Bytes(HandOverRecord(2, Texts(linked))),
+       "box " + ToUtf8(kKeptLinkText) + "\\n\\n" + linked},
   };
   std::vector<std::string> steps;
   for (const auto& c : cases) {
-    if (!c.shown) continue;
-    steps.push_back(c.shown[0] == 'b' ? "say" : "dialog");
-    steps.push_back(c.shown[0] == 'b' ? "ok" : "click:1");
+    const bool box = c.shown.starts_with("box ");
+    steps.push_back(box ? "say" : "dialog");
+    steps.push_back(box ? "ok" : "click:1");
   }
-  // The full message is shown whole, and nothing behind it.
-  steps.insert(steps.begin() + 10, {"say", "ok"});
   auto companion = StartCompanion(steps);
   for (const auto& c : cases) {
     EXPECT_TRUE(Exchange(c.bytes)) << c.what;
-    if (std::string(c.what) == "a message filling the record") {
-      EXPECT_EQ(companion->ReadLine(5000), "box " + std::string(2020, 'm'));
-    } else if (c.shown) {
-      EXPECT_EQ(companion->ReadLine(5000), c.shown) << c.what;
-    }
+    EXPECT_EQ(companion->ReadLine(5000), c.shown) << c.what;
   }
   EXPECT_EQ(Contents(precious), "keep") << "a file outside the hand-over folder is never deleted";
-  EXPECT_EQ(ViewerCalls().size(), 1u);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ViewerCalls().size(), 2u);
   Stop(*companion);
 }
 
@@ -246,8 +266,11 @@ TEST_F(RequestLoopTest, ASecondCompanionQuitsWithoutDisturbingTheFirst) {
 }
 
 // pxmsg itself, headless: a box nobody can answer closes at once, and the
-// writer gets its answer; the terminal event ends it.
+// writer gets its answer, also for a request file longer than a record; a
+// hand-over of the user's own file leaves it; the terminal event ends it.
 TEST_F(RequestLoopTest, ThePxmsgProgramServesTheChannelUntilItsTerminalEvent) {
+  const std::string precious = Documents("precious.vlp");
+  ASSERT_TRUE(platform::WriteWholeFile(precious, std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
   setenv("PX315_UI", "headless", 1);
   auto pxmsg = platform::StartProcess(std::string(PX_BIN_FOLDER) + "pxmsg", "pxmsg", "");
   unsetenv("PX315_UI");
@@ -255,6 +278,11 @@ TEST_F(RequestLoopTest, ThePxmsgProgramServesTheChannelUntilItsTerminalEvent) {
   ASSERT_TRUE(WaitUntilRunning());
   EXPECT_TRUE(Exchange(std::nullopt));
   EXPECT_TRUE(Exchange(Message(1, "Printer Disconnected(-410)")));
+  std::vector<std::uint8_t> longer = Message(1, "Printer Disconnected(-410)");
+  longer.resize(longer.size() + 4096, 0xEE);
+  EXPECT_TRUE(Exchange(longer));
+  EXPECT_TRUE(Exchange(Bytes(HandOverRecord(2, Texts(precious))), 20000));
+  EXPECT_EQ(Contents(precious), "keep");
   Signal(driver::kCompanionTerminalEventName);
   ASSERT_TRUE(pxmsg->Wait(10000));
   EXPECT_EQ(pxmsg->ExitCode(), 0);

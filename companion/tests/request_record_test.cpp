@@ -1,5 +1,5 @@
-// Request records as the companion reads them: a file of at most one
-// record, texts that end at the record's end.
+// Request records as the companion reads them: one record's worth of a
+// file that holds at least the kind, texts that end at the record's end.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,14 +18,31 @@ std::vector<std::uint8_t> Bytes(std::int32_t kind, const std::string& text, std:
   return bytes;
 }
 
-TEST(RequestRecord, AFileOfAtMostOneRecordIsRead) {
-  EXPECT_EQ(RecordFromBytes({})->kind, 0);
-  const auto shortFile = Bytes(1, "Spooler Error(-401)", 30);
-  const auto fromShort = RecordFromBytes(shortFile);
-  ASSERT_TRUE(fromShort);
-  EXPECT_EQ(MessageText(*fromShort), std::string("Spooler Error(-401)").substr(0, 26));
-  EXPECT_TRUE(RecordFromBytes(Bytes(1, "x")));
-  EXPECT_FALSE(RecordFromBytes(Bytes(1, "x", 2025)));
+TEST(RequestRecord, AFileIsReadForOneRecordWhenItHoldsTheKind) {
+  const struct {
+    std::size_t size;
+    bool read;
+    const char* message;  // the kind-1 text read
+  } cases[] = {
+      {0, false, ""},
+      {3, false, ""},                      // the kind cut short
+      {4, true, ""},                       // the kind alone, zeros behind
+      {20, true, "Spooler Error(-4"},      // 16 text bytes
+      {30, true, "Spooler Error(-401)"},   // zeros behind
+      {2024, true, "Spooler Error(-401)"},
+      {2025, true, "Spooler Error(-401)"},  // the first 2024 bytes
+      {1 << 20, true, "Spooler Error(-401)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::vector<std::uint8_t> bytes = Bytes(1, "Spooler Error(-401)", std::min<std::size_t>(c.size, 2024));
+    bytes.resize(c.size, 0xEE);  // what lies behind the record is no text of it
+    const auto record = RecordFromBytes(bytes);
+    ASSERT_EQ(record.has_value(), c.read);
+    if (!c.read) continue;
+    EXPECT_EQ(record->kind, 1);
+    EXPECT_EQ(MessageText(*record), c.message);
+  }
 }
 
 TEST(RequestRecord, AMessageWithoutTerminatorEndsAtTheRecordsEnd) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,11 +20,22 @@ struct HandOverSetup {
 // and touches no file.
 void HandOverPrintFile(const HandOverTexts& texts, std::string_view entry, const HandOverSetup& setup);
 
-// The host path of `path` (a drive path or a host path) when it names a
-// regular file directly in the hand-over folder, the only files the
-// companion deletes; nothing for any other path. The file is deleted by
-// this path, so a link put in its place meanwhile is removed itself and
-// never followed.
-std::optional<std::filesystem::path> HandedOverFile(std::string_view path);
+// Where the file a hand-over names lies, as far as its deletion goes: only
+// a file directly in the hand-over folder is deleted; the companion tells
+// the user why any other stays.
+enum class HandOverPlace {
+  Outside,   // anywhere but directly in the hand-over folder
+  Link,      // a link directly in the hand-over folder, never followed
+  InFolder,  // directly in the hand-over folder, not a link
+};
+struct HandOverTarget {
+  HandOverPlace place = HandOverPlace::Outside;
+  std::filesystem::path file;  // the host path in the hand-over folder (Link, InFolder)
+};
+
+// The place of `path` (a drive path or a host path). The file is deleted by
+// the path given back, so a link put in its place meanwhile is removed
+// itself and never followed.
+HandOverTarget LocateHandedOverFile(std::string_view path);
 
 }  // namespace companion

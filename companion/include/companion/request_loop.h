@@ -20,8 +20,9 @@ enum class LoopEnd {
 // on, and answered with the answer event (also when it could not be read).
 LoopEnd RunRequestLoop(const HandOverSetup& setup);
 
-// The request file of the Windows folder: nothing when it cannot be read
-// or is larger than a record.
+// The request file of the Windows folder, read for one record's worth (a
+// longer file for its first 2024 bytes): nothing when it cannot be read or
+// is too short to hold the record's kind.
 std::optional<driver::CompanionRequest> ReadRequestFile();
 
 // Acts on the record by its kind: 1 a message box, 2 and 3 the hand-over,

@@ -12,9 +12,9 @@
 
 namespace companion {
 
-// The record of a request file's bytes: a file of at most one record; a
-// shorter one leaves zeros behind. Nothing for a larger file, which no
-// writer of the channel makes.
+// The record of a request file's bytes: its first record's worth (a longer
+// file is read for its first 2024 bytes), a shorter one leaving zeros
+// behind. Nothing for a file too short to hold the record's kind.
 std::optional<driver::CompanionRequest> RecordFromBytes(std::span<const std::uint8_t> bytes);
 
 // The message of a kind-1 record: its ANSI bytes up to the first NUL or the

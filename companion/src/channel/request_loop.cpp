@@ -6,7 +6,7 @@
 #include "companion/companion_texts.h"
 #include "companion/request_record.h"
 #include "companion/viewer_call.h"
-#include "platform/files/files.h"
+#include "platform/files/file_handle.h"
 #include "platform/files/known_folders.h"
 #include "platform/machine/machine_facts.h"
 #include "platform/objects/named_objects.h"
@@ -34,9 +34,18 @@ void ShowError(std::u16string_view text) {
 std::optional<driver::CompanionRequest> ReadRequestFile() {
   const std::string path =
       platform::KnownFolderPath(platform::KnownFolder::Windows) + "\\" + driver::kCompanionRequestFile;
-  const auto bytes = platform::ReadWholeFile(path, sizeof(driver::CompanionRequest));
-  if (!bytes) return std::nullopt;
-  return RecordFromBytes(*bytes);
+  // One record's worth is read; whatever follows it is left unread.
+  platform::FileHandle file(path, platform::FileHandle::Mode::ReadExisting);
+  if (!file.is_open()) return std::nullopt;
+  std::array<std::uint8_t, sizeof(driver::CompanionRequest)> bytes{};
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const std::size_t n = file.Read(std::span(bytes).subspan(got));
+    if (n == 0) break;
+    got += n;
+  }
+  if (file.failed()) return std::nullopt;
+  return RecordFromBytes(std::span(bytes).first(got));
 }
 
 void DispatchRequest(const driver::CompanionRequest& record, const HandOverSetup& setup) {

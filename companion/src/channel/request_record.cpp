@@ -9,9 +9,9 @@
 namespace companion {
 
 std::optional<driver::CompanionRequest> RecordFromBytes(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() > sizeof(driver::CompanionRequest)) return std::nullopt;
   driver::CompanionRequest record{};
-  if (!bytes.empty()) std::memcpy(&record, bytes.data(), bytes.size());
+  if (bytes.size() < sizeof record.kind) return std::nullopt;
+  std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof record));
   return record;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/machine/machine_facts.h"
 #include "platform/text/text_encoding.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window.h"
 #include "platform/files/windows_path.h"
@@ -87,6 +88,11 @@ bool SaveStep(const HandOverTexts& texts, const std::string& file) {
   }
 }
 
+// Tells the user that the handed-over file stays, why, and which it is.
+void TellKept(std::u16string_view why, std::string_view path) {
+  ui::MessageBox(ui::Hwnd{}, std::u16string(why) + u"\n\n" + Wide(path), kDialogCaption, ui::MB_OK | ui::MB_ICONINFORMATION);
+}
+
 // A companion started from a removable drive leaves it, so that the drive
 // can be taken out.
 void LeaveRemovableDrive() {
@@ -96,16 +102,28 @@ void LeaveRemovableDrive() {
 
 }  // namespace
 
-std::optional<fs::path> HandedOverFile(std::string_view path) {
+HandOverTarget LocateHandedOverFile(std::string_view path) {
   std::error_code ec;
+  const fs::path handOver = fs::weakly_canonical(platform::HostPath(driver::kHandOverFolder), ec);
+  if (ec || handOver.empty()) return {};
+  // A drive path is taken as the system takes it, links followed.
   const fs::path file = platform::HostPath(path);
-  const fs::path folder = platform::HostPath(driver::kHandOverFolder);
-  if (file.empty() || folder.empty() || !fs::is_regular_file(fs::symlink_status(file, ec))) return std::nullopt;
+  if (file.empty() || !file.has_filename()) return {};
   const fs::path parent = fs::weakly_canonical(file.parent_path(), ec);
-  if (ec) return std::nullopt;
-  const fs::path handOver = fs::weakly_canonical(folder, ec);
-  if (ec || parent != handOver) return std::nullopt;
-  return parent / file.filename();
+  if (!ec && parent == handOver) {
+    const fs::path inFolder = parent / file.filename();
+    if (fs::is_symlink(fs::symlink_status(inFolder, ec))) return {HandOverPlace::Link, inFolder};
+    return {HandOverPlace::InFolder, inFolder};
+  }
+  // Led out of the folder by its last name alone: that name is a link in
+  // the hand-over folder.
+  const std::size_t cut = path.find_last_of("\\/");
+  if (cut == std::string_view::npos) return {};
+  const std::string_view name = path.substr(cut + 1);
+  if (name.empty() || name == "." || name == "..") return {};
+  const fs::path folder = fs::weakly_canonical(platform::HostPath(path.substr(0, cut)), ec);
+  if (!ec && folder == handOver) return {HandOverPlace::Link, folder / std::string(name)};
+  return {};
 }
 
 void HandOverPrintFile(const HandOverTexts& texts, std::string_view entry, const HandOverSetup& setup) {
@@ -130,8 +148,23 @@ void HandOverPrintFile(const HandOverTexts& texts, std::string_view entry, const
   bool keep = false;
   if (request.saveFlag == 1 && answer == 1) keep = SaveStep(texts, file);
   if (!keep) {
-    const auto handedOver = HandedOverFile(file);
-    if (handedOver && !platform::DeleteFile(handedOver->string())) Show(texts.textDeleteFailed);
+    // Only a file of the hand-over folder is deleted; the user hears why
+    // any other stays.
+    const HandOverTarget target = LocateHandedOverFile(file);
+    switch (target.place) {
+      case HandOverPlace::InFolder: {
+        std::error_code ec;
+        if (!fs::is_regular_file(fs::symlink_status(target.file, ec)) || !platform::DeleteFile(target.file.string()))
+          Show(texts.textDeleteFailed);
+        break;
+      }
+      case HandOverPlace::Outside:
+        TellKept(kKeptOutsideText, texts.spoolFilePath);
+        break;
+      case HandOverPlace::Link:
+        TellKept(kKeptLinkText, texts.spoolFilePath);
+        break;
+    }
   }
   LeaveRemovableDrive();
 }
