@@ -501,8 +501,11 @@ void Mirror::Sync(Hwnd hwnd, Entry& e) {
         else
           label->SetLabel(lines);
       }
-      // The screen's font may be taller than the dialog's units allow: the
-      // label grows downwards rather than cut its glyphs.
+      // The screen's font may be taller than the dialog's units allow, or a
+      // translation break onto more lines: the label grows downwards rather
+      // than cut its glyphs. A label that keeps its size keeps the height its
+      // first text needed too, unless asked again.
+      w->InvalidateBestSize();
       if (const int needed = w->GetBestSize().GetHeight(); needed > s.rect.height())
         w->SetSize(s.rect.left, s.rect.top, s.rect.width(), needed);
       break;

@@ -23,7 +23,9 @@ std::vector<ui::ControlTemplate> Controls() {
       item::ComboBox(kColorList, 109, 28, 126, 244,
                      ui::CBS_DROPDOWNLIST | ui::CBS_OWNERDRAWFIXED | ui::WS_VSCROLL | ui::WS_TABSTOP),
       item::PushButton(kCustomColorButton, u"Custom Color", 237, 28, 90, 14),
-      item::Label(kToleranceLabel, u"Tolerance :", 19, 64, 37, 8),
+      // Labels reach to their slider, wide enough for every language's text;
+      // a longer one breaks onto a second line below.
+      item::Label(kToleranceLabel, u"Tolerance :", 19, 64, 84, 8),
       item::Trackbar(kToleranceSlider, 103, 61, 105, 15),
   };
   const int toleranceX[] = {110, 125, 143, 161, 178, 196};
@@ -39,7 +41,7 @@ std::vector<ui::ControlTemplate> Controls() {
     c.push_back(item::Label(kChokeScale[i], Digits((i)), chokeX[i], 81, 8, 8));
   c.push_back(item::Label(kMousePosition, u"", 255, 193, 57, 23).Hidden());
   c.push_back(item::Label(kColorInkTitle, u"CMYK Color Inks (effective for Color Only)", 8, 125, 210, 8));
-  c.push_back(item::Label(kInkVolumeLabel, u"Ink Volume (CMYK) :", 19, 156, 87, 8));
+  c.push_back(item::Label(kInkVolumeLabel, u"Ink Volume (CMYK) :", 19, 156, 84, 8));
   c.push_back(item::Trackbar(kInkVolumeSlider, 103, 152, 132, 15));
   const int inkX[] = {108, 122, 135, 148, 161, 174, 187, 200, 212, 225};
   for (int i = 0; i < 10; ++i)

@@ -1,6 +1,7 @@
 // The driver's document settings in real windows on a virtual display: the
-// main setting page and the advanced dialog, in English and in Japanese,
-// saved as PNG pictures (build/screenshots/settings_*.png).
+// main setting page with the help of its mask slider and the advanced
+// dialog, in the six languages, saved as PNG pictures
+// (build/screenshots/settings_*.png).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "platform/testing/platform_fixture.h"
 #include "platform/testing/ui_script.h"
 #include "platform/ui/message_loop.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/ui_mode.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window.h"
@@ -24,6 +26,14 @@ namespace {
 
 namespace ui = platform::ui;
 constexpr int kPlatenList = 1008;
+constexpr int kMaskSlider = 1129;
+constexpr int kHelpText = 1106;
+
+// A language of the tool set and the tag of its pictures.
+struct Language {
+  std::uint32_t setupLangId;
+  const char* tag;
+};
 
 std::string ShotPath(const char* name) {
   const char* folder = std::getenv("PX315_SCREENSHOTS");
@@ -32,7 +42,7 @@ std::string ShotPath(const char* name) {
   return (dir / name).string();
 }
 
-class SettingsWindowTest : public platform::testing::PlatformTest {
+class SettingsWindowTest : public platform::testing::PlatformTest, public ::testing::WithParamInterface<Language> {
  protected:
   void SetUp() override {
     ui::ResetUi();
@@ -55,12 +65,23 @@ class SettingsWindowTest : public platform::testing::PlatformTest {
     ASSERT_TRUE(ui::input::FindControl(ui::input::FrontWindow(), kPlatenList));
   }
 
+  // The mouse over the mask slider: its help shows below.
+  static void PointAtTheMask() {
+    const ui::Hwnd slider = ui::input::FindControl(ui::input::FrontWindow(), kMaskSlider);
+    const ui::Hwnd page = ui::GetParent(slider);
+    const ui::Rect pageRect = ui::GetWindowRect(page);
+    const ui::Rect rect = ui::GetWindowRect(slider).Offset(-pageRect.left, -pageRect.top);
+    ui::SendMessage(page, ui::WM_MOUSEMOVE, 0, ui::MakeLParam(rect.left + 3, rect.top + 3));
+    EXPECT_NE(ui::GetWindowText(ui::GetDlgItem(page, kHelpText)), u"") << "the mask's help is shown";
+  }
+
   // The sheet with the main page in front, then the advanced dialog.
-  void ShowAndSave(const char* mainShot, const char* advancedShot) {
-    const std::string mainPath = ShotPath(mainShot), advancedPath = ShotPath(advancedShot);
+  void ShowAndSave(const std::string& mainShot, const std::string& advancedShot) {
+    const std::string mainPath = ShotPath(mainShot.c_str()), advancedPath = ShotPath(advancedShot.c_str());
     std::filesystem::remove(mainPath);
     std::filesystem::remove(advancedPath);
     script.Then(WaitForMainPage)
+        .Then(PointAtTheMask)
         .Advance(200)
         .Screenshot(mainPath)
         .Click(1082)  // Advanced
@@ -85,14 +106,19 @@ class SettingsWindowTest : public platform::testing::PlatformTest {
   platform::testing::UiScript script;
 };
 
-TEST_F(SettingsWindowTest, InEnglish) { ShowAndSave("settings_main_en.png", "settings_advanced_en.png"); }
-
-TEST_F(SettingsWindowTest, InJapanese) {
+TEST_P(SettingsWindowTest, InTheToolSetsLanguage) {
+  const Language& language = GetParam();
   ASSERT_EQ(platform::SetRegistryDword(platform::RegistryRoot::LocalMachine, "SOFTWARE\\Quorvex\\PX-315 Tools",
-                                       "SetupLangID", 17, platform::RegistryView::Bits32),
+                                       "SetupLangID", language.setupLangId, platform::RegistryView::Bits32),
             platform::RegistryStatus::Ok);
-  ShowAndSave("settings_main_ja.png", "settings_advanced_ja.png");
+  ShowAndSave(std::string("settings_main_") + language.tag + ".png",
+              std::string("settings_advanced_") + language.tag + ".png");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, SettingsWindowTest,
+                         ::testing::Values(Language{1033, "en"}, Language{1041, "ja"}, Language{1031, "de"},
+                                           Language{1036, "fr"}, Language{1040, "it"}, Language{1034, "es"}),
+                         [](const ::testing::TestParamInfo<Language>& param) { return std::string(param.param.tag); });
 
 }  // namespace
 }  // namespace ui_plugin
