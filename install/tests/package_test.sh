@@ -2,6 +2,7 @@
 # The package as `cmake --install` lays it out, installed on fresh roots by
 # its own installer: a first run and a print through the driver and the
 # printer it installed, checked by the print-data checker; a second run; a
+# failing print whose message comes from the installed plug-in's texts; a
 # system the installer does not support; the tool set's association tool.
 # Usage: package_test.sh BUILD_FOLDER BIN_FOLDER IMAGE
 set -eu
@@ -78,6 +79,20 @@ fi
 (cd "$driver" && ./DrvInstl315)
 spooler >"$work/twice"
 cmp "$work/once" "$work/twice"
+
+# The plug-in's messages are installed beside it: on a fresh machine whose
+# driver folder has lost its colour table, the job fails and the driver's
+# own text for it reaches the user.
+if [ "$printable" = 1 ]; then
+  fresh_root messages
+  (cd "$driver" && ./DrvInstl315 1033)
+  rm "$PX315_SYSTEM_ROOT/c/Windows/System32/spool/drivers/x64/3/K315N_WCMYK.vll"
+  status=0
+  "$bin/px-print" --printer "Quorvex PX-315 FileOutput" --width 4 "$image" >"$work/failed.log" 2>&1 || status=$?
+  [ "$status" = 1 ] || { echo "a job without its colour table ended with $status"; exit 1; }
+  grep -q '^px-print: the driver reports: Internal Error(-701)$' "$work/failed.log" ||
+    { echo "the installed driver gave no message:"; cat "$work/failed.log"; exit 1; }
+fi
 
 # A system of version 5.1: refused with its code in words, nothing touched.
 fresh_root old
