@@ -156,8 +156,15 @@ void CAdvancedDlg::FillColorList() {
   list.Select(colorIndex_);
 }
 
+// The areas are taken relative to the window's top-left corner (its frame
+// and caption included) and shifted up by more than they grow down; the
+// mouse is tested against them in client coordinates.
 void CAdvancedDlg::ComputeHelpRects() {
-  const auto rect = [this](int id) { return ui::ScreenToClient(hwnd(), ui::GetWindowRect(Item(id))); };
+  const ui::Rect window = ui::GetWindowRect(hwnd());
+  const auto rect = [&](int id) {
+    const ui::Rect r = ui::GetWindowRect(Item(id));
+    return ui::Rect{r.left - window.left, r.top - window.top, r.right - window.left, r.bottom - window.top};
+  };
   const auto leftFrom = [&](int id, int from) {
     ui::Rect r = rect(id);
     r.left = rect(from).left;
@@ -181,7 +188,7 @@ void CAdvancedDlg::ComputeHelpRects() {
   helpRects_[12] = rect(kYellowBlackPrinting);
   helpRects_[13] = rect(kUniDirectional);
   helpRects_[14] = rect(kMultiPass);
-  for (ui::Rect& r : helpRects_) r = {r.left - 4, r.top - 4, r.right + 4, r.bottom + 4};
+  for (ui::Rect& r : helpRects_) r = {r.left - 4, r.top - 36, r.right + 4, r.bottom - 28};
 }
 
 void CAdvancedDlg::EnableGroupsByInk() {

@@ -211,19 +211,36 @@ TEST_F(AdvancedDialogTest, EnterLeavesTheDialogOpenEscapeAndCancelLeaveTheBlock)
   EXPECT_EQ(std::memcmp(&block, &before, sizeof block), 0);
 }
 
+// The help areas lie where the controls lie as seen from the window's
+// top-left corner, frame and caption included, 36 pixels higher at the top
+// and 28 at the bottom: a little above a control its help already shows,
+// and its lowest pixels show that of the area before.
 TEST_F(AdvancedDialogTest, HelpFollowsTheMouse) {
   AdvancedSettings block = Block();
+  enum Where { TopLeft, AboveMiddle, BottomMiddle };
+  const struct {
+    int control;
+    Where where;
+    std::u16string help;  // the start of the help shown afterwards
+  } moves[] = {
+      {kDoublePrinting, TopLeft, u"Double Printing:"},
+      {kCustomColorButton, AboveMiddle, u"Custom Color:"},     // 5 pixels above the button
+      {kDoublePrinting, TopLeft, u"Double Printing:"},
+      {kCustomColorButton, BottomMiddle, u"Double Printing:"},  // its last row: no area
+      {kColorList, TopLeft, u"Transparent Color:"},
+  };
   script()
-      .Then([] {
+      .Then([&] {
         const ui::Hwnd dialog = ui::input::FrontWindow();
-        const ui::Rect box = ui::ScreenToClient(dialog, ui::GetWindowRect(Front(kDoublePrinting)));
-        ui::SendMessage(dialog, ui::WM_MOUSEMOVE, 0, ui::MakeLParam(box.left + 2, box.top + 2));
-        EXPECT_EQ(Text(kHelpText).substr(0, 16), u"Double Printing:");
-        const ui::Rect list = ui::ScreenToClient(dialog, ui::GetWindowRect(Front(kColorList)));
-        ui::SendMessage(dialog, ui::WM_MOUSEMOVE, 0, ui::MakeLParam(list.left + 2, list.top + 2));
-        EXPECT_EQ(Text(kHelpText).substr(0, 18), u"Transparent Color:");
-        const std::string where = "X = " + std::to_string(list.left + 2) + "\nY = " + std::to_string(list.top + 2);
-        EXPECT_EQ(Text(kMousePosition), std::u16string(where.begin(), where.end()));
+        for (const auto& m : moves) {
+          const ui::Rect r = ui::ScreenToClient(dialog, ui::GetWindowRect(Front(m.control)));
+          const int x = m.where == TopLeft ? r.left + 2 : (r.left + r.right) / 2;
+          const int y = m.where == TopLeft ? r.top + 2 : m.where == AboveMiddle ? r.top - 5 : r.bottom - 1;
+          ui::SendMessage(dialog, ui::WM_MOUSEMOVE, 0, ui::MakeLParam(x, y));
+          EXPECT_EQ(Text(kHelpText).substr(0, m.help.size()), m.help) << m.control << " at " << x << ", " << y;
+          const std::string at = "X = " + std::to_string(x) + "\nY = " + std::to_string(y);
+          EXPECT_EQ(Text(kMousePosition), std::u16string(at.begin(), at.end()));
+        }
       })
       .Click(kCancelButton);
   EXPECT_EQ(Run(block), ui::IDCANCEL);
