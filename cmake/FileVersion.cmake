@@ -1,7 +1,19 @@
-# px_set_file_version(<target> <major.minor.build.revision>): puts the file
+# The file version of every module the project ships (the driver's
+# plug-ins, the advanced dialog, both image-processing libraries, the viewer
+# library and the programs), named here once.
+set(PX_FILE_VERSION "2.2.0.0")
+
+# px_set_file_version(<target> [<major.minor.build.revision>]): puts the file
 # version record (platform/files/file_version.h) into the target's file, where
-# ReadFileVersion finds it, as the version resource of a shipped module.
-function(px_set_file_version target version)
+# ReadFileVersion finds it, as the version resource of a shipped module;
+# PX_FILE_VERSION unless another version is given (the stand-ins of
+# components from outside the project carry their own).
+function(px_set_file_version target)
+  if(ARGC GREATER 1)
+    set(version "${ARGV1}")
+  else()
+    set(version "${PX_FILE_VERSION}")
+  endif()
   if(NOT version MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
     message(FATAL_ERROR "px_set_file_version(${target}): \"${version}\" is not major.minor.build.revision")
   endif()

@@ -115,9 +115,12 @@ TEST_F(UiPluginTest, ThePrinterSheetListsTheDriverFilesVersions) {
   items.param.pOEMOptItems = own.data();
   EXPECT_EQ(plugin_->CommonUIProp(OEMCUIP_PRNPROP, &items.param), S_OK);
   EXPECT_EQ(std::u16string(own[0].pName), u"Version of Driver DLLs");
-  EXPECT_EQ(std::u16string(own[1].pName), u"K315Ui.dll: Version 2.2.0.0");
-  EXPECT_EQ(std::u16string(own[5].pName), u"K315AdUi.dll: Version 2.2.0.0");
-  EXPECT_EQ(std::u16string(own[4].pName), u"");  // the engine carries no version here
+  // Every module of the driver beside the plug-in carries the product's
+  // file version.
+  const char16_t* const lines[] = {u"K315Ui.dll: Version 2.2.0.0", u"K315Uni.dll: Version 2.2.0.0",
+                                   u"K315ImgPrcs.dll: Version 2.2.0.0", u"K315ImgPrcs2.dll: Version 2.2.0.0",
+                                   u"K315AdUi.dll: Version 2.2.0.0"};
+  for (std::size_t i = 0; i < std::size(lines); ++i) EXPECT_EQ(std::u16string(own[i + 1].pName), lines[i]) << i + 1;
   EXPECT_EQ(std::u16string(own[6].pName), u"");  // no K315LM.dll in the system folder
   for (int i = 1; i < 7; ++i) EXPECT_EQ(own[static_cast<std::size_t>(i)].Level, 2);
 }
