@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "option_parser.h"
+#include "window_check.h"
 #include "platform/modules/module_loader.h"
 #include "viewer/viewer_request.h"
 
@@ -30,10 +31,12 @@ constexpr const char* kHelp =
     "PX315_SYSTEM_ROOT chooses the system root; PX315_UI=window shows a real\n"
     "window (a display is needed), PX315_UI=headless none, where the dialog\n"
     "closes at once. Without PX315_UI a real window is used when a display is\n"
-    "present.\n"
+    "present; without a display and without PX315_UI=headless px-viewer says so\n"
+    "and ends with 1.\n"
     "\n"
     "Exit codes: 0 the viewer was closed, 1 the viewer library or its entry\n"
-    "could not be loaded or the viewer could not be shown, 2 a bad option.\n";
+    "could not be loaded or the viewer could not be shown (no display), 2 a bad\n"
+    "option.\n";
 
 }  // namespace
 
@@ -44,6 +47,10 @@ int main(int argc, char** argv) {
   if (operands.size() > 1) return line.Error("one file at a time (got " + std::to_string(operands.size()) + ")");
   if (!operands.empty() && operands[0].empty()) return line.Error("the file name is empty");
 
+  if (const auto why = cli::NoWindowCanBeShown("px-viewer")) {
+    std::fprintf(stderr, "px-viewer: %s\n", why->c_str());
+    return 1;
+  }
   std::error_code ec;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) {

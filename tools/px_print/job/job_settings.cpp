@@ -10,6 +10,7 @@
 #include "driver_common/private_devmode.h"
 #include "platform/spooler/driver_folder.h"
 #include "platform/files/files.h"
+#include "platform/machine/machine_facts.h"
 #include "platform/text/text_encoding.h"
 #include "ui_host/stored_devmode.h"
 
@@ -108,6 +109,16 @@ std::optional<std::string> PreparePrivatePart(PrintOptions& o) {
   std::memcpy(part.data(), &devmode, sizeof devmode);
   o.job.storedPrivatePart = part;
   return std::nullopt;
+}
+
+std::optional<std::string> LayerFileOf(const std::vector<std::uint8_t>& privatePart) {
+  if (privatePart.size() < sizeof(driver::PrivateDevmode)) return std::nullopt;
+  driver::PrivateDevmode devmode;
+  std::memcpy(&devmode, privatePart.data(), sizeof devmode);
+  const char* field = devmode.engineering.layerFileOutPath;
+  const std::string path(field, strnlen(field, sizeof devmode.engineering.layerFileOutPath));
+  if (path.empty()) return std::nullopt;
+  return platform::Utf16ToUtf8(platform::SystemAnsiToWide(path)).value_or(path);
 }
 
 }  // namespace pxprint

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "command/print_options.h"
 #include "driver_common/platen_table.h"
@@ -27,5 +28,10 @@ std::optional<driver::PlatenEntry> FindPlaten(std::uint32_t& id, const std::stri
 // line; the stored settings also give the resolution and platen the
 // command line leaves out. Nothing, or why the job cannot be prepared.
 std::optional<std::string> PreparePrivatePart(PrintOptions& o);
+
+// The layer file a job's private part asks for instead of print data (the
+// engineering block's path, whenever it is not empty), as UTF-8; nothing
+// when it asks for none.
+std::optional<std::string> LayerFileOf(const std::vector<std::uint8_t>& privatePart);
 
 }  // namespace pxprint

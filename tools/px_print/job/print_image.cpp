@@ -9,10 +9,12 @@
 #include "host/memory_failure.h"
 #include "host/plugin_loader.h"
 #include "image/image_page.h"
+#include "job/code_page_check.h"
 #include "job/job_settings.h"
 #include "job/job_stop.h"
 #include "job/print_output.h"
 #include "job/print_steps.h"
+#include "platform/files/windows_path.h"
 #include "report/print_report.h"
 
 namespace pxprint {
@@ -33,6 +35,8 @@ int PrintImage(PrintOptions& o) {
   // Everything is checked before anything is written, and the image is
   // read only when it is a file that ends.
   if (const auto why = cli::NotARegularFile(o.image)) return Failure("cannot read " + o.image + ": " + *why);
+  if (o.page.comment) WarnOfUnstorableCharacters("the job comment", *o.page.comment);
+  WarnOfUnstorableCharacters("the document name", o.job.documentName);
   SetStep("preparing the driver's settings");
   if (const auto why = PreparePrivatePart(o)) return Failure(*why);
   std::string error;
@@ -89,6 +93,14 @@ int PrintImage(PrintOptions& o) {
     return Failure("the job failed: " + std::string(kMemoryRanOut) + " while the driver printed (it reported code " +
                    std::to_string(LastDriverCode()) + "): " + report.error);
   if (!report.ok) return Failure("the job failed: " + report.error);
+  if (const auto layerFile = LayerFileOf(report.privatePart)) {
+    // The job wrote a layer file in place of print data: the output is
+    // dropped and an earlier file keeps its place.
+    std::printf("layer file: %s (%s); no print data was written%s\n", layerFile->c_str(),
+                platform::HostPath(*layerFile).c_str(),
+                o.printer.empty() ? ("; " + o.spool + " stays as it was").c_str() : "");
+    return kExitPrinted;
+  }
   SetStep("finishing the output");
   if (const auto why = output.Finish()) return Failure(*why);
   if (o.printer.empty())

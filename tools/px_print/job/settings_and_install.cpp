@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "host/driver_install.h"
+#include "window_check.h"
 #include "host/plugin_loader.h"
 #include "job/job_settings.h"
 #include "job/print_steps.h"
@@ -30,6 +31,8 @@ int ShowSettings(const PrintOptions& o) {
   request.stored = LoadUserDevmode(printer, &why);
   if (!why.empty())
     Warn("the stored settings cannot be used (" + why + "): the page starts from the driver's defaults");
+  if (const auto noWindow = cli::NoWindowCanBeShown("px-print --settings"))
+    return Failure(*noWindow + "; the settings stay as they were");
   auto loaded = LoadPluginObject("K315Ui.dll", platform::CLSID_OEMUI, platform::IID_IPrintOemUI, "settings plug-in",
                                  &error);
   if (!loaded) return Failure(error);

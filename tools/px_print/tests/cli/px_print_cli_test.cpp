@@ -7,10 +7,16 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "cli_case.h"
+#include "driver_common/devmode_handler.h"
+#include "driver_common/private_devmode.h"
+#include "tool_run.h"
 
 namespace {
 
@@ -55,6 +61,33 @@ bool HasLayerFile(const fs::path&, const fs::path& root) {
   return false;
 }
 void NoLayerFileLeft(const fs::path& dir, const fs::path& root) { EXPECT_FALSE(HasLayerFile(dir, root)); }
+
+// A Japanese machine: its code page is 932.
+void JapaneseMachine(const fs::path&, const fs::path& root) {
+  ASSERT_EQ(px::testing::RunTool("px-reg", {"--root", root.string(), "set", "HKLM",
+                                            "SYSTEM\\CurrentControlSet\\Control\\Nls\\CodePage", "ACP", "text",
+                                            "932"})
+                .exitCode,
+            0);
+}
+// A stored private part whose engineering block asks for a layer file
+// C:\Layers\shirt.lay in place of print data, beside an earlier print.
+void LayerFileSettings(const fs::path& dir, const fs::path& root) {
+  InstallDriverAndOldPrint(dir, root);
+  std::vector<std::uint8_t> part(driver::kPrivateDevmodeSize);
+  driver::WriteDevmodeDefaults(std::span<std::uint8_t, driver::kPrivateDevmodeSize>(part.data(), part.size()));
+  driver::PrivateDevmode devmode;
+  std::memcpy(&devmode, part.data(), sizeof devmode);
+  std::strcpy(devmode.engineering.layerFileOutPath, "C:\\Layers\\shirt.lay");
+  std::memcpy(part.data(), &devmode, sizeof devmode);
+  px::testing::WriteTextFile(dir / "layer.devmode", std::string(part.begin(), part.end()));
+  fs::create_directories(root / "c" / "Layers");
+}
+void LayerFileWritten(const fs::path&, const fs::path& root) {
+  EXPECT_TRUE(fs::is_regular_file(root / "c" / "Layers" / "shirt.lay"));
+}
+// No display, and the window layer left to choose.
+const std::vector<std::string> kNoDisplay = {"DISPLAY=", "WAYLAND_DISPLAY=", "PX315_UI="};
 
 class PxPrintCli : public ::testing::TestWithParam<CliCase> {};
 
@@ -109,6 +142,22 @@ INSTANTIATE_TEST_SUITE_P(
                        "out.vlp stays as it was\n",
                 .files = {"out.vlp"}, .contents = {{"out.vlp", "an earlier print"}}, .setup = InstallDriverAndOldPrint,
                 .interruptWhen = HasLayerFile, .signal = SIGINT, .check = NoLayerFileLeft},
+        CliCase{.name = "CommentOutsideTheCodePage", .args = Print({"--comment", "\u65E5\u672C"}), .exitCode = 1,
+                .out = "",
+                .err = "px-print: warning: the job comment \"\u65E5\u672C\" holds \"\u65E5\u672C\", which the "
+                       "machine's code page 1252 cannot store: the print data has \"?\" in its place\n"},
+        CliCase{.name = "DocumentNameOutsideTheCodePage", .args = Print({"--document", "Caf\u00E9 \u65E5"}),
+                .exitCode = 1, .out = "",
+                .err = "px-print: warning: the document name \"Caf\u00E9 \u65E5\" holds \"\u00E9\", which the "
+                       "machine's code page 932 cannot store",
+                .setup = JapaneseMachine},
+        CliCase{.name = "LayerFileInPlaceOfPrintData", .args = Print({"--devmode", "layer.devmode"}), .exitCode = 0,
+                .out = "layer file: C:\\Layers\\shirt.lay (",
+                .err = "", .files = {"layer.devmode", "out.vlp"}, .contents = {{"out.vlp", "an earlier print"}},
+                .setup = LayerFileSettings, .check = LayerFileWritten},
+        CliCase{.name = "SettingsWithoutADisplay", .args = {"--settings"}, .exitCode = 1, .out = "",
+                .err = "px-print: no window can be shown: there is no display", .setup = InstallDriver,
+                .environment = kNoDisplay},
         CliCase{.name = "PluginPath", .args = Print({"--plugin", "/elsewhere/K315Uni.dll"}), .exitCode = 2, .out = "",
                 .err = "--plugin /elsewhere/K315Uni.dll: give a file name of the driver folder "
                        "C:\\Windows\\System32\\spool\\drivers\\x64\\3, not a path"},
