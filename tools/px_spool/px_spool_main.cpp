@@ -19,6 +19,7 @@
 #include "platform/spooler/spool_jobs.h"
 #include "platform/spooler/spooler.h"
 #include "platform/files/system_root.h"
+#include "platform/files/windows_path.h"
 #include "spool_listing.h"
 
 namespace {
@@ -35,7 +36,8 @@ constexpr const char* kUsage =
     "  add-port NAME (--device | --file PATH) [--monitor MONITOR]\n"
     "                                          set up a port (monitor default \"Local Port\"); a\n"
     "                                          device port hands jobs to px-sim-printer, a file\n"
-    "                                          port writes each job to PATH (a C:\\ path)\n"
+    "                                          port writes each job to PATH (a C:\\ path in the\n"
+    "                                          system root: C:\\Out\\a.prn is ROOT/c/Out/a.prn)\n"
     "  add-printer NAME --port PORT --driver DRIVER [--user-access all|use]\n"
     "                                          add a printer (user-access use: the logged-on\n"
     "                                          user may print but not administer it)\n"
@@ -304,6 +306,10 @@ std::optional<int> ReadCommand(const cli::OptionParser& tool, std::span<const st
   // Options that must come together, or apart.
   if (c.name == "add-port" && c.options.count("--device") == c.options.count("--file"))
     return line.Error("add-port needs one of --device and --file");
+  if (c.name == "add-port" && c.options.count("--file") && !platform::IsDataPath(c.options.at("--file")))
+    return line.Error("--file takes a drive path of the system root (\"C:\\Spool\\out.prn\", at most " +
+                      std::to_string(platform::kMaxDataPathChars) + " characters), not \"" + c.options.at("--file") +
+                      "\": a host path, a share or a device is no place for the port's jobs");
   if (c.name == "add-printer" && (!c.options.count("--port") || !c.options.count("--driver")))
     return line.Error("add-printer needs --port and --driver");
   if (c.name == "add-printer" && c.options.count("--user-access") && c.options.at("--user-access") != "all" &&

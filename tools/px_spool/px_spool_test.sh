@@ -32,6 +32,9 @@ expect 2 'add-printer needs --port and --driver' add-printer P --port LPT1:
 expect 2 'option "--port" needs a value' add-printer P --driver D --port
 expect 2 '--user-access takes "all" or "use"' add-printer P --port LPT1: --driver D --user-access some
 expect 2 'add-port needs one of --device and --file' add-port USB001
+expect 2 '--file takes a drive path of the system root' add-port OUT --file "$root/out.prn"
+expect 2 'not "out.prn"' add-port OUT --file out.prn
+expect 2 'not "\\server\share\out.prn"' add-port OUT --file '\\server\share\out.prn'
 expect 2 'submit takes 2 arguments, not 1' submit P
 expect 2 '--dword takes a number' set-data P V --dword -1
 expect 2 '--hex takes pairs of hexadecimal digits' set-data P V --hex 0g

@@ -159,6 +159,26 @@ std::filesystem::path MapDrivePath(char letter, std::string_view rest) {
   return below->empty() ? lexicalDrive : lexicalDrive / *below;
 }
 
+// The host path of `path`; host forms only when `hostForms`.
+std::filesystem::path MapPath(std::string_view path, bool hostForms) {
+  if (path.empty()) return {};
+  if (IsDrivePath(path)) return MapDrivePath(path[0], path.substr(2));
+  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+    // "\\?\C:\..." and "\\.\C:\..." name a drive path; every other form
+    // names a share, a device or a pipe.
+    if (path.size() >= 4 && (path[2] == '?' || path[2] == '.') && IsSeparator(path[3]) &&
+        IsDrivePath(path.substr(4)))
+      return MapDrivePath(path[4], path.substr(6));
+    return {};
+  }
+  if (path[0] == '\\') return MapDrivePath('C', path);
+  if (!hostForms) return {};
+  std::string host(path);
+  for (char& c : host)
+    if (c == '\\') c = '/';
+  return std::filesystem::path(host);
+}
+
 }  // namespace
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -173,23 +193,13 @@ bool IsDrivePath(std::string_view path) {
          ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
-std::filesystem::path HostPath(std::string_view path) {
-  if (path.empty()) return {};
-  if (IsDrivePath(path)) return MapDrivePath(path[0], path.substr(2));
-  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
-    // "\\?\C:\..." and "\\.\C:\..." name a drive path; every other form
-    // names a share, a device or a pipe.
-    if (path.size() >= 4 && (path[2] == '?' || path[2] == '.') && IsSeparator(path[3]) &&
-        IsDrivePath(path.substr(4)))
-      return MapDrivePath(path[4], path.substr(6));
-    return {};
-  }
-  if (path[0] == '\\') return MapDrivePath('C', path);
-  std::string host(path);
-  for (char& c : host)
-    if (c == '\\') c = '/';
-  return std::filesystem::path(host);
+std::filesystem::path HostPath(std::string_view path) { return MapPath(path, true); }
+
+std::filesystem::path DataHostPath(std::string_view path) {
+  return path.size() <= kMaxDataPathChars ? MapPath(path, false) : std::filesystem::path();
 }
+
+bool IsDataPath(std::string_view path) { return !DataHostPath(path).empty(); }
 
 }  // namespace platform
 

@@ -106,9 +106,15 @@ bool Deliver(SpoolPrinterHandle& h) {
     }
     return true;
   }
+  // The port's file is a drive path of the root, whatever the state says.
+  const std::filesystem::path file = DataHostPath(port->outputFile);
+  if (file.empty()) {
+    SetLastError(ERROR_INVALID_NAME);
+    return false;
+  }
   struct stat st {};
   if (::fstat(h.spoolFd, &st) != 0 ||
-      !spool::ReplaceFileFrom(HostPath(port->outputFile), h.spoolFd, h.dataOffset,
+      !spool::ReplaceFileFrom(file, h.spoolFd, h.dataOffset,
                               static_cast<std::uint64_t>(st.st_size) - h.dataOffset)) {
     SetLastError(ErrorOfErrno());
     return false;

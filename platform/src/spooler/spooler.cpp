@@ -378,8 +378,9 @@ bool AddMonitor(std::string_view serverName, std::uint32_t level, const void* in
     if (state.monitors.size() >= spool::kMaxStateObjects) return ERROR_NOT_ENOUGH_MEMORY;
     bool hasPorts = false;
     for (const auto& p : state.ports) hasPorts |= EqualsIgnoreCase(p.monitor, m.name);
-    if (!hasPorts && ValidFileName(m.name) && !state.FindPort(m.name))
-      state.ports.push_back({m.name, m.name, true, "C:\\Spool\\" + m.name + ".prn"});
+    const std::string file = "C:\\Spool\\" + m.name + ".prn";
+    if (!hasPorts && ValidFileName(m.name) && IsDataPath(file) && !state.FindPort(m.name))
+      state.ports.push_back({m.name, m.name, true, file});
     state.monitors.push_back(m);
     return ERROR_SUCCESS;
   });
@@ -424,7 +425,7 @@ bool EnumPorts(std::string_view serverName, std::uint32_t level, std::span<std::
 bool AddLocalPort(std::string_view serverName, const PortSetup& port) {
   if (!LocalServer(serverName)) return false;
   if (!spool::ValidObjectName(port.name, false) ||
-      (port.kind == PortKind::FileOutput && (port.outputFile.empty() || port.outputFile.size() > 1024))) {
+      (port.kind == PortKind::FileOutput && !IsDataPath(port.outputFile))) {
     SetLastError(ERROR_INVALID_NAME);
     return false;
   }

@@ -75,6 +75,51 @@ TEST_F(WindowsPathTest, EveryFormMapsAsDocumented) {
   for (const Case& k : cases) EXPECT_EQ(HostPath(k.path), k.host) << k.path;
 }
 
+// A path from data names a place in the root by a drive form, or nothing.
+TEST_F(WindowsPathTest, DataNamesOnlyDrivePathsOfTheRoot) {
+  const std::filesystem::path c = root() / "c";
+  // "C:\" and names of 8 characters up to the length wanted.
+  const auto ofLength = [](std::size_t length) {
+    std::string path = "C:\\";
+    while (path.size() + 9 <= length) path += "abcdefgh\\";
+    path.append(length - path.size(), 'x');
+    return path;
+  };
+  const std::string longest = ofLength(259);
+  std::filesystem::path longestHost = c;
+  for (std::size_t i = 0; i < (259 - 3) / 9; ++i) longestHost /= "abcdefgh";
+  longestHost /= std::string((259 - 3) % 9, 'x');
+  struct Case {
+    std::string path;
+    std::filesystem::path host;  // empty: refused
+  } cases[] = {
+      {"C:\\ProgramData\\Quorvex\\layer.lay", c / "ProgramData" / "Quorvex" / "layer.lay"},
+      {"\\\\?\\C:\\layer.lay", c / "layer.lay"},
+      {"\\\\.\\C:\\layer.lay", c / "layer.lay"},
+      {"\\ProgramData\\layer.lay", c / "ProgramData" / "layer.lay"},
+      {"C:\\..\\..\\..\\tmp\\layer.lay", c / "tmp" / "layer.lay"},  // never above the drive
+      {"/tmp/layer.lay", {}},                                             // an absolute host path
+      {"layer.lay", {}},                                                  // relative host paths
+      {"out\\layer.lay", {}},
+      {"..\\..\\layer.lay", {}},
+      {"\\\\server\\share\\layer.lay", {}},                              // a share
+      {"\\\\?\\UNC\\server\\share\\layer.lay", {}},
+      {"\\\\.\\NUL", {}},                                                // devices and pipes
+      {"C:\\ProgramData\\NUL", {}},
+      {"\\\\.\\pipe\\spooler", {}},
+      {"", {}},
+      {longest, longestHost},  // 259 characters
+      {ofLength(260), {}},
+      {ofLength(261), {}},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(DataHostPath(k.path), k.host) << k.path;
+    EXPECT_EQ(IsDataPath(k.path), !k.host.empty()) << k.path;
+  }
+  EXPECT_EQ(HostPath("/tmp/layer.lay"), "/tmp/layer.lay") << "a tool's host path stays";
+  EXPECT_FALSE(HostPath(ofLength(261)).empty()) << "a tool's long path stays";
+}
+
 TEST_F(WindowsPathTest, FileServicesNeverLeaveTheDriveFolder) {
   // A file beside the root stands for anything outside it.
   testing::TempDir outside("px315-outside");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -192,6 +194,26 @@ TEST_F(SpoolJobsTest, AFileOutputPortHoldsTheLastJobsBytes) {
   ASSERT_TRUE(SendJob("ToFile", "two", data));
   EXPECT_EQ(ReadText(root() / "c" / "Out" / "job.prn"), data);
   EXPECT_TRUE(Queue("ToFile").empty());
+
+  // A state edited by hand to name a host file: the job is held, nothing
+  // is written outside the root.
+  testing::TempDir outside("px315-outside");
+  const std::filesystem::path stateFile = root() / "spooler" / "spooler.state";
+  std::string state = ReadText(stateFile);
+  const std::string drivePath = "file=C%3A%5COut%5Cjob.prn";
+  ASSERT_NE(state.find(drivePath), std::string::npos);
+  std::string hostPath = "file=";
+  for (const unsigned char c : (outside.path() / "job.prn").string()) {
+    char coded[4];
+    std::snprintf(coded, sizeof coded, "%%%02X", c);
+    hostPath += std::isalnum(c) ? std::string(1, static_cast<char>(c)) : std::string(coded);
+  }
+  state.replace(state.find(drivePath), drivePath.size(), hostPath);
+  std::ofstream(stateFile, std::ios::binary | std::ios::trunc) << state;
+  EXPECT_FALSE(SendJob("ToFile", "three", "third"));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+  EXPECT_FALSE(std::filesystem::exists(outside.path() / "job.prn"));
+  EXPECT_EQ(Queue("ToFile").size(), 1u) << "held";
 }
 
 TEST_F(SpoolJobsTest, RefusedWritesAndPortsAreReported) {

@@ -44,6 +44,20 @@ namespace platform {
 
 std::filesystem::path HostPath(std::string_view path);
 
+// Longest path that data may name, in characters: the system's MAX_PATH
+// less its closing NUL.
+inline constexpr std::size_t kMaxDataPathChars = 259;
+
+// Maps a path that comes from data (a stored setting, a registry value, a
+// request file, a name read from a file, a port's output file) rather than
+// from a person at a tool: only the drive forms above are taken ("C:\...",
+// "\\?\C:\...", "\\.\C:\...", "\..." on the system drive), by the
+// same rules. A host path, an empty path, one longer than
+// kMaxDataPathChars and one the rules refuse map to the empty path.
+std::filesystem::path DataHostPath(std::string_view path);
+// Whether DataHostPath takes `path`.
+bool IsDataPath(std::string_view path);
+
 // The Windows form of a host path: a drive path ("C:\\Users\\...") when it
 // lies in a drive folder of the system root, else the host path unchanged.
 std::string WindowsPathOf(const std::filesystem::path& hostPath);

@@ -138,7 +138,9 @@ struct PortSetup {
   std::string name;
   std::string monitor;     // an installed monitor
   PortKind kind = PortKind::Device;
-  std::string outputFile;  // FileOutput: a Windows path in the root
+  // FileOutput: a drive path of the root, as every path the spooler keeps
+  // (a path from data, windows_path.h).
+  std::string outputFile;
 };
 
 // Opens a printer by name with `defaults->desiredAccess` (no defaults: use).
@@ -187,7 +189,9 @@ bool DeleteMonitor(std::string_view serverName, std::string_view environment, st
 bool EnumPorts(std::string_view serverName, std::uint32_t level, std::span<std::uint8_t> buffer,
                std::uint32_t* needed, std::uint32_t* returned);
 // Sets up a port of an installed monitor (the monitor's own configuration
-// step): ERROR_UNKNOWN_PRINT_MONITOR, ERROR_ALREADY_EXISTS, ERROR_INVALID_NAME.
+// step): ERROR_UNKNOWN_PRINT_MONITOR, ERROR_ALREADY_EXISTS, ERROR_INVALID_NAME
+// (a bad name, or an output file that is no drive path of the root: a host
+// path, a share, a device, an empty path or one of more than 259 characters).
 bool AddLocalPort(std::string_view serverName, const PortSetup& port);
 // ERROR_UNKNOWN_PORT, or ERROR_BUSY while a printer uses it.
 bool DeletePort(std::string_view serverName, std::string_view portName);
