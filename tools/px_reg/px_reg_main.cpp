@@ -11,8 +11,11 @@
 #include "command_line.h"
 #include "escaped_text.h"
 #include "option_parser.h"
-#include "platform/registry/registry.h"
 #include "platform/files/system_root.h"
+#include "platform/machine/machine_facts.h"
+#include "platform/machine/setup_language.h"
+#include "platform/modules/string_tables.h"
+#include "platform/registry/registry.h"
 #include "platform/text/text_encoding.h"
 
 namespace {
@@ -26,6 +29,7 @@ constexpr int kUsageError = 64;
 
 constexpr const char* kHelp =
     "usage: px-reg [--root DIR] [--32] COMMAND HIVE KEY [NAME [TYPE DATA]]\n"
+    "       px-reg [--root DIR] language [LANGUAGE]\n"
     "Reads and sets registry values of a system root, as an installer would.\n"
     "\n"
     "  get HIVE KEY NAME              print a value (NAME \"\" is the default value)\n"
@@ -38,6 +42,14 @@ constexpr const char* kHelp =
     "                                 or blanks at its ends is quoted with C escapes (\\n)\n"
     "  HIVE: HKLM, HKCU or HKCR (or HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER,\n"
     "        HKEY_CLASSES_ROOT)\n"
+    "  language LANGUAGE              make the machine a system of LANGUAGE, as one\n"
+    "                                 set up in it has it: its user-interface language\n"
+    "                                 (the tool sets' SetupLangID, which the system's own\n"
+    "                                 texts speak too) and its ANSI code page (932 for\n"
+    "                                 Japanese, 1252 for the others); LANGUAGE: 1031\n"
+    "                                 German, 1033 English, 1034 Spanish, 1036 French,\n"
+    "                                 1040 Italian, 1041 Japanese\n"
+    "  language                       print the machine's language and code page\n"
     "\n"
     "  --root DIR   the system root (default: $PX315_SYSTEM_ROOT, else\n"
     "               ~/.local/share/px315/root)\n"
@@ -46,6 +58,7 @@ constexpr const char* kHelp =
     "  --help       this text\n"
     "\n"
     "example: px-reg set HKLM \"SOFTWARE\\Quorvex\\PX-315 Tools\" SetupLangID dword 1031\n"
+    "         px-reg language 1041\n"
     "\n"
     "exit status: 0 done; 1 the registry could not be read or written; 2 the key\n"
     "or value does not exist; 64 the command line is wrong\n";
@@ -138,6 +151,43 @@ int Fail(const std::string& subject, RegistryStatus s) {
   return s == RegistryStatus::KeyMissing || s == RegistryStatus::ValueMissing ? 2 : 1;
 }
 
+// The machine's languages, as "SetupLangID" names them.
+struct MachineLanguage {
+  std::string_view setupLangId;
+  std::uint16_t language;
+  const char* name;
+};
+constexpr MachineLanguage kMachineLanguages[] = {
+    {"1031", platform::kLanguageGerman, "German"},   {"1033", platform::kLanguageEnglish, "English"},
+    {"1034", platform::kLanguageSpanish, "Spanish"}, {"1036", platform::kLanguageFrench, "French"},
+    {"1040", platform::kLanguageItalian, "Italian"}, {"1041", platform::kLanguageJapanese, "Japanese"},
+};
+
+// `language`: the machine's language and code page, or with a LANGUAGE
+// operand the machine made a system of it.
+int LanguageCommand(const std::vector<std::string>& args, const std::optional<std::string>& systemRoot) {
+  const MachineLanguage* chosen = nullptr;
+  if (args.size() > 2) return UsageError("language takes [LANGUAGE]");
+  if (args.size() == 2) {
+    for (const MachineLanguage& l : kMachineLanguages)
+      if (args[1] == l.setupLangId) chosen = &l;
+    if (!chosen)
+      return UsageError("unknown language " + Quoted(args[1]) +
+                        " (1031, 1033, 1034, 1036, 1040 or 1041)");
+  }
+  if (systemRoot) platform::SetSystemRoot(*systemRoot);
+  if (chosen && !platform::SetMachineLanguage(chosen->language)) {
+    std::fputs("px-reg: the machine's language could not be written into the registry\n", stderr);
+    return 1;
+  }
+  const std::uint16_t language = platform::ReadSystemUiLanguage();
+  const char* name = "English";
+  for (const MachineLanguage& l : kMachineLanguages)
+    if (l.language == language) name = l.name;
+  std::printf("language %u (%s), ANSI code page %u\n", language, name, platform::AnsiCodePage());
+  return 0;
+}
+
 struct Command {
   const char* name;
   std::size_t fewest, most;  // arguments after the command
@@ -160,11 +210,12 @@ int main(int argc, char** argv) {
   cli::RootOption(line, systemRoot);
   std::vector<std::string> args;
   if (const auto code = line.Parse(argc, argv, args)) return *code;
-  if (args.empty()) return UsageError("no command given (get, set, delete or list)");
+  if (args.empty()) return UsageError("no command given (get, set, delete, list or language)");
+  if (args[0] == "language") return LanguageCommand(args, systemRoot);
   const Command* command = nullptr;
   for (const Command& c : kCommands)
     if (args[0] == c.name) command = &c;
-  if (!command) return UsageError("unknown command " + Quoted(args[0]) + " (get, set, delete or list)");
+  if (!command) return UsageError("unknown command " + Quoted(args[0]) + " (get, set, delete, list or language)");
   const std::size_t operands = args.size() - 1;
   if (operands < command->fewest || operands > command->most)
     return UsageError(std::string(command->name) + " takes " + command->operands);

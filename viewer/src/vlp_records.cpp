@@ -233,6 +233,7 @@ int CVlpFile::OnDriverSettings(VlpParseState&, std::span<const std::uint8_t> p) 
     fields_.saturationText = LevelOrUndefined(p[9], 40);
   }
   fields_.inkVolumeText = p[5] <= 9 ? LevelText(10 - p[5]) : LangString(kStrUndefiled);
+  fields_.doublePrinting = p[6] == 1;
   switch (p[6]) {
     case 0: fields_.doublePrintText = fields_.yellowBlackText = LangString(kStrOff); break;
     case 1:

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "platform/files/system_root.h"
 #include "platform/machine/machine_facts.h"
 #include "platform/modules/module_loader.h"
 #include "platform/process/process_arguments.h"
@@ -21,6 +26,7 @@
 #include "viewer/viewer_dialog.h"
 #include "viewer/viewer_request.h"
 #include "viewer/viewer_strings.h"
+#include "tool_run.h"
 #include "viewer_ui_fixture.h"
 
 namespace viewer::testing {
@@ -143,6 +149,68 @@ TEST_F(ViewerEntriesTest, TheDialogSpeaksTheToolSetsLanguage) {
   EXPECT_EQ(PXQuick315(&request), ui::IDCANCEL);
 }
 
+// A job printed once or twice, as the viewer shows it: the double-printing
+// setting and the colour ink use (1,000,000 dots x 45 pl, twice when
+// printed twice, + 0.03 cc).
+struct InkCase {
+  bool doublePrint;
+  std::u16string doubleText, inkText;
+};
+
+// Opens a colour-only job with 1,000,000 colour dots as px-viewer does (the
+// generic tool set's entry, the file on the command line) and checks its
+// texts against the case.
+void ShowAndCheck(platform::testing::UiScript& script, const InkCase& c, std::u16string_view jobNameLabel) {
+  SCOPED_TRACE(c.doublePrint);
+  platform::SetProcessArguments(
+      {"PXQuick.exe", WriteJob({.letter = 'B', .colorDots = 1'000'000, .doublePrint = c.doublePrint}, "ink.vlp")});
+  ViewerRequest request = Request(kModeViewer);
+  script
+      .Then([&] {
+        EXPECT_EQ(Text(kIdJobNameLabel), jobNameLabel);
+        EXPECT_EQ(Text(kIdDoublePrintField), c.doubleText);
+        EXPECT_EQ(Text(kIdInkField), c.inkText);
+      })
+      .Click(ui::IDCANCEL);
+  EXPECT_EQ(PXQuick(&request), ui::IDCANCEL);
+}
+
+// The README's one step that makes the machine Japanese, run as its words
+// stand (on the test's root), then the viewer: its labels, its settings and
+// its ink figures.
+TEST_F(ViewerEntriesTest, TheReadmesJapaneseMachineShowsTheViewerInJapanese) {
+  std::ifstream readme(std::string(PX_SOURCE_FOLDER) + "/README.md");
+  std::vector<std::string> words;
+  for (std::string line; words.empty() && std::getline(readme, line);) {
+    if (line.rfind("    ", 0) != 0 || line.find("px-reg") == std::string::npos ||
+        line.find(" language ") == std::string::npos)
+      continue;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) words.push_back(word);
+  }
+  ASSERT_FALSE(words.empty()) << "the README shows no px-reg language command";
+  ASSERT_NE(words[0].find("px-reg"), std::string::npos) << words[0];
+  std::vector<std::string> args(words.begin() + 1, words.end());
+  for (std::size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == "--root") args[i + 1] = platform::SystemRoot().string();
+  const px::testing::ToolRun run = px::testing::RunTool("px-reg", args);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  for (const InkCase& c : {InkCase{false, u"オフ", u"0.07 cc"}, InkCase{true, u"オン", u"0.12 cc"}})
+    ShowAndCheck(script(), c, u"ジョブ名:");
+}
+
+// Japanese texts on a machine that keeps the Western code page: the labels,
+// which the window takes as the table holds them, stay whole, and a job
+// printed once is not taken for one printed twice although its settings'
+// texts, which pass through the code page, cannot be told apart there.
+TEST_F(ViewerEntriesTest, OnAWesternCodePageTheLabelsStayWholeAndTheInkIsNotDoubled) {
+  SetLanguage(kGenericToolsKey, 1041);
+  ASSERT_EQ(platform::AnsiCodePage(), 1252u);
+  for (const InkCase& c : {InkCase{false, u"??", u"0.07 cc"}, InkCase{true, u"??", u"0.12 cc"}})
+    ShowAndCheck(script(), c, u"ジョブ名:");
+}
+
 TEST_F(ViewerEntriesTest, EveryLanguageHasEveryText) {
   char16_t english[kLangStringUnits];
   char16_t other[kLangStringUnits];
@@ -160,15 +228,15 @@ TEST_F(ViewerEntriesTest, EveryLanguageHasEveryText) {
 TEST_F(ViewerEntriesTest, MessageForms) {
   const struct {
     int code;
-    const char* detail;
-    const char* shown;
+    const char16_t* detail;
+    const char16_t* shown;
   } cases[] = {
-      {-6, "", "Save (-6)"},
-      {-6, "line 3", "Save (-6)\n(line 3)"},
-      {0, "", "Save"},
-      {0, "line 3", "Save\n(line 3)"},
+      {-6, u"", u"Save (-6)"},
+      {-6, u"line 3", u"Save (-6)\n(line 3)"},
+      {0, u"", u"Save"},
+      {0, u"line 3", u"Save\n(line 3)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FormatLangMessage("Save", c.code, c.detail), c.shown);
+  for (const auto& c : cases) EXPECT_EQ(FormatLangMessage(u"Save", c.code, c.detail), c.shown);
   script().Answer(ui::IDOK);
   EXPECT_EQ(LangMessageBox({}, kStrSave, 0), 0);
   EXPECT_EQ(LangMessageBox({}, 526, 5), kStringMissing);  // nothing shown

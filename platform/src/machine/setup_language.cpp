@@ -1,8 +1,10 @@
 // The installed user-interface language, read from the registry.
 #include "platform/machine/setup_language.h"
 
-#include "platform/registry/registry.h"
+#include "platform/machine/machine_facts.h"
 #include "platform/modules/string_tables.h"
+#include "platform/registry/registry.h"
+#include "platform/text/text_encoding.h"
 
 namespace platform {
 
@@ -23,6 +25,26 @@ std::uint16_t ReadSetupLanguage(std::string_view toolsKey) {
   }
 }
 
-std::uint16_t ReadSystemUiLanguage() { return ReadSetupLanguage("SOFTWARE\\Quorvex\\PX-315 Tools"); }
+std::uint16_t ReadSystemUiLanguage() { return ReadSetupLanguage(kModelToolSetKey); }
+
+unsigned AnsiCodePageOfLanguage(std::uint16_t language) {
+  return language == kLanguageJapanese ? kCodePageJapanese : kCodePageWestern;
+}
+
+bool SetMachineLanguage(std::uint16_t language) {
+  // "SetupLangID" names Spanish by its traditional sort, 1034.
+  std::uint32_t setupLangId = 0;
+  switch (language) {
+    case kLanguageGerman: case kLanguageEnglish: case kLanguageFrench: case kLanguageItalian:
+    case kLanguageJapanese: setupLangId = language; break;
+    case kLanguageSpanish: setupLangId = 1034; break;
+    default: return false;
+  }
+  for (const std::string_view key : {kModelToolSetKey, kGenericToolSetKey})
+    if (SetRegistryDword(RegistryRoot::LocalMachine, key, "SetupLangID", setupLangId, RegistryView::Bits32) !=
+        RegistryStatus::Ok)
+      return false;
+  return SetAnsiCodePage(AnsiCodePageOfLanguage(language));
+}
 
 }  // namespace platform

@@ -17,6 +17,14 @@ void TwoValues(const std::filesystem::path&, const std::filesystem::path& root) 
   ASSERT_EQ(px::testing::RunTool("px-reg", {"--root", r, "set", "HKLM", kKey, "two\nlines", "text", "a \"b\""}).exitCode, 0);
 }
 
+// A machine made Japanese by the language command, then read by `get`.
+void JapaneseMachine(const std::filesystem::path&, const std::filesystem::path& root) {
+  ASSERT_EQ(px::testing::RunTool("px-reg", {"--root", root.string(), "language", "1041"}).exitCode, 0);
+}
+void SpanishMachine(const std::filesystem::path&, const std::filesystem::path& root) {
+  ASSERT_EQ(px::testing::RunTool("px-reg", {"--root", root.string(), "language", "1034"}).exitCode, 0);
+}
+
 class PxRegCli : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(PxRegCli, Runs) { px::testing::RunCliCase("px-reg", GetParam()); }
@@ -32,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{.name = "RootWithoutFolder", .args = {"--root"}, .exitCode = 64, .out = "",
                 .err = "--root needs a folder"},
         CliCase{.name = "UnknownCommand", .args = {"gte", "HKLM", kKey, "SetupLangID"}, .exitCode = 64, .out = "",
-                .err = "unknown command \"gte\" (get, set, delete or list)"},
+                .err = "unknown command \"gte\" (get, set, delete, list or language)"},
         CliCase{.name = "UnknownHive", .args = {"get", "HKXX", kKey, "SetupLangID"}, .exitCode = 64, .out = "",
                 .err = "unknown hive \"HKXX\" (HKLM, HKCU or HKCR)"},
         CliCase{.name = "MissingOperand", .args = {"get", "HKLM", kKey}, .exitCode = 64, .out = "",
@@ -57,6 +65,22 @@ INSTANTIATE_TEST_SUITE_P(
                 .err = "key missing"},
         CliCase{.name = "OptionEndForADashName", .args = {"--", "set", "HKCU", "Software\\X", "-name", "text", "-x"},
                 .exitCode = 0, .out = ""},
+        CliCase{.name = "LanguageMakesTheMachineJapanese", .args = {"--root", "{root}", "language", "1041"},
+                .exitCode = 0, .out = "language 1041 (Japanese), ANSI code page 932\n"},
+        CliCase{.name = "LanguageOfANewMachine", .args = {"--root", "{root}", "language"}, .exitCode = 0,
+                .out = "language 1033 (English), ANSI code page 1252\n"},
+        CliCase{.name = "LanguageSpanishIsTheModernSort", .args = {"--root", "{root}", "language"}, .exitCode = 0,
+                .out = "language 3082 (Spanish), ANSI code page 1252\n", .setup = SpanishMachine},
+        CliCase{.name = "LanguageSetsTheCodePage",
+                .args = {"get", "HKLM", "SYSTEM\\CurrentControlSet\\Control\\Nls\\CodePage", "ACP"},
+                .exitCode = 0, .out = "text 932\n", .setup = JapaneseMachine},
+        CliCase{.name = "LanguageSetsTheGenericToolSetToo",
+                .args = {"--32", "get", "HKLM", "SOFTWARE\\Quorvex\\PX-Tools", "SetupLangID"}, .exitCode = 0,
+                .out = "dword 1041 (0x00000411)\n", .setup = JapaneseMachine},
+        CliCase{.name = "LanguageUnknown", .args = {"language", "3082"}, .exitCode = 64, .out = "",
+                .err = "unknown language \"3082\" (1031, 1033, 1034, 1036, 1040 or 1041)"},
+        CliCase{.name = "LanguageTakesOneLanguage", .args = {"language", "1041", "1031"}, .exitCode = 64, .out = "",
+                .err = "language takes [LANGUAGE]"},
         CliCase{.name = "RootOptionWritesOnlyThere", .args = {"--root", "{dir}/other", "set", "HKCU", "Software\\X",
                                                               "V", "dword", "7"},
                 .exitCode = 0, .out = "", .files = {"other/", "other/registry/", "other/registry/HKCU-User.hive",

@@ -71,6 +71,10 @@ struct VlpJobFields {
   std::string inkVolumeText;
   std::string dateText;
   std::string doublePrintText, yellowBlackText;
+  // The record's print mode is double printing: the colour ink is used twice.
+  // (Its text cannot tell: where the machine's code page lacks the
+  // language's characters, "On" and "Off" read alike.)
+  bool doublePrinting = false;
   std::string vividText;
   std::string mediaColorText;
   std::string contrastText, saturationText;

@@ -242,7 +242,7 @@ void CViewerDlg::FillInfoFields() {
     SetInfo(kIdCommentField, VisibleText(f.jobComment));
     SetInfo(kIdJobNameField, VisibleText(f.jobName));
     SetInfo(kIdPlatenField, VisibleText(f.platenName));
-    SetInfo(kIdInkField, InkUseText(f.colorDotTotal, f.doublePrintText == LangString(kStrOn)));
+    SetInfo(kIdInkField, InkUseText(f.colorDotTotal, f.doublePrinting));
     SetInfo(kIdDoublePrintField, f.doublePrintText);
     SetInfo(kIdYellowBlackField, f.yellowBlackText);
     SetInfo(kIdInkVolumeField, f.inkVolumeText);

@@ -1,7 +1,7 @@
 // The viewer in a real window on a virtual display with a job printed from
-// a sample photograph, in English and in Japanese: saved as PNG pictures
-// (build/screenshots/viewer_*.png) and checked at a few pixels the viewer
-// paints itself.
+// a sample photograph, on a machine of each of the six languages: saved as
+// PNG pictures (build/screenshots/viewer_*.png) and checked at a few pixels
+// the viewer paints itself.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/machine/machine_facts.h"
+#include "platform/machine/setup_language.h"
 #include "platform/process/process_arguments.h"
 #include "platform/modules/string_tables.h"
 #include "platform/testing/platform_fixture.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/ui_mode.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window.h"
+#include "viewer/setup_language.h"
 #include "viewer/viewer_controls.h"
 #include "viewer/viewer_dialog.h"
 #include "viewer/viewer_strings.h"
@@ -58,7 +60,13 @@ std::string ShotPath(const char* name) {
   return (dir / name).string();
 }
 
-class ViewerWindowTest : public platform::testing::PlatformTest {
+// A language of the machine and the tag of its picture.
+struct Language {
+  std::uint16_t language;
+  const char* tag;
+};
+
+class ViewerWindowTest : public platform::testing::PlatformTest, public ::testing::WithParamInterface<Language> {
  protected:
   void SetUp() override {
     ui::ResetUi();
@@ -109,13 +117,22 @@ class ViewerWindowTest : public platform::testing::PlatformTest {
   platform::testing::UiScript script;
 };
 
-TEST_F(ViewerWindowTest, TheSampleJobInEnglish) { ShowAndSave("viewer_en.png"); }
-
-TEST_F(ViewerWindowTest, TheSampleJobInJapanese) {
-  ASSERT_TRUE(platform::SetAnsiCodePage(932));
-  SetLanguageId(platform::kLanguageJapanese);
-  ShowAndSave("viewer_ja.png");
+// The machine made a system of the language as `px-reg language` makes it,
+// and the viewer in the generic tool set's language, as its entry takes it.
+TEST_P(ViewerWindowTest, TheSampleJob) {
+  ASSERT_TRUE(platform::SetMachineLanguage(GetParam().language));
+  SetLanguageId(GetSetupLangId(kGenericToolsKey));
+  ShowAndSave((std::string("viewer_") + GetParam().tag + ".png").c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ViewerWindowTest,
+                         ::testing::Values(Language{platform::kLanguageEnglish, "en"},
+                                           Language{platform::kLanguageJapanese, "ja"},
+                                           Language{platform::kLanguageGerman, "de"},
+                                           Language{platform::kLanguageFrench, "fr"},
+                                           Language{platform::kLanguageItalian, "it"},
+                                           Language{platform::kLanguageSpanish, "es"}),
+                         [](const ::testing::TestParamInfo<Language>& param) { return std::string(param.param.tag); });
 
 }  // namespace
 }  // namespace viewer

@@ -14,7 +14,7 @@ constexpr std::size_t kSystemStringCapacity = 260;
 
 }  // namespace
 
-std::uint32_t GetSetupLangId() { return platform::ReadSetupLanguage("SOFTWARE\\Quorvex\\PX-315 Tools"); }
+std::uint32_t GetSetupLangId() { return platform::ReadSetupLanguage(platform::kModelToolSetKey); }
 
 int LoadUiString(std::uint32_t identifier, char16_t* buffer, std::size_t capacity, unsigned language) {
   return driver::LoadLangString(kModuleName, identifier, buffer, capacity, language);
