@@ -222,7 +222,8 @@ void PrintPage(benchmark::State& state, const std::vector<std::uint8_t>& page, b
       BandInfo band{};
       band.biWidth = kWidth;
       band.biHeight = kBandHeight;
-      if (VLImgProcess2(h, page.data() + first * stride, &band, first) != 0) state.SkipWithError("band failed");
+      const std::uint8_t* rows = page.empty() ? nullptr : page.data() + first * stride;  // blank bands
+      if (VLImgProcess2(h, rows, &band, first) != 0) state.SkipWithError("band failed");
     }
     if (VLEndPage2(h) != 0) state.SkipWithError("page end failed");
     CloseVLImgProcessParam2(h);
@@ -275,6 +276,9 @@ void BM_PageColourOnly(benchmark::State& state) { PrintPage(state, Page(), false
 void BM_PageWithWhite(benchmark::State& state) { PrintPage(state, Page(), true); }
 void BM_DetailedPageColourOnly(benchmark::State& state) { PrintPage(state, DetailedPage(), false); }
 void BM_DetailedPageWithWhite(benchmark::State& state) { PrintPage(state, DetailedPage(), true); }
+// A page of blank bands, as the plug-in hands the margins of a print.
+void BM_BlankPageWithWhite(benchmark::State& state) { PrintPage(state, {}, true); }
+BENCHMARK(BM_BlankPageWithWhite)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_PageColourOnly)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_PageWithWhite)
     ->ArgName("threads")

@@ -46,6 +46,7 @@ bool BuildRing(WhiteChoke& choke) {
   choke.ring.assign(rows * width, 0);
   choke.emptyLeft.resize(rows * (width + 1));
   choke.emptyRight.resize(rows * (width + 1));
+  choke.emptyRows.assign(rows, 1);
   // Every ring row starts empty.
   for (std::size_t row = 0; row < rows; ++row)
     for (std::size_t c = 0; c <= width; ++c) {
@@ -111,13 +112,18 @@ std::int32_t PushChokeRow(WhiteChoke* choke, const PlaneRow* row) {
   std::uint16_t* samples = choke->ring.data() + static_cast<std::size_t>(choke->ringWrite) * static_cast<std::size_t>(width);
   std::int32_t* left = EmptyLeftRow(*choke, choke->ringWrite);
   std::int32_t* right = EmptyRightRow(*choke, choke->ringWrite);
+  std::uint8_t& empty = choke->emptyRows[static_cast<std::size_t>(choke->ringWrite)];
   if (row) {
     std::copy_n(row->widePlane(4), width, samples);
     IndexEmptySamples(samples, width, left, right);
+    empty = 0;
     choke->emptyRun = 0;
   } else {
-    std::fill_n(samples, width, std::uint16_t{0});
-    for (std::int32_t c = 0; c <= width; ++c) left[c] = right[c] = c;
+    if (!empty) {
+      std::fill_n(samples, width, std::uint16_t{0});
+      for (std::int32_t c = 0; c <= width; ++c) left[c] = right[c] = c;
+      empty = 1;
+    }
     if (choke->emptyRun < std::numeric_limits<std::int32_t>::max()) ++choke->emptyRun;
   }
   if (++choke->ringWrite == choke->ringRows) choke->ringWrite = 0;

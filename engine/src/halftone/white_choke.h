@@ -44,6 +44,9 @@ struct WhiteChoke {
   // let the scan pass over runs of columns at once.
   std::vector<std::int32_t> emptyLeft;
   std::vector<std::int32_t> emptyRight;
+  // Per ring row, 1 while it holds an empty row (no white, its indexes the
+  // columns themselves): a run of blank rows fills each ring row once.
+  std::vector<std::uint8_t> emptyRows;
   std::int32_t ringWrite = 0;
   std::int32_t centre = 0;  // -(r + 1) at the start
   std::int32_t emptyRun = 0;
