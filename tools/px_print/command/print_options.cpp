@@ -60,7 +60,7 @@ constexpr const char* kHelp =
     "                     user and used by the next print to that printer, unless\n"
     "                     --devmode is given; the options above change them for one job,\n"
     "                     --resolution and --platen replace the stored ones; a display\n"
-    "                     is needed (or PX315_UI=headless, where the settings close at once)\n"
+    "                     is needed (with PX315_UI=headless the settings close at once)\n"
     "  --root DIR         the system root (default: PX315_SYSTEM_ROOT or\n"
     "                     ~/.local/share/px315/root)\n"
     "  --resolution XxY   device resolution: 600x600 (default), 600x450, 300x300,\n"
