@@ -17,15 +17,19 @@ namespace {
 
 constexpr std::size_t kBufferBytes = 64 << 10;
 constexpr int kNameAttempts = 100;
+constexpr std::size_t kMaxNameBytes = 255;  // of one name in a folder (NAME_MAX)
 
 std::atomic<std::uint32_t> gTempCounter{0};
 
 std::error_code LastErrno() { return {errno, std::generic_category()}; }
 
-// A hidden name beside the target that no other output uses.
+// A hidden name beside the target that no other output uses, of at most
+// kMaxNameBytes bytes: of a long target's name only the start is kept.
 std::filesystem::path TempName(const std::filesystem::path& target) {
-  return target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                                 std::to_string(gTempCounter.fetch_add(1)) + ".partial");
+  const std::string tail =
+      "." + std::to_string(::getpid()) + "-" + std::to_string(gTempCounter.fetch_add(1)) + ".partial";
+  const std::string name = target.filename().string();
+  return target.parent_path() / ("." + name.substr(0, kMaxNameBytes - 1 - tail.size()) + tail);
 }
 
 std::filesystem::path FolderOf(const std::filesystem::path& target) {

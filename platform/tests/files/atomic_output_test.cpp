@@ -54,6 +54,20 @@ TEST_F(AtomicOutputTest, PiecesAppearUnderTheNameOnlyAtCommit) {
   EXPECT_FALSE(out.Write(Bytes{1})) << "closed by the commit";
 }
 
+TEST_F(AtomicOutputTest, TheLongestNamesAreWrittenToo) {
+  // 255 bytes, the most a name may have: its hidden name keeps to it too.
+  for (const std::size_t length : {200, 240, 255}) {
+    const std::string name = std::string(length - 4, 'n') + ".lay";
+    const std::string path = std::string(kFolder) + "\\" + name;
+    AtomicOutput out(path);
+    ASSERT_TRUE(out.Write(Bytes{4, 5}));
+    EXPECT_TRUE(out.Commit()) << length << ": " << out.error().message();
+    EXPECT_EQ(ReadWholeFile(path), (Bytes{4, 5})) << length;
+    EXPECT_EQ(Entries(), std::vector<std::string>{name}) << length;
+    ASSERT_TRUE(DeleteFile(path));
+  }
+}
+
 TEST_F(AtomicOutputTest, AnOutputNotCommittedLeavesNothingAndKeepsThePreviousFile) {
   { AtomicOutput dropped(kJob); ASSERT_TRUE(dropped.Write(Bytes{1})); }
   EXPECT_FALSE(FileExists(kJob));
