@@ -222,10 +222,8 @@ TEST_F(HandOverTest, OnlyAFileInTheHandOverFolderIsDeleted) {
   } cases[] = {
       {precious, outside},
       {folder + "\\..\\..\\..\\" + precious.substr(3), outside},
-      {platform::HostPath(precious).string(), outside},
       {folder + "\\link.vlp", aLink},
       {folder + "\\LINK.VLP", aLink},
-      {link.string(), aLink},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.named);
@@ -243,12 +241,28 @@ TEST_F(HandOverTest, OnlyAFileInTheHandOverFolderIsDeleted) {
   EXPECT_EQ(ViewerCalls().size(), std::size(cases));
 }
 
+// The request names its file by a drive path of the system root; any
+// other form is a data error: nothing is previewed, copied or deleted.
 TEST_F(HandOverTest, ARequestWithoutAUsableFilePathIsADataError) {
-  for (const std::string& path : {std::string(), std::string(260, 'p')}) {
+  const std::string handedOver = HandOverFile();
+  const std::string paths[] = {
+      std::string(),
+      std::string(260, 'p'),
+      platform::HostPath(handedOver).string(),                      // the file itself, as a host path
+      (root() / "c/ProgramData/Quorvex/HandOver/../job.vlp").string(),
+      "job.vlp",
+      "..\\HandOver\\job.vlp",
+      "\\\\server\\share\\job.vlp",
+      "C:\\ProgramData\\Quorvex\\HandOver\\NUL",
+      std::string(driver::kHandOverFolder) + "\\" + std::string(228, 'p'),  // 260 characters
+  };
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
     ExpectMessage("Vista Data Error");
     Run(Texts(path));
   }
   EXPECT_TRUE(ViewerCalls().empty());
+  EXPECT_EQ(Contents(handedOver), kPrintData) << "kept";
 }
 
 TEST_F(HandOverTest, TheSaveDialogStartsInTheCurrentFolderOrInDocumentsForTheSystemFolder) {

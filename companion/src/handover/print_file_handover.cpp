@@ -128,14 +128,16 @@ HandOverTarget LocateHandedOverFile(std::string_view path) {
 
 void HandOverPrintFile(const HandOverTexts& texts, std::string_view entry, const HandOverSetup& setup) {
   ViewerRequest request{};
-  if (texts.spoolFilePath.empty() || texts.spoolFilePath.size() >= sizeof request.path) {
+  // The print file is named by data: a drive path of the system root.
+  const std::string file = Utf8(Wide(texts.spoolFilePath));
+  if (texts.spoolFilePath.empty() || texts.spoolFilePath.size() >= sizeof request.path ||
+      !platform::IsDataPath(file)) {
     ShowMessageDialog(ui::Hwnd{}, kDataErrorText);
     return;
   }
   request.mode = 1;  // the preview of a file
   request.saveFlag = 1;
   texts.spoolFilePath.copy(request.path, sizeof request.path - 1);
-  const std::string file = Utf8(Wide(texts.spoolFilePath));
 
   const ViewerCall call = CallViewer(setup.viewerFolder, entry, request);
   int answer = call.answer;

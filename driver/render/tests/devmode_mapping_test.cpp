@@ -7,6 +7,7 @@
 #include <string>
 
 #include "driver_common/devmode_handler.h"
+#include "platform/files/windows_path.h"
 #include "platform/modules/module_location.h"
 #include "platform/testing/platform_fixture.h"
 
@@ -124,15 +125,51 @@ TEST_F(DevmodeMappingTest, OverrideFillsDefaultPathsAndBypassesTheLookUpForDirec
   dm_.engineering.keyRed = 0x1FF;
   dm_.engineering.keyGreen = 0x02;
   dm_.engineering.keyBlue = 0x03;
-  std::memset(dm_.engineering.grayPath, 'g', sizeof dm_.engineering.grayPath);  // no NUL: cut at 259
+  std::memset(dm_.engineering.grayPath, 'g', sizeof dm_.engineering.grayPath);  // no NUL: too long, refused
   EXPECT_EQ(Apply(), 0);
   EXPECT_EQ(pdev_.settings.lutBypass, 1);
   EXPECT_EQ(pdev_.settings.keyColorRgb, 0x000302FFu);
-  EXPECT_EQ(std::string(pdev_.settings.grayPath), std::string(259, 'g'));
+  EXPECT_EQ(std::string(pdev_.settings.grayPath), platform::kRefusedPath);
   SetColorTablePaths(pdev_.settings);
   EXPECT_EQ(std::string(pdev_.settings.lutPath), std::string(PX_BIN_FOLDER) + "K315WCMYK_100.vll");
   EXPECT_EQ(std::string(pdev_.settings.calibrationPath), std::string(PX_BIN_FOLDER) + "K315C_SP.vlc");
   EXPECT_EQ(std::string(pdev_.settings.improvePath), "") << "no default contrast file";
+}
+
+// The files the settings name are drive paths of the system root: any
+// other form reaches the engine as a path it cannot open, never as a place
+// outside the root.
+TEST_F(DevmodeMappingTest, FilesTheSettingsNameStayInTheRoot) {
+  const std::string longest = "C:\\" + std::string(256, 'l');  // 259 characters
+  struct Case {
+    std::string path;
+    std::string handedOn;
+  } cases[] = {
+      {"C:\\Data\\K315WCMYK_100.vll", "C:\\Data\\K315WCMYK_100.vll"},
+      {"\\Data\\K315WCMYK_100.vll", "\\Data\\K315WCMYK_100.vll"},
+      {"C:\\..\\..\\K315WCMYK_100.vll", "C:\\..\\..\\K315WCMYK_100.vll"},  // C:\ at most
+      {"/tmp/K315WCMYK_100.vll", std::string(platform::kRefusedPath)},
+      {"K315WCMYK_100.vll", std::string(platform::kRefusedPath)},
+      {"..\\..\\K315WCMYK_100.vll", std::string(platform::kRefusedPath)},
+      {"\\\\server\\share\\K315WCMYK_100.vll", std::string(platform::kRefusedPath)},
+      {"C:\\Data\\CON", std::string(platform::kRefusedPath)},
+      {"", ""},  // none named: the engine's own
+      {longest, longest},
+      {longest + "ll", std::string(platform::kRefusedPath)},  // 261 characters: the field holds no NUL
+  };
+  Override();
+  for (const Case& c : cases) {
+    for (char* field : {dm_.engineering.lutPath, dm_.engineering.improvePath, dm_.engineering.grayPath,
+                        dm_.engineering.calibrationPath, dm_.engineering.layerMaskPath}) {
+      std::memset(field, 0, sizeof dm_.engineering.lutPath);
+      c.path.copy(field, sizeof dm_.engineering.lutPath);
+    }
+    pdev_.settings = DeviceDefaultSettings();
+    EXPECT_EQ(Apply(), 0);
+    for (const char* field : {pdev_.settings.lutPath, pdev_.settings.improvePath, pdev_.settings.grayPath,
+                              pdev_.settings.calibrationPath, pdev_.settings.layerMaskPath})
+      EXPECT_EQ(std::string(field), c.handedOn) << c.path;
+  }
 }
 
 TEST_F(DevmodeMappingTest, PlatenAndCommentOfTheJob) {

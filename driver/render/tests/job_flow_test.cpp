@@ -1,6 +1,7 @@
 // Jobs through the rendering plug-in as the universal driver runs them: the
 // sample photographs give the bytes the engine gives for the same blocks,
-// and failed or cancelled jobs are reported once and leave nothing behind.
+// failed or cancelled jobs are reported once and leave nothing behind, and
+// layer files go only where a drive path of the root names them.
 #include "job/job_flow.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,9 @@
 #include "host/unidrv_entries.h"
 #include "k315uni.h"
 #include "page_printer.h"
+#include "platform/files/files.h"
 #include "platform/files/known_folders.h"
+#include "platform/files/system_root.h"
 #include "platform/machine/machine_facts.h"
 #include "platform/modules/module_location.h"
 #include "platform/testing/platform_fixture.h"
@@ -226,6 +229,87 @@ TEST_F(JobFlowTest, FailedJobsAreReportedOnceAndLeaveNothing) {
     EXPECT_EQ(TempFilesLeft(), 0u) << c.what;
     script.TakeProblems();
   }
+}
+
+// A layer file goes only where a drive path of the system root names it:
+// any other form the settings may hold (stored, handed over, or damaged)
+// fails the job with the writer's code for a file it cannot create, and
+// nothing is written anywhere.
+TEST_F(JobFlowTest, LayerFilesAreWrittenOnlyInsideTheRoot) {
+  engine::testing::RgbImage image;
+  image.width = 40;
+  image.height = 30;
+  image.pixels.assign(40 * 30 * 3, 90);
+  ASSERT_TRUE(platform::CreateFolders("C:\\Layers"));
+  platform::testing::TempDir outside("px315-outside");
+  platform::testing::TempDir current("px315-current");
+  const fs::path before = fs::current_path();
+  fs::current_path(current.path());
+  // The writer's library finds the root as a spooler's libraries do.
+  setenv(platform::kSystemRootVariable, root().c_str(), 1);
+  const fs::path layers = root() / "c" / "Layers";
+  const std::string longest = "C:\\Layers\\" + std::string(249, 'l');  // 259 characters
+  struct Case {
+    std::string path;
+    fs::path written;  // empty: refused
+  } cases[] = {
+      {"C:\\Layers\\shirt.lay", layers / "shirt.lay"},
+      {"\\Layers\\rooted.lay", layers / "rooted.lay"},
+      {"C:\\..\\..\\up.lay", root() / "c" / "up.lay"},  // never above the drive folder
+      {longest, layers / std::string(249, 'l')},
+      {(outside.path() / "host.lay").string(), {}},
+      {"relative.lay", {}},
+      {"..\\..\\climbing.lay", {}},
+      {"\\\\server\\share\\shared.lay", {}},
+      {"C:\\Layers\\NUL", {}},
+      {"\\\\.\\NUL", {}},
+      {longest + "ll", {}},  // 261 characters: the field holds no NUL
+  };
+  for (const Case& c : cases) {
+    driver::PrivateDevmode user = UserSettings();
+    c.path.copy(user.engineering.layerFileOutPath, sizeof user.engineering.layerFileOutPath);
+    ImageBands page(image);
+    Bytes spool;
+    platform::testing::UiScript script;
+    const auto report = Print(user, page, spool, {}, false, false);
+    EXPECT_TRUE(spool.empty()) << c.path << ": a layer job writes no print data";
+    if (!c.written.empty()) {
+      EXPECT_TRUE(report.ok) << c.path << ": " << report.error;
+      EXPECT_TRUE(fs::is_regular_file(c.written)) << c.path;
+      EXPECT_TRUE(script.messageBoxes().empty()) << c.path;
+    } else {
+      EXPECT_FALSE(report.ok) << c.path;
+      ASSERT_EQ(script.messageBoxes().size(), 1u) << c.path;
+      EXPECT_EQ(script.messageBoxes()[0].text.substr(0, 20), u"Internal Error(-871)") << c.path;
+    }
+    script.TakeProblems();
+  }
+  // A layer file that cannot take its name when it is finished (a folder
+  // holds it) fails the job too.
+  fs::create_directories(layers / "taken.lay" / "inside");
+  driver::PrivateDevmode taken = UserSettings();
+  std::strcpy(taken.engineering.layerFileOutPath, "C:\\Layers\\taken.lay");
+  {
+    ImageBands page(image);
+    Bytes spool;
+    platform::testing::UiScript script;
+    Print(taken, page, spool, {}, false, false);
+    ASSERT_EQ(script.messageBoxes().size(), 1u);
+    EXPECT_EQ(script.messageBoxes()[0].text.substr(0, 20), u"Internal Error(-878)");
+    EXPECT_TRUE(fs::is_directory(layers / "taken.lay" / "inside"));
+    script.TakeProblems();
+  }
+  fs::current_path(before);
+  unsetenv(platform::kSystemRootVariable);
+  EXPECT_TRUE(fs::is_empty(outside.path()));
+  EXPECT_TRUE(fs::is_empty(current.path()));
+  EXPECT_FALSE(fs::exists(root().parent_path() / "climbing.lay"));
+  // An empty path is no layer job: the page prints.
+  driver::PrivateDevmode user = UserSettings();
+  ImageBands page(image);
+  Bytes spool;
+  EXPECT_TRUE(Print(user, page, spool).ok);
+  EXPECT_FALSE(spool.empty());
 }
 
 TEST_F(JobFlowTest, CancelledJobReleasesWithoutSpooling) {

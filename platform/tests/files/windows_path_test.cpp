@@ -111,6 +111,7 @@ TEST_F(WindowsPathTest, DataNamesOnlyDrivePathsOfTheRoot) {
       {longest, longestHost},  // 259 characters
       {ofLength(260), {}},
       {ofLength(261), {}},
+      {std::string(kRefusedPath), {}},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(DataHostPath(k.path), k.host) << k.path;
@@ -118,6 +119,7 @@ TEST_F(WindowsPathTest, DataNamesOnlyDrivePathsOfTheRoot) {
   }
   EXPECT_EQ(HostPath("/tmp/layer.lay"), "/tmp/layer.lay") << "a tool's host path stays";
   EXPECT_FALSE(HostPath(ofLength(261)).empty()) << "a tool's long path stays";
+  EXPECT_TRUE(HostPath(kRefusedPath).empty()) << "refused by every mapping";
 }
 
 TEST_F(WindowsPathTest, FileServicesNeverLeaveTheDriveFolder) {

@@ -8,6 +8,7 @@
 
 #include "driver_common/ansi_field.h"
 #include "driver_common/platen_table.h"
+#include "platform/files/windows_path.h"
 #include "platform/modules/module_location.h"
 
 namespace render {
@@ -41,14 +42,17 @@ std::int32_t DecodeStep(std::int32_t stored) {
   return stored;
 }
 
-// A path field of the engineering block, at most 259 characters, into a
-// field of the engine's block; a field without its NUL is cut.
+// A path field of the engineering block into a field of the engine's
+// block. A path that is no drive path of the system root (a field without
+// its NUL included) goes on as a path that every mapping refuses, so that
+// the engine fails as on a file it cannot open.
 template <std::size_t N, std::size_t M>
 void CopyPath(char (&to)[N], const char (&from)[M]) {
-  static_assert(N >= M);
-  const std::size_t length = strnlen(from, M - 1);
+  static_assert(N >= M && N > platform::kRefusedPath.size());
+  const std::string_view path(from, strnlen(from, M));
+  const std::string_view copied = path.empty() || platform::IsDataPath(path) ? path : platform::kRefusedPath;
   std::memset(to, 0, N);
-  std::memcpy(to, from, length);
+  std::memcpy(to, copied.data(), copied.size());
 }
 
 // Folder + name into an empty path field, when it fits.

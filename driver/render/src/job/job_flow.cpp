@@ -14,6 +14,7 @@
 #include "job/image_engines.h"
 #include "k315uni_codes.h"
 #include "output/output_context.h"
+#include "platform/files/windows_path.h"
 #include "report/error_report.h"
 
 namespace render {
@@ -41,32 +42,39 @@ HRESULT FailBand(OemPdev& pdev, std::int32_t code, std::int32_t* result) {
   return platform::E_FAIL;
 }
 
-// The engineering block's layer-file path, or empty.
+// The engineering block's layer-file path, or empty; a field without its
+// NUL whole, so that it is too long for a path.
 std::string LayerFilePath(const driver::PrivateDevmode* devmode) {
   if (!devmode) return {};
   const char* path = devmode->engineering.layerFileOutPath;
-  return std::string(path, strnlen(path, sizeof devmode->engineering.layerFileOutPath - 1));
+  return std::string(path, strnlen(path, sizeof devmode->engineering.layerFileOutPath));
 }
 
 std::int32_t OpenLayerFile(OemPdev& pdev, const driver::PrivateDevmode& devmode, const std::string& path,
                            std::int32_t width) {
+  // A path that is no drive path of the system root goes on empty: the
+  // writer makes nothing and answers its code for a file it cannot create.
+  const std::string accepted = platform::IsDataPath(path) ? path : std::string();
   std::int32_t code = 0;
-  const std::intptr_t handle = OpenVLMakeLayerFileParam(path.c_str(), devmode.engineering.layerKey, width, &code);
+  const std::intptr_t handle = OpenVLMakeLayerFileParam(accepted.c_str(), devmode.engineering.layerKey, width, &code);
   pdev.layerFile = handle == -1 ? 0 : handle;
   if (code >= 0 && pdev.layerFile == 0) code = kJobNoMemoryForOutput;
   return code;
 }
 
-void CloseLayerFile(OemPdev& pdev) {
-  if (pdev.layerFile != 0) CloseVLMakeLayerFileParam(pdev.layerFile);
+// The writer's answer: a layer file that could not be finished is no
+// success.
+std::int32_t CloseLayerFile(OemPdev& pdev) {
+  const std::int32_t code = pdev.layerFile != 0 ? CloseVLMakeLayerFileParam(pdev.layerFile) : 0;
   pdev.layerFile = 0;
+  return code;
 }
 
 void EndPage(OemPdev& pdev) {
   pdev.pageEnded = 1;
   if (pdev.firstBand) return;  // no band came: nothing was opened
   if (pdev.layerFile != 0 || pdev.layerJob) {
-    CloseLayerFile(pdev);
+    if (const std::int32_t code = CloseLayerFile(pdev); code < 0) ReportFailure(pdev, code);
     return;
   }
   if (pdev.jobFailed) {

@@ -58,6 +58,11 @@ std::filesystem::path DataHostPath(std::string_view path);
 // Whether DataHostPath takes `path`.
 bool IsDataPath(std::string_view path);
 
+// A path that every mapping refuses: what a module hands on in place of a
+// path from data that it refused, so that the reader further on fails as
+// on a file that cannot be opened.
+inline constexpr std::string_view kRefusedPath = "\\\\?\\refused";
+
 // The Windows form of a host path: a drive path ("C:\\Users\\...") when it
 // lies in a drive folder of the system root, else the host path unchanged.
 std::string WindowsPathOf(const std::filesystem::path& hostPath);
