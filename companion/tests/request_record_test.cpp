@@ -13,7 +13,7 @@ namespace {
 
 std::vector<std::uint8_t> Bytes(std::int32_t kind, const std::string& text, std::size_t size = 2024) {
   std::vector<std::uint8_t> bytes(size, 0);
-  std::memcpy(bytes.data(), &kind, std::min<std::size_t>(4, size));
+  if (size > 0) std::memcpy(bytes.data(), &kind, std::min<std::size_t>(4, size));
   if (size > 4) std::memcpy(bytes.data() + 4, text.data(), std::min(text.size(), size - 4));
   return bytes;
 }
