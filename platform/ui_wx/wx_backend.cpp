@@ -24,6 +24,7 @@
 
 #include "gtk_support.h"
 #include "platform/ui/backend.h"
+#include "toolkit_language.h"
 #include "window_mirror.h"
 #include "wx_canvas.h"
 #include "wx_convert.h"
@@ -158,6 +159,7 @@ class WxBackend final : public Backend {
     if (save && (request.flags & OFN_OVERWRITEPROMPT)) style |= wxFD_OVERWRITE_PROMPT;
     if (!save && (request.flags & OFN_FILEMUSTEXIST)) style |= wxFD_FILE_MUST_EXIST;
     const wxString title = !request.title.empty() ? ToWx(request.title) : wxString(save ? "Save As" : "Open");
+    const ToolkitLanguage language(host_.SystemUiLanguage());
     wxFileDialog dialog(mirror_.TopLevelOf(request.owner), title, folder, ToWx(name), wildcard, style,
                         wxPoint(placement.left, placement.top));
     if (request.filterIndex >= 1) dialog.SetFilterIndex(request.filterIndex - 1);
@@ -167,6 +169,7 @@ class WxBackend final : public Backend {
 
   FolderAnswer FolderDialog(const FolderRequest& request, const std::u16string& selection) override {
     const wxString start = selection.empty() ? wxString() : wxString::FromUTF8(host_.HostPathOf(selection));
+    const ToolkitLanguage language(host_.SystemUiLanguage());
     wxDirDialog dialog(mirror_.TopLevelOf(request.owner), ToWx(request.title), start);
     if (dialog.ShowModal() != wxID_OK) return {};
     return FolderAnswer{AnswerKind::Chosen, host_.WindowsPathOf(dialog.GetPath().utf8_string())};
@@ -176,6 +179,7 @@ class WxBackend final : public Backend {
     wxColourData data;
     data.SetChooseFull((request.flags & CC_FULLOPEN) != 0);
     data.SetColour(ToWx(request.initial));
+    const ToolkitLanguage language(host_.SystemUiLanguage());
     wxColourDialog dialog(mirror_.TopLevelOf(request.owner), &data);
     if (dialog.ShowModal() != wxID_OK) return {};
     return ColorAnswer{AnswerKind::Chosen, FromWx(dialog.GetColourData().GetColour())};

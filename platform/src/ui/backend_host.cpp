@@ -5,6 +5,7 @@
 #include "control_common.h"
 #include "dispatch.h"
 #include "headless_backend.h"
+#include "platform/machine/setup_language.h"
 #include "platform/time/clock.h"
 #include "platform/files/system_root.h"
 #include "platform/text/text_encoding.h"
@@ -102,6 +103,7 @@ class Host final : public BackendHost {
   std::u16string WindowsPathOf(const std::string& hostPath) override {
     return Utf8ToUtf16(platform::WindowsPathOf(hostPath)).value_or(std::u16string());
   }
+  std::uint16_t SystemUiLanguage() override { return ReadSystemUiLanguage(); }
 };
 
 }  // namespace

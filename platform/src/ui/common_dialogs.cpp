@@ -10,6 +10,7 @@
 #include "platform/ui/message_loop.h"
 #include "platform/ui/styles.h"
 #include "platform/ui/window.h"
+#include "system_texts.h"
 #include "window_model.h"
 
 namespace platform::ui {
@@ -56,7 +57,10 @@ bool HasExtension(std::u16string_view path) {
 
 bool RunFileDialog(FileDialogRequest& request, bool save) {
   gLastError = 0;
-  const Hwnd dialog = StandIn(request.owner, !request.title.empty() ? request.title : save ? u"Save As" : u"Open");
+  // Without a title of its own the dialog has the system's, on the screen too.
+  const detail::SystemTexts& texts = detail::CurrentSystemTexts();
+  const std::u16string title = !request.title.empty() ? request.title : save ? texts.saveAs : texts.open;
+  const Hwnd dialog = StandIn(request.owner, title);
   if ((request.flags & OFN_ENABLEHOOK) && request.hook && dialog) {
     const Hwnd hookWindow = CreateWindowEx(0, kDialogClass, u"", WS_CHILD | DS_CONTROL, Rect{}, dialog, 0);
     request.hook(hookWindow, WM_INITDIALOG, 0, reinterpret_cast<LParam>(&request));
@@ -65,7 +69,9 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
   if (InputSource* input = CurrentInputSource()) {
     answer = input->AnswerFileDialog(FileDialogInfo{save, &request, dialog});
   } else if (detail::CurrentBackend().ShowsWindows()) {
-    answer = detail::CurrentBackend().FileDialog(save, request, GetWindowRect(dialog));
+    FileDialogRequest shown = request;
+    shown.title = title;
+    answer = detail::CurrentBackend().FileDialog(save, shown, GetWindowRect(dialog));
   } else {
     Report(save ? "a save dialog was cancelled: no input" : "an open dialog was cancelled: no input");
   }
@@ -114,7 +120,7 @@ bool GetSaveFileName(FileDialogRequest& request) { return RunFileDialog(request,
 std::uint32_t CommDlgExtendedError() { return gLastError; }
 
 std::optional<std::u16string> BrowseForFolder(const FolderRequest& request) {
-  const Hwnd dialog = StandIn(request.owner, u"Browse For Folder");
+  const Hwnd dialog = StandIn(request.owner, detail::CurrentSystemTexts().browseForFolder);
   if (request.callback && dialog) request.callback(dialog, BFFM_INITIALIZED, 0, request.callbackData);
   FolderAnswer answer;
   if (InputSource* input = CurrentInputSource()) {

@@ -17,6 +17,7 @@
 #include "platform/ui/styles.h"
 #include "platform/ui/window.h"
 #include "recording_canvas.h"
+#include "system_texts.h"
 #include "window_model.h"
 
 namespace platform::ui {
@@ -37,14 +38,16 @@ struct Button {
   const char16_t* text;
 };
 
+// The buttons of a box of `type`, in the system's user-interface language.
 std::vector<Button> ButtonsOf(unsigned type) {
+  const detail::SystemTexts& t = detail::CurrentSystemTexts();
   switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{IDOK, u"OK"}, {IDCANCEL, u"Cancel"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, u"Abort"}, {IDRETRY, u"Retry"}, {IDIGNORE, u"Ignore"}};
-    case MB_YESNOCANCEL: return {{IDYES, u"Yes"}, {IDNO, u"No"}, {IDCANCEL, u"Cancel"}};
-    case MB_YESNO: return {{IDYES, u"Yes"}, {IDNO, u"No"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, u"Retry"}, {IDCANCEL, u"Cancel"}};
-    default: return {{IDOK, u"OK"}};
+    case MB_OKCANCEL: return {{IDOK, t.ok}, {IDCANCEL, t.cancel}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, t.abort}, {IDRETRY, t.retry}, {IDIGNORE, t.ignore}};
+    case MB_YESNOCANCEL: return {{IDYES, t.yes}, {IDNO, t.no}, {IDCANCEL, t.cancel}};
+    case MB_YESNO: return {{IDYES, t.yes}, {IDNO, t.no}};
+    case MB_RETRYCANCEL: return {{IDRETRY, t.retry}, {IDCANCEL, t.cancel}};
+    default: return {{IDOK, t.ok}};
   }
 }
 
@@ -199,7 +202,7 @@ int ShowOnThisThread(Hwnd owner, std::u16string_view text, std::u16string_view c
   BoxState state;
   state.info.owner = owner;
   state.info.text = std::u16string(text);
-  state.info.caption = caption.empty() ? std::u16string(u"Error") : std::u16string(caption);
+  state.info.caption = caption.empty() ? std::u16string(detail::CurrentSystemTexts().error) : std::u16string(caption);
   state.info.type = type;
   DialogTemplate tmpl;
   tmpl.caption = state.info.caption;

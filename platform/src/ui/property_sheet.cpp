@@ -4,14 +4,13 @@
 
 #include <algorithm>
 
-#include "platform/machine/setup_language.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog_box.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/styles.h"
 #include "platform/ui/window.h"
-#include "sheet_button_texts.h"
+#include "system_texts.h"
 
 namespace platform::ui {
 namespace {
@@ -150,7 +149,7 @@ void PropertySheet::Build() {
     page.cy = std::max(page.cy, s.cy);
   }
   const FontHandle font{static_cast<std::uint32_t>(SendMessage(hwnd_, WM_GETFONT))};
-  const detail::SheetButtonTexts& texts = detail::SheetButtonTextsOf(ReadSystemUiLanguage());
+  const detail::SystemTexts& texts = detail::CurrentSystemTexts();
   auto button = [&](int id, const char16_t* text, int x, int y, std::uint32_t style) {
     const Hwnd b = CreateWindowEx(0, kButtonClass, text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style,
                                   Rect{x, y, x + kButtonWidth, y + kButtonHeight}, hwnd_, id);

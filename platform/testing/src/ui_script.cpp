@@ -221,7 +221,8 @@ bool UiScript::TakeAnswer(Kind wanted, const char* dialog, Step& out) {
 void UiScript::MessageBoxShown(const ui::MessageBoxInfo& info) { boxes_.push_back(info); }
 
 ui::FileAnswer UiScript::AnswerFileDialog(const ui::FileDialogInfo& info) {
-  files_.push_back(FileDialogShown{info.save, *info.request, ui::GetWindowRect(info.dialog)});
+  files_.push_back(
+      FileDialogShown{info.save, *info.request, ui::GetWindowRect(info.dialog), ui::GetWindowText(info.dialog)});
   Step step;
   if (!TakeAnswer(Kind::File, info.save ? "save dialog" : "open dialog", step)) return {};
   ui::FileAnswer answer;
@@ -231,7 +232,8 @@ ui::FileAnswer UiScript::AnswerFileDialog(const ui::FileDialogInfo& info) {
 }
 
 ui::FolderAnswer UiScript::AnswerFolderDialog(const ui::FolderDialogInfo& info) {
-  folders_.push_back(FolderDialogShown{info.request->title, ui::BrowseSelection(info.dialog)});
+  folders_.push_back(
+      FolderDialogShown{info.request->title, ui::BrowseSelection(info.dialog), ui::GetWindowText(info.dialog)});
   Step step;
   if (!TakeAnswer(Kind::Folder, "folder dialog", step)) return {};
   if (step.kind == Kind::Folder) return {ui::AnswerKind::Chosen, step.path};

@@ -11,6 +11,7 @@
 
 #include "platform/base/last_error.h"
 #include "platform/machine/machine_facts.h"
+#include "platform/machine/setup_language.h"
 #include "platform/testing/ui_test.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/message_box.h"
@@ -238,6 +239,69 @@ TEST_F(CommonDialogsTest, AnAnswerWhereNoDialogAsksAndAnActionWhereOneAsksArePro
   EXPECT_EQ(script().remaining(), 1u);
   EXPECT_TRUE(script().NextStep());  // the click, played on nothing
   EXPECT_EQ(script().TakeProblems().size(), 1u);
+}
+
+// The system's own texts, in the system's user-interface language: a box's
+// buttons, its caption when given none, and the common dialogs' titles when
+// the caller names none.
+TEST_F(CommonDialogsTest, TheSystemsTextsSpeakTheUserInterfaceLanguage) {
+  struct Case {
+    std::uint16_t language;
+    std::u16string ok, cancel, yes, no, abort, retry, ignore, error, open, saveAs, folder;
+  };
+  const Case cases[] = {
+      {1033, u"OK", u"Cancel", u"Yes", u"No", u"Abort", u"Retry", u"Ignore", u"Error", u"Open", u"Save As",
+       u"Browse For Folder"},
+      {1031, u"OK", u"Abbrechen", u"Ja", u"Nein", u"Abbrechen", u"Wiederholen", u"Ignorieren", u"Fehler", u"Öffnen",
+       u"Speichern unter", u"Ordner suchen"},
+      {1036, u"OK", u"Annuler", u"Oui", u"Non", u"Abandonner", u"Réessayer", u"Ignorer", u"Erreur", u"Ouvrir",
+       u"Enregistrer sous", u"Rechercher un dossier"},
+      {1040, u"OK", u"Annulla", u"Sì", u"No", u"Interrompi", u"Riprova", u"Ignora", u"Errore", u"Apri",
+       u"Salva con nome", u"Cerca cartella"},
+      {3082, u"Aceptar", u"Cancelar", u"Sí", u"No", u"Anular", u"Reintentar", u"Omitir", u"Error", u"Abrir",
+       u"Guardar como", u"Buscar carpeta"},
+      {1041, u"OK", u"キャンセル", u"はい", u"いいえ", u"中止", u"再試行", u"無視", u"エラー", u"開く",
+       u"名前を付けて保存", u"フォルダーの参照"},
+  };
+  std::size_t shown = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(SetMachineLanguage(c.language));
+    auto button = [](int id) { return GetWindowText(input::FindControl(input::FrontWindow(), id)); };
+    script()
+        .Then([&] {
+          EXPECT_EQ(GetWindowText(input::FrontWindow()), c.error);
+          EXPECT_EQ(button(IDYES), c.yes);
+          EXPECT_EQ(button(IDNO), c.no);
+          EXPECT_EQ(button(IDCANCEL), c.cancel);
+        })
+        .Answer(IDYES)
+        .Then([&] {
+          EXPECT_EQ(button(IDABORT), c.abort);
+          EXPECT_EQ(button(IDRETRY), c.retry);
+          EXPECT_EQ(button(IDIGNORE), c.ignore);
+        })
+        .Answer(IDIGNORE)
+        .Then([&] { EXPECT_EQ(button(IDOK), c.ok); })
+        .Answer(IDOK)
+        .Cancel()
+        .Cancel()
+        .Cancel();
+    EXPECT_EQ(MessageBox({}, u"?", u"", MB_YESNOCANCEL), IDYES);
+    EXPECT_EQ(MessageBox({}, u"?", u"caption", MB_ABORTRETRYIGNORE), IDIGNORE);
+    EXPECT_EQ(MessageBox({}, u"?", u"caption", MB_OK), IDOK);
+    FileDialogRequest request;
+    EXPECT_FALSE(GetOpenFileName(request));
+    EXPECT_FALSE(GetSaveFileName(request));
+    EXPECT_FALSE(BrowseForFolder(FolderRequest{}));
+    ASSERT_EQ(script().fileDialogs().size(), 2 * shown + 2);
+    EXPECT_EQ(script().fileDialogs()[2 * shown].caption, c.open);
+    EXPECT_EQ(script().fileDialogs()[2 * shown + 1].caption, c.saveAs);
+    EXPECT_EQ(script().fileDialogs()[2 * shown + 1].request.title, u"") << "the caller's request stays as it was";
+    ASSERT_EQ(script().folderDialogs().size(), shown + 1);
+    EXPECT_EQ(script().folderDialogs()[shown].caption, c.folder);
+    ++shown;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "host/print_job.h"
+#include "platform/machine/setup_language.h"
 #include "platform/com/plugin_heap.h"
 #include "platform/ui/dialog_resources.h"
 #include "platform/ui/dialog_template.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/styles.h"
 #include "platform/ui/window.h"
 #include "ui_host/driver_ui_helper.h"
+#include "ui_host/sheet_texts.h"
 
 namespace pxprint {
 namespace {
@@ -209,7 +211,9 @@ DocumentSheetResult SheetHost::Run() {
   standard->tmpl = &StandardPageTemplate();
   standard->items = driverItems_.data();
   standard->itemCount = static_cast<std::uint16_t>(driverItems_.size());
-  standard->title = StandardPageTemplate().caption;
+  // The universal driver's own texts speak the system's language.
+  const SheetTexts& texts = SheetTextsOf(ReadSystemUiLanguage());
+  standard->title = texts.standardPage;
   pages_.push_back(std::move(standard));
 
   sheetParams_ = OEMUIPSPARAM{};
@@ -238,7 +242,7 @@ DocumentSheetResult SheetHost::Run() {
   info.Reason = PROPSHEETUI_REASON_GET_INFO_HEADER;
   plugin_.DocumentPropertySheets(&info, reinterpret_cast<std::intptr_t>(&header));
 
-  ui::PropertySheet sheet(request_.printerName + u" Printing Preferences", request_.owner, startPage_);
+  ui::PropertySheet sheet(SheetTitle(texts, request_.printerName), request_.owner, startPage_);
   for (const auto& page : pages_) {
     ui::PageSpec spec;
     spec.tmpl = page->tmpl;
@@ -329,6 +333,7 @@ std::intptr_t SheetHost::ComPropSheet(void* handle, std::uint32_t function, std:
 }
 
 void SheetHost::FillStandardPage(ui::Hwnd hwnd) const {
+  ui::SetDlgItemText(hwnd, 1221, SheetTextsOf(ReadSystemUiLanguage()).printQuality);
   const ui::Hwnd tree = ui::GetDlgItem(hwnd, 8000);
   for (const OPTITEM& it : driverItems_)
     if (!(it.Flags & OPTIF_HIDE) && it.pName)

@@ -24,7 +24,7 @@
 
 namespace platform::ui {
 
-inline constexpr int kBackendInterfaceVersion = 1;
+inline constexpr int kBackendInterfaceVersion = 2;
 inline constexpr const char* kWindowBackendLibrary = "libpx_ui_wx.so";
 inline constexpr const char* kBackendEntry = "PxUiCreateWindowBackend";
 
@@ -120,6 +120,9 @@ class BackendHost {
   // A Windows path of the system root as a host path, and back.
   virtual std::string HostPathOf(const std::u16string& path) = 0;
   virtual std::u16string WindowsPathOf(const std::string& hostPath) = 0;
+  // The system's user-interface language (a language of string_tables.h), in
+  // which the screen's common dialogs speak.
+  virtual std::uint16_t SystemUiLanguage() = 0;
 };
 
 class Backend {

@@ -12,8 +12,13 @@
 #include "platform/com/oem_ui.h"
 #include "platform/registry/registry.h"
 #include "platform/files/system_root.h"
+#include "platform/machine/setup_language.h"
 #include "platform/testing/ui_test.h"
 #include "platform/ui/message_loop.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/property_sheet.h"
+#include "platform/ui/recorded_painting.h"
+#include "platform/ui/window.h"
 #include "platform/ui/user_input.h"
 #include "tool_run.h"
 #include "ui_host/document_sheet.h"
@@ -71,6 +76,40 @@ class SettingsEndToEnd : public platform::testing::UiTest {
     return RunTool(PX_PRINT, args);
   }
 };
+
+// The universal driver's own parts of the sheet (its title and the standard
+// page's tab) speak the system's user-interface language, as the plug-in's
+// page and the sheet's buttons do.
+TEST_F(SettingsEndToEnd, TheSheetsOwnTextsSpeakTheSystemsLanguage) {
+  const struct {
+    std::uint16_t language;
+    std::u16string title, standardPage, mainPage, cancel;
+  } cases[] = {
+      {1033, u"Quorvex PX-315 Printing Preferences", u"Paper/Quality", u"MainSetting", u"Cancel"},
+      {1031, u"Druckeinstellungen für Quorvex PX-315", u"Papier/Qualität", u"Grundeinstellungen", u"Abbrechen"},
+      {1036, u"Options d'impression de Quorvex PX-315", u"Papier/Qualité", u"Réglages principaux", u"Annuler"},
+      {1040, u"Preferenze stampa di Quorvex PX-315", u"Carta/qualità", u"Impostazioni principali", u"Annulla"},
+      {3082, u"Preferencias de impresión de Quorvex PX-315", u"Papel/calidad", u"Ajustes principales", u"Cancelar"},
+      {1041, u"Quorvex PX-315 印刷設定", u"用紙/品質", u"基本設定", u"キャンセル"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(platform::SetMachineLanguage(c.language));
+    script()
+        .Then(WaitForMainPage)
+        .Then([&] {
+          const ui::Hwnd sheet = ui::input::FrontWindow();
+          EXPECT_EQ(ui::GetWindowText(sheet), c.title);
+          EXPECT_EQ(ui::GetWindowText(ui::GetDlgItem(sheet, ui::IDCANCEL)), c.cancel);
+          std::vector<std::u16string> tabs;
+          for (const ui::DrawOp& op : ui::RecordedPainting(ui::GetDlgItem(sheet, ui::ID_TABCONTROL), ui::DrawKind::Text))
+            tabs.push_back(op.text);
+          EXPECT_EQ(tabs, (std::vector<std::u16string>{c.standardPage, c.mainPage}));
+        })
+        .Click(ui::IDCANCEL);
+    EXPECT_EQ(RunInstalledSheet().sheetResult, ui::IDCANCEL);
+  }
+}
 
 TEST_F(SettingsEndToEnd, AppliedSettingsReachTheNextPrint) {
   script()

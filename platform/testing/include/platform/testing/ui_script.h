@@ -74,10 +74,12 @@ class UiScript final : public ui::InputSource {
     bool save = false;
     ui::FileDialogRequest request;
     ui::Rect placement;  // the dialog's rectangle after its hook ran
+    std::u16string caption;  // its window's title
   };
   struct FolderDialogShown {
     std::u16string title;
     std::u16string selection;  // set by the callback
+    std::u16string caption;    // its window's title
   };
 
   const std::vector<std::string>& problems() const { return problems_; }
