@@ -102,17 +102,18 @@ TEST_F(LinePipelineTest, EveryBandCutGivesTheOneThreadJob) {
   }
 }
 
-// The workers of the next band: halved after a band where more than half of
-// them were taken off their processors, one more after a band where none
-// was, never fewer than one or more than the session has.
-TEST(ActiveWorkersTest, HalvedWhenBusyAndRegainedOneByOne) {
+// The workers of the next band: one fewer after a band whose workers were
+// taken off their processors more times than there are workers, one more
+// after a band with at most one such switch for every four workers, never
+// fewer than one or more than the session has.
+TEST(ActiveWorkersTest, OneFewerWhenBusyAndOneMoreWhenQuiet) {
   struct Case {
     std::int32_t active, workers;
     std::int64_t preemptions;
     std::int32_t next;
   } cases[] = {
-      {8, 8, 0, 8}, {8, 8, 4, 8}, {8, 8, 5, 4}, {4, 8, 3, 2}, {2, 8, 2, 1}, {1, 8, 1, 1},
-      {1, 8, 0, 2}, {3, 8, 0, 4}, {5, 8, 2, 5}, {7, 8, 100, 3}, {1, 1, 9, 1}, {2, 2, 0, 2},
+      {8, 8, 0, 8}, {8, 8, 4, 8}, {8, 8, 9, 7}, {4, 8, 5, 3}, {2, 8, 3, 1},   {1, 8, 2, 1}, {1, 8, 0, 2},
+      {3, 8, 0, 4}, {5, 8, 2, 5}, {6, 8, 1, 7}, {7, 8, 100, 6}, {1, 1, 9, 1}, {2, 2, 0, 2}, {0, 8, 0, 2},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ActiveWorkersAfterBand(c.active, c.workers, c.preemptions), c.next)

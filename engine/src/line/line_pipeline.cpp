@@ -644,8 +644,8 @@ std::int32_t RunLineRows(LineContext* c, const std::uint8_t* rgbRows, std::size_
 std::int32_t ActiveWorkersAfterBand(std::int32_t active, std::int32_t workers, std::int64_t preemptions) {
   if (workers <= 1) return 1;
   active = std::clamp(active, 1, workers);
-  if (2 * preemptions > active) return std::max(1, active / 2);
-  if (preemptions == 0) return std::min(workers, active + 1);
+  if (preemptions > active) return std::max(1, active - 1);
+  if (4 * preemptions <= active) return std::min(workers, active + 1);
   return active;
 }
 

@@ -47,10 +47,11 @@ inline constexpr std::size_t kMaxLineLanes = 3;  // colour, white, highlight
 // while they hold a step the others wait for; watching for work then only
 // takes processor time from those that have some. Each band counts the
 // times its workers were taken off their processor (the system's count of
-// involuntary switches): when more than half of them were, the next band
-// runs on half as many workers, which sleep as soon as they find no step;
-// after a band where none was, on one more, up to all of them. The bytes are
-// the same with any number.
+// involuntary switches): after more switches than workers the next band
+// runs on one worker fewer (and while fewer than all take part, a worker
+// sleeps as soon as it finds no step); after at most one switch for every
+// four workers, on one more, up to all of them. The bytes are the same with
+// any number.
 std::int32_t ActiveWorkersAfterBand(std::int32_t active, std::int32_t workers, std::int64_t preemptions);
 
 // The band's `height` rows (row i at rgbRows + i x stride; all blank when
