@@ -3,9 +3,9 @@
 // a save dialog, until its terminal event is signalled.
 #include <cstdio>
 
-#include "command_line.h"
 #include "companion/request_loop.h"
 #include "companion/viewer_call.h"
+#include "platform/process/program_usage.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (cli::AsksForHelp(argc, argv)) return cli::PrintHelp(kHelp);
-  if (argc > 1) return cli::UsageError("pxmsg", "unknown argument " + cli::Quoted(argv[1]) + ": pxmsg takes none");
+  if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kHelp);
+  if (argc > 1) return platform::UsageError("pxmsg", "unknown argument " + platform::Quoted(argv[1]) + ": pxmsg takes none");
   const companion::HandOverSetup setup{companion::ProgramFolder()};
   switch (companion::RunRequestLoop(setup)) {
     case companion::LoopEnd::Stopped:

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "command_line.h"
 #include "platform/process/process_arguments.h"
+#include "platform/process/program_usage.h"
 #include "vlp_association.h"
 
 namespace {
@@ -24,10 +24,10 @@ constexpr const char* kUsage =
 // The uninstaller gives the switch as the whole command line.
 int main() {
   const std::string commandLine = platform::ProgramCommandLine();
-  if (commandLine == "--help" || commandLine == "-h") return cli::PrintHelp(kUsage);
+  if (commandLine == "--help" || commandLine == "-h") return platform::PrintHelp(kUsage);
   install::UninstalledToolSet removed{};
   if (!install::ParseUninstallSwitch(commandLine, removed))
-    return cli::UsageError("pxfv", cli::Quoted(commandLine) + " is not a switch of this tool; nothing was changed");
+    return platform::UsageError("pxfv", platform::Quoted(commandLine) + " is not a switch of this tool; nothing was changed");
   install::HandOverAssociation(removed);
   return 0;
 }

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "command_line.h"
 #include "install_codes.h"
 #include "install_dialog.h"
 #include "installer_strings.h"
 #include "platform/files/current_folder.h"
 #include "platform/process/process_arguments.h"
+#include "platform/process/program_usage.h"
 
 namespace {
 
@@ -44,9 +44,9 @@ unsigned LanguageFromCommandLine(const std::string& commandLine) {
 // exit code 1 when it reports a failed installation.
 int main(int, char** argv) {
   const std::string commandLine = platform::ProgramCommandLine();
-  if (commandLine == "--help" || commandLine == "-h") return cli::PrintHelp(kUsage);
+  if (commandLine == "--help" || commandLine == "-h") return platform::PrintHelp(kUsage);
   if (commandLine.starts_with("-"))
-    return cli::UsageError("DrvInstl315", "unknown option " + cli::Quoted(argv[1]) + "; nothing was installed");
+    return platform::UsageError("DrvInstl315", "unknown option " + platform::Quoted(argv[1]) + "; nothing was installed");
   const unsigned languageId = LanguageFromCommandLine(commandLine);
   install::CZuvapDlg dialog(languageId, platform::CurrentFolder());
   dialog.DoModal();
