@@ -129,7 +129,28 @@ std::optional<DataToSet> ValueOf(const Command& c, std::string& problem) {
     v.type = platform::REG_BINARY;
     v.bytes = std::move(*bytes);
   }
+  if (v.bytes.size() > platform::kMaxPrinterDataBytes) {
+    problem = option + " gives " + std::to_string(v.bytes.size()) + " bytes; a printer-data value holds at most " +
+              std::to_string(platform::kMaxPrinterDataBytes) + " (1 MiB)";
+    return std::nullopt;
+  }
   return v;
+}
+
+// A name the command gives that the spooler cannot keep, said with its
+// limit; nothing when every name fits.
+std::optional<std::string> NameTooLong(const Command& c) {
+  std::vector<std::pair<std::string, std::string>> names;  // what, the name
+  const char* operandNames[] = {"the first argument", "the second argument"};
+  for (std::size_t i = 0; i < c.operands.size() && i < 2; ++i)
+    if (!(c.name == "submit" && i == 1)) names.emplace_back(operandNames[i], c.operands[i]);
+  for (const char* option : {"--library", "--monitor", "--port", "--driver"})
+    if (const auto it = c.options.find(option); it != c.options.end()) names.emplace_back(option, it->second);
+  for (const auto& [what, name] : names)
+    if (name.size() > platform::kMaxSpoolNameBytes)
+      return what + " is " + std::to_string(name.size()) + " bytes long; the spooler keeps names of at most " +
+             std::to_string(platform::kMaxSpoolNameBytes) + " bytes";
+  return std::nullopt;
 }
 
 // The file name without folder and extension, as the viewer names its jobs.
@@ -319,6 +340,7 @@ std::optional<int> ReadCommand(const cli::OptionParser& tool, std::span<const st
     std::string problem;
     if (!ValueOf(c, problem)) return line.Error(problem);
   }
+  if (const auto problem = NameTooLong(c)) return line.Error(*problem);
   return std::nullopt;
 }
 

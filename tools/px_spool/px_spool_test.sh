@@ -39,6 +39,8 @@ expect 2 'submit takes 2 arguments, not 1' submit P
 expect 2 '--dword takes a number' set-data P V --dword -1
 expect 2 '--hex takes pairs of hexadecimal digits' set-data P V --hex 0g
 expect 2 'set-data needs exactly one of' set-data P V --dword 1 --text x
+expect 2 'the first argument is 256 bytes long; the spooler keeps names of at most 255 bytes' add-driver "$(printf '%0256d' 0)"
+expect 2 '--port is 256 bytes long' add-printer P --port "$(printf '%0256d' 0)" --driver D
 expect 0 'LPT1:	Local Port	device' ports
 expect 1 'unknown printer driver (error 1797)' add-printer P --port LPT1: --driver 'Quorvex PX-315'
 expect 0 '' add-driver 'Quorvex PX-315'

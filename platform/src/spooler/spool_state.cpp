@@ -26,7 +26,7 @@ class FieldReader {
   bool Text(const char* key, std::string& out, bool required) {
     const auto it = line_.fields.find(key);
     if (it == line_.fields.end()) return !required;
-    if (it->second.size() > kMaxSpoolNameBytes * 16) return false;
+    if (it->second.size() > kMaxSpoolTextBytes) return false;
     out = it->second;
     return true;
   }
@@ -156,7 +156,13 @@ std::optional<SpoolState> SpoolState::Parse(std::string_view text, std::string* 
 }
 
 std::string SpoolState::Serialize() const {
-  std::string out(kHeader);
+  // Room for the values' digits at once: a large state is not copied as it grows.
+  std::size_t room = 64u << 10;
+  for (const auto& p : printers)
+    for (const auto& v : p.values) room += 2 * (v.data.size() + kMaxSpoolNameBytes) + 64;
+  std::string out;
+  out.reserve(room);
+  out += kHeader;
   out += '\n';
   out += LineWriter("next-job").Field("id", nextJob).Take();
   for (const auto& m : monitors)
@@ -202,7 +208,7 @@ std::string SpoolState::Serialize() const {
                  .Field("printer", p.name)
                  .Field("name", v.name)
                  .Field("type", v.type)
-                 .Field("data", HexEncode(v.data))
+                 .HexField("data", v.data)
                  .Take();
   return out;
 }

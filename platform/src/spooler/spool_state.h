@@ -20,10 +20,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/spooler/spooler.h"
+
 namespace platform::spool {
 
-// Limits of one state file.
-inline constexpr std::size_t kMaxStateBytes = 64u << 20;
+// Limits of one state file (the size and the texts: spooler.h).
+inline constexpr std::size_t kMaxStateBytes = kMaxSpoolStateBytes;
 inline constexpr std::size_t kMaxStateObjects = 4096;  // of each kind
 inline constexpr std::size_t kMaxValuesPerPrinter = 1024;
 

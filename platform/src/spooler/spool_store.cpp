@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -36,21 +37,27 @@ std::filesystem::path StateFile() { return SpoolFolder() / "spooler.state"; }
 std::optional<std::string> ReadBoundedFile(const std::filesystem::path& path, std::size_t limit) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return std::nullopt;
+  // Read straight into the text, which starts as large as the file says
+  // and grows while the file does.
   std::string text;
-  char chunk[65536];
+  std::size_t size = 0;
+  if (struct stat st {}; ::fstat(fd.get(), &st) == 0 && st.st_size > 0)
+    text.resize(std::min(static_cast<std::size_t>(st.st_size), limit) + 1);
   for (;;) {
-    const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+    if (size == text.size()) text.resize(std::min(std::max<std::size_t>(2 * size, 65536), limit + 1));
+    const ssize_t n = ::read(fd.get(), text.data() + size, text.size() - size);
     if (n < 0) {
       if (errno == EINTR) continue;
       return std::nullopt;
     }
     if (n == 0) break;
-    if (text.size() + static_cast<std::size_t>(n) > limit) {
+    size += static_cast<std::size_t>(n);
+    if (size > limit) {
       errno = EFBIG;
       return std::nullopt;
     }
-    text.append(chunk, static_cast<std::size_t>(n));
   }
+  text.resize(size);
   return text;
 }
 
@@ -119,7 +126,16 @@ bool UpdateState(const std::function<std::uint32_t(SpoolState&)>& change) {
     SetLastError(answer);
     return false;
   }
+  // What is written is what the reader takes: nothing past its limits.
   const std::string text = state.Serialize();
+  if (text.size() > kMaxStateBytes) {
+    SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+    return false;
+  }
+  if (!SpoolState::Parse(text)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
   const std::filesystem::path temp = StateFile().string() + ".new-" + std::to_string(::getpid());
   UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (fd.get() < 0) {

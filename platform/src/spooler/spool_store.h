@@ -29,7 +29,9 @@ bool ReadState(SpoolState& out);
 // Runs `change` on the state read under the writers' lock; when it answers
 // ERROR_SUCCESS the state is written back (spooler.h tells how), otherwise
 // nothing is written and its answer becomes the last error. ERROR_BUSY when
-// another writer holds the lock beyond the time-out.
+// another writer holds the lock beyond the time-out. A changed state that
+// the reader would not take is not written either: ERROR_NOT_ENOUGH_QUOTA
+// beyond kMaxStateBytes, else ERROR_INVALID_PARAMETER.
 bool UpdateState(const std::function<std::uint32_t(SpoolState&)>& change);
 
 

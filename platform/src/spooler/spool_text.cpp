@@ -20,11 +20,9 @@ bool Plain(unsigned char c) {
          c == '.' || c == '~';
 }
 
-}  // namespace
-
-std::string PercentEncode(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
+// Appends `bytes` percent-coded to `out`.
+void AppendPercentEncoded(std::string& out, std::string_view bytes) {
+  out.reserve(out.size() + bytes.size());
   for (const unsigned char c : bytes) {
     if (Plain(c)) {
       out += static_cast<char>(c);
@@ -34,6 +32,23 @@ std::string PercentEncode(std::string_view bytes) {
       out += kHex[c & 15];
     }
   }
+}
+
+void AppendHex(std::string& out, std::span<const std::uint8_t> bytes) {
+  const std::size_t start = out.size();
+  out.resize(start + 2 * bytes.size());
+  char* to = out.data() + start;
+  for (const std::uint8_t b : bytes) {
+    *to++ = kHex[b >> 4];
+    *to++ = kHex[b & 15];
+  }
+}
+
+}  // namespace
+
+std::string PercentEncode(std::string_view bytes) {
+  std::string out;
+  AppendPercentEncoded(out, bytes);
   return out;
 }
 
@@ -41,6 +56,14 @@ std::optional<std::string> PercentDecode(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
+    // A run of plain bytes goes in whole.
+    std::size_t run = i;
+    while (run < text.size() && Plain(static_cast<unsigned char>(text[run]))) ++run;
+    if (run > i) {
+      out.append(text.substr(i, run - i));
+      i = run;
+      if (i == text.size()) break;
+    }
     const auto c = static_cast<unsigned char>(text[i]);
     if (c == '%') {
       if (i + 2 >= text.size()) return std::nullopt;
@@ -59,11 +82,7 @@ std::optional<std::string> PercentDecode(std::string_view text) {
 
 std::string HexEncode(std::span<const std::uint8_t> bytes) {
   std::string out;
-  out.reserve(bytes.size() * 2);
-  for (const std::uint8_t b : bytes) {
-    out += kHex[b >> 4];
-    out += kHex[b & 15];
-  }
+  AppendHex(out, bytes);
   return out;
 }
 
@@ -122,7 +141,16 @@ LineWriter& LineWriter::Field(std::string_view key, std::string_view value) {
   line_ += ' ';
   line_ += key;
   line_ += '=';
-  line_ += PercentEncode(value);
+  AppendPercentEncoded(line_, value);
+  return *this;
+}
+
+LineWriter& LineWriter::HexField(std::string_view key, std::span<const std::uint8_t> bytes) {
+  line_.reserve(line_.size() + key.size() + 2 * bytes.size() + 3);  // and the line's end
+  line_ += ' ';
+  line_ += key;
+  line_ += '=';
+  AppendHex(line_, bytes);  // hexadecimal digits need no coding
   return *this;
 }
 

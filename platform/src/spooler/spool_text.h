@@ -39,6 +39,8 @@ class LineWriter {
   explicit LineWriter(std::string_view word) : line_(word) {}
   LineWriter& Field(std::string_view key, std::string_view value);
   LineWriter& Field(std::string_view key, std::uint64_t value);
+  // The bytes as hexadecimal digits, as HexEncode gives them.
+  LineWriter& HexField(std::string_view key, std::span<const std::uint8_t> bytes);
   std::string Take() { return std::move(line_) + '\n'; }
 
  private:

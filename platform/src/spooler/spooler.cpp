@@ -1,7 +1,9 @@
 // Printers, drivers, monitors and ports: open, enumerate, add, set, delete.
 #include "platform/spooler/spooler.h"
 
+#include <initializer_list>
 #include <map>
+#include <string>
 
 #include "platform/base/faults.h"
 #include "platform/base/identity.h"
@@ -61,6 +63,21 @@ std::uint32_t CheckPrinterLinks(SpoolState& s, const PrinterInfo2& info) {
   if (!EqualsIgnoreCase(OrEmpty(info.printProcessor), kPrintProcessor)) return ERROR_UNKNOWN_PRINTPROCESSOR;
   if (info.datatype && *info.datatype && !EqualsIgnoreCase(info.datatype, kRawDatatype)) return ERROR_INVALID_DATATYPE;
   return ERROR_SUCCESS;
+}
+
+// Whether every text fits the spooler's limit; ERROR_INVALID_PARAMETER
+// when one does not.
+bool TextsFit(std::initializer_list<const char*> texts) {
+  for (const char* text : texts)
+    if (text && std::char_traits<char>::length(text) > kMaxSpoolTextBytes) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return false;
+    }
+  return true;
+}
+
+bool PrinterTextsFit(const PrinterInfo2& info) {
+  return TextsFit({info.shareName, info.comment, info.location, info.sepFile, info.parameters});
 }
 
 // Copies a checked level-2 record; driver and port keep their installed names.
@@ -210,6 +227,7 @@ bool SetPrinter(PrinterHandle handle, std::uint32_t level, const void* info, std
     return false;
   }
   const auto& in = *static_cast<const PrinterInfo2*>(info);
+  if (!PrinterTextsFit(in)) return false;
   return spool::UpdateState([&](SpoolState& state) -> std::uint32_t {
     spool::PrinterRecord* p = spool::HandlePrinter(state, *h);
     if (!p) return ERROR_PRINTER_DELETED;
@@ -233,6 +251,7 @@ PrinterHandle AddPrinter(std::string_view serverName, std::uint32_t level, const
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return nullptr;
   }
+  if (!PrinterTextsFit(in)) return nullptr;
   std::string stored, datatype;
   const bool added = spool::UpdateState([&](SpoolState& state) -> std::uint32_t {
     if (state.FindPrinter(name)) return ERROR_PRINTER_ALREADY_EXISTS;
@@ -318,6 +337,7 @@ bool AddPrinterDriver(std::string_view serverName, std::uint32_t level, const vo
     SetLastError(ERROR_INVALID_NAME);
     return false;
   }
+  if (!TextsFit({in.driverPath, in.dataFile, in.configFile})) return false;
   return spool::UpdateState([&](SpoolState& state) -> std::uint32_t {
     if (spool::DriverRecord* old = state.FindDriver(d.name, d.environment)) {
       d.name = old->name;
@@ -468,6 +488,7 @@ std::string SpoolErrorText(std::uint32_t error) {
       {ERROR_MORE_DATA, "more data than the buffer holds"},
       {ERROR_FILE_CORRUPT, "the spooler's state file is corrupt"},
       {ERROR_UNKNOWN_PORT, "unknown port"},
+      {ERROR_NOT_ENOUGH_QUOTA, "the spooler's settings would pass their limit of 64 MiB"},
       {ERROR_UNKNOWN_PRINTER_DRIVER, "unknown printer driver"},
       {ERROR_UNKNOWN_PRINTPROCESSOR, "unknown print processor"},
       {ERROR_INVALID_PRINTER_NAME, "no such printer (or an invalid printer name)"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/base/faults.h"
@@ -294,6 +295,175 @@ TEST_F(SpoolerTest, OddNamesKeepEveryByte) {
     EXPECT_EQ(GetPrinterData(h, name, nullptr, out, &needed), ERROR_SUCCESS) << name;
     ClosePrinter(h);
   }
+}
+
+// Every text a call sets is kept to the limits the state's reader holds:
+// at its limit a text is stored and reads back; one byte past it the call
+// is refused, nothing changes and the spooler stays readable.
+TEST_F(SpoolerTest, EveryTextIsKeptToTheLimitTheReaderHolds) {
+  Add("P", "LPT1:");
+  PrinterHandle h = nullptr;
+  const PrinterDefaults all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  ASSERT_TRUE(OpenPrinter("P", &h, &all));
+  // A text of a printer's level-2 record, read back.
+  const auto printerText = [](const char* name, const char* PrinterInfo2::*field) {
+    PrinterHandle p = nullptr;
+    std::uint32_t needed = 0;
+    EXPECT_TRUE(OpenPrinter(name, &p, nullptr));
+    GetPrinter(p, 2, {}, &needed);
+    Buffer buffer(needed);
+    EXPECT_TRUE(GetPrinter(p, 2, buffer.span(needed), &needed));
+    ClosePrinter(p);
+    return std::string(buffer.as<PrinterInfo2>()->*field);
+  };
+  using Setter = std::function<bool(const std::string&)>;
+  using Getter = std::function<std::string()>;
+  const auto setPrinter = [](const char* PrinterInfo2::*field) -> Setter {
+    return [field](const std::string& text) {
+      PrinterHandle p = nullptr;
+      const PrinterDefaults admin{nullptr, nullptr, PRINTER_ALL_ACCESS};
+      EXPECT_TRUE(OpenPrinter("P", &p, &admin));
+      PrinterInfo2 info = Printer("P", "LPT1:");
+      info.*field = text.c_str();
+      const bool set = SetPrinter(p, 2, &info, 0);
+      ClosePrinter(p);
+      return set;
+    };
+  };
+  const auto getPrinter = [&](const char* PrinterInfo2::*field) -> Getter {
+    return [&, field] { return printerText("P", field); };
+  };
+  const auto addDriver = [](const char* DriverInfo2::*field) -> Setter {
+    return [field](const std::string& text) {
+      DriverInfo2 info{3, "Long", kSpoolEnvironment, "", "", ""};
+      info.*field = text.c_str();
+      return AddPrinterDriver({}, 2, &info);
+    };
+  };
+  const auto getDriver = [](const char* DriverInfo2::*field) -> Getter {
+    return [field] {
+      std::uint32_t needed = 0, returned = 0;
+      EnumPrinterDrivers({}, {}, 2, {}, &needed, &returned);
+      Buffer buffer(needed);
+      EXPECT_TRUE(EnumPrinterDrivers({}, {}, 2, buffer.span(needed), &needed, &returned));
+      for (std::uint32_t i = 0; i < returned; ++i)
+        if (std::string(buffer.as<DriverInfo2>()[i].name) == "Long") return std::string(buffer.as<DriverInfo2>()[i].*field);
+      return std::string("(none)");
+    };
+  };
+  const std::uint8_t noData[1] = {};
+  std::vector<std::uint8_t> data;
+  const struct {
+    const char* what;
+    std::size_t limit;
+    std::uint32_t error;
+    Setter set;
+    Getter get;
+  } fields[] = {
+      {"comment", 4080, ERROR_INVALID_PARAMETER, setPrinter(&PrinterInfo2::comment), getPrinter(&PrinterInfo2::comment)},
+      {"location", 4080, ERROR_INVALID_PARAMETER, setPrinter(&PrinterInfo2::location),
+       getPrinter(&PrinterInfo2::location)},
+      {"parameters", 4080, ERROR_INVALID_PARAMETER, setPrinter(&PrinterInfo2::parameters),
+       getPrinter(&PrinterInfo2::parameters)},
+      {"share name", 4080, ERROR_INVALID_PARAMETER, setPrinter(&PrinterInfo2::shareName),
+       getPrinter(&PrinterInfo2::shareName)},
+      {"separator file", 4080, ERROR_INVALID_PARAMETER, setPrinter(&PrinterInfo2::sepFile),
+       getPrinter(&PrinterInfo2::sepFile)},
+      {"comment of a new printer", 4080, ERROR_INVALID_PARAMETER,
+       [](const std::string& text) {
+         const std::string name = "New " + std::to_string(text.size());
+         PrinterInfo2 info = Printer(name.c_str(), "LPT1:");
+         info.comment = text.c_str();
+         PrinterHandle p = AddPrinter({}, 2, &info);
+         if (!p) return false;
+         ClosePrinter(p);
+         return true;
+       },
+       [&] { return printerText("New 4080", &PrinterInfo2::comment); }},
+      {"driver file", 4080, ERROR_INVALID_PARAMETER, addDriver(&DriverInfo2::driverPath),
+       getDriver(&DriverInfo2::driverPath)},
+      {"driver data file", 4080, ERROR_INVALID_PARAMETER, addDriver(&DriverInfo2::dataFile),
+       getDriver(&DriverInfo2::dataFile)},
+      {"driver configuration file", 4080, ERROR_INVALID_PARAMETER, addDriver(&DriverInfo2::configFile),
+       getDriver(&DriverInfo2::configFile)},
+      {"printer-data value name", 255, ERROR_INVALID_PARAMETER,
+       [&](const std::string& text) {
+         SetLastError(SetPrinterData(h, text, REG_BINARY, noData));
+         return GetLastError() == ERROR_SUCCESS;
+       },
+       [&] {
+         std::uint32_t needed = 0;
+         const std::string name(255, 'x');
+         return GetPrinterData(h, name, nullptr, {}, &needed) == ERROR_MORE_DATA ? name : std::string();
+       }},
+      {"printer-data value", 1u << 20, ERROR_INVALID_PARAMETER,
+       [&](const std::string& text) {
+         data.assign(text.begin(), text.end());
+         SetLastError(SetPrinterData(h, "Data", REG_BINARY, data));
+         return GetLastError() == ERROR_SUCCESS;
+       },
+       [&] {
+         std::vector<std::uint8_t> out(data.size());
+         std::uint32_t needed = 0;
+         EXPECT_EQ(GetPrinterData(h, "Data", nullptr, out, &needed), ERROR_SUCCESS);
+         return std::string(out.begin(), out.begin() + needed);
+       }},
+  };
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.what);
+    const std::string atLimit(f.limit, 'x');
+    EXPECT_TRUE(f.set(atLimit)) << GetLastError();
+    EXPECT_EQ(f.get(), atLimit);
+    const std::string before = StateText();
+    SetLastError(0);
+    EXPECT_FALSE(f.set(atLimit + 'x'));
+    EXPECT_EQ(GetLastError(), f.error);
+    EXPECT_EQ(StateText(), before) << "nothing changes";
+    EXPECT_EQ(f.get(), atLimit) << "the spooler still reads its state";
+  }
+  ClosePrinter(h);
+}
+
+// The state as a whole keeps to its 64 MiB: a change that makes it exactly
+// 64 MiB is kept, one that would make it larger is refused with
+// ERROR_NOT_ENOUGH_QUOTA and changes nothing.
+TEST_F(SpoolerTest, TheStateKeepsToItsSize) {
+  constexpr std::size_t kLimit = 64u << 20;
+  const std::filesystem::path stateFile = root() / "spooler" / "spooler.state";
+  Add("P", "LPT1:");
+  PrinterHandle h = nullptr;
+  const PrinterDefaults all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  ASSERT_TRUE(OpenPrinter("P", &h, &all));
+  ASSERT_EQ(SetPrinterData(h, "probe", REG_BINARY, {}), ERROR_SUCCESS);
+  // 31 more values of 1 MiB, written as the spooler wrote the empty one
+  // (two hexadecimal digits a byte), one name a letter longer where that
+  // leaves room for a whole number of bytes.
+  std::string text = StateText();
+  const std::size_t at = text.find("name=probe ");
+  const std::size_t end = text.find('\n', at);
+  ASSERT_NE(end, std::string::npos);
+  const std::string head = text.substr(text.rfind('\n', at) + 1, at - text.rfind('\n', at) - 1);  // "value printer=P "
+  const std::string tail = text.substr(at + 11, end - at - 11);                                    // "type=3 data="
+  const std::string megabyte(2u << 20, '0');
+  const std::size_t firstFill = text.size();
+  for (int i = 0; i < 31; ++i)
+    text += head + "name=fill" + (i < 10 ? "0" : "") + std::to_string(i) + " " + tail + megabyte + "\n";
+  if ((kLimit - text.size()) % 2 != 0) text.insert(text.find(" type=", firstFill), "x");
+  std::ofstream(stateFile, std::ios::binary | std::ios::trunc) << text;
+  const std::size_t room = (kLimit - text.size()) / 2;
+  ASSERT_EQ(text.size() + 2 * room, kLimit);
+  ASSERT_LE(room, std::size_t{1} << 20);
+
+  std::vector<std::uint8_t> data(room, 0xA5);
+  ASSERT_EQ(SetPrinterData(h, "probe", REG_BINARY, data), ERROR_SUCCESS);
+  EXPECT_EQ(std::filesystem::file_size(stateFile), kLimit);
+  const auto written = std::filesystem::last_write_time(stateFile);
+  data.push_back(0x5A);
+  EXPECT_EQ(SetPrinterData(h, "probe", REG_BINARY, data), ERROR_NOT_ENOUGH_QUOTA) << "and the full state reads";
+  EXPECT_EQ(SpoolErrorText(ERROR_NOT_ENOUGH_QUOTA), "the spooler's settings would pass their limit of 64 MiB");
+  EXPECT_EQ(std::filesystem::file_size(stateFile), kLimit) << "nothing changes";
+  EXPECT_EQ(std::filesystem::last_write_time(stateFile), written);
+  ClosePrinter(h);
 }
 
 TEST_F(SpoolerTest, ACorruptStateFileFailsEveryCallAndIsKept) {

@@ -37,6 +37,7 @@ inline constexpr std::uint32_t ERROR_UNSUPPORTED_TYPE = 1630;
 
 // The print spooler's (spooler.h, spool_jobs.h).
 inline constexpr std::uint32_t ERROR_UNKNOWN_PORT = 1796;
+inline constexpr std::uint32_t ERROR_NOT_ENOUGH_QUOTA = 1816;
 inline constexpr std::uint32_t ERROR_UNKNOWN_PRINTER_DRIVER = 1797;
 inline constexpr std::uint32_t ERROR_UNKNOWN_PRINTPROCESSOR = 1798;
 inline constexpr std::uint32_t ERROR_INVALID_PRINTER_NAME = 1801;

@@ -69,8 +69,18 @@ inline constexpr std::uint32_t PORT_TYPE_READ = 0x2;
 // The environment of this machine's drivers and monitors.
 inline constexpr const char* kSpoolEnvironment = "Windows x64";
 
+// The spooler's limits, the same for what it writes and what it reads back:
+// a call that would pass one is refused and changes nothing.
 // Longest name of a printer, driver, monitor, port or document (bytes).
 inline constexpr std::size_t kMaxSpoolNameBytes = 255;
+// Longest other text: a printer's comment, location, parameters, share name
+// and separator file, a driver's files, a port's output file (bytes);
+// longer is ERROR_INVALID_PARAMETER.
+inline constexpr std::size_t kMaxSpoolTextBytes = 16 * kMaxSpoolNameBytes;
+// Most bytes of the spooler's settings as kept in their file (printer-data
+// values take two characters a byte): a change that would make them larger
+// is ERROR_NOT_ENOUGH_QUOTA.
+inline constexpr std::size_t kMaxSpoolStateBytes = 64u << 20;
 
 // Level 2 printer information. `devMode` is always null here; SetPrinter
 // ignores `devMode` and `securityDescriptor` (they stay as they were).
@@ -157,6 +167,8 @@ bool GetPrinter(PrinterHandle handle, std::uint32_t level, std::span<std::uint8_
 // Level 2, command 0: sets port, driver, share name, comment, location,
 // separator file, print processor, data type, parameters, attributes,
 // priorities, times. Needs administer access. The name cannot change.
+// A text beyond kMaxSpoolTextBytes is ERROR_INVALID_PARAMETER (AddPrinter
+// too).
 bool SetPrinter(PrinterHandle handle, std::uint32_t level, const void* info, std::uint32_t command);
 // Level 2: name, port, driver and print processor are required; answers a
 // handle with all access, or null with ERROR_PRINTER_ALREADY_EXISTS,
