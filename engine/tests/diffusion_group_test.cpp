@@ -43,7 +43,9 @@ std::vector<std::uint16_t> RandomLine(std::mt19937& random, std::int32_t width, 
 
 // Runs `lines` lines of width `width` through a grouped diffuser and
 // through the lone loop plane by plane; every difference is a failure.
-void ExpectSameLines(std::int32_t width, int lines, std::uint32_t seed) {
+// With `regroupEvery`, the first diffuser changes its layout (grouped, lone)
+// before every line of that number.
+void ExpectSameLines(std::int32_t width, int lines, std::uint32_t seed, int regroupEvery = 0) {
   std::mt19937 random(seed);
   const std::int32_t bytes = (width + 7) / 8;
   auto grouped = CreateErrorDiffuser(static_cast<std::uint32_t>(width), kDiffusionGroupPlanes, true);
@@ -54,6 +56,7 @@ void ExpectSameLines(std::int32_t width, int lines, std::uint32_t seed) {
   auto actual = CreatePlaneBuffer(1, bytes, kDiffusionGroupPlanes, false);
   std::uniform_int_distribution<int> startOf(0, 4095);
   for (int line = 0; line < lines; ++line) {
+    if (regroupEvery > 0 && line % regroupEvery == regroupEvery - 1) RegroupErrorDiffuser(*grouped, !grouped->grouped);
     std::array<std::int32_t, kDiffusionGroupPlanes> starts{};
     for (std::size_t p = 0; p < starts.size(); ++p) {
       auto samples = RandomLine(random, width, line % 3 == 1);
@@ -100,6 +103,14 @@ TEST(DiffusionGroupTest, SameAsThePlaneByPlaneLoopOnEveryTarget) {
     hwy::SetSupportedTargetsForTest(0);
     if (HasFailure()) break;
   }
+}
+
+// A diffuser that changes its layout between lines (as a session does when
+// the workers taking part change) goes on as if it had kept it: after one
+// line, after two, and back and forth line by line.
+TEST(DiffusionGroupTest, ChangingTheLayoutBetweenLinesKeepsTheLines) {
+  for (const int every : {1, 2, 3})
+    for (const std::int32_t width : {1, 9, 64, 257}) ExpectSameLines(width, 10, 77u + static_cast<std::uint32_t>(width), every);
 }
 
 // A grouped diffuser starts and resets as the lone one does: the same seeds

@@ -11,6 +11,7 @@
 
 #include "default_blocks.h"
 #include "engine_threads.h"
+#include "img_process_session.h"
 #include "k315imgprcs2.h"
 #include "line_pipeline.h"
 #include "platform/modules/module_location.h"
@@ -31,9 +32,11 @@ class LinePipelineTest : public platform::testing::PlatformTest {
 
   // Prints the page in bands of the heights given in turn (0: a blank band
   // of 9 rows) with `threads` engine threads, on a new thread with the
-  // five-level phase counters at phase 0, as a freshly loaded engine.
+  // five-level phase counters at phase 0, as a freshly loaded engine. With
+  // `active`, the bands take part with the numbers of workers given in
+  // turn, as a machine whose load comes and goes would have them.
   std::vector<std::uint8_t> print(const ImgProcessSettings& settings, const std::vector<std::int32_t>& heights,
-                                  int threads) {
+                                  int threads, const std::vector<std::int32_t>& active = {}) {
     setenv(kEngineThreadsVariable, std::to_string(threads).c_str(), 1);
     for (int c = 0; c < 6; ++c) {
       const auto counter = static_cast<PhaseCounter>(c);
@@ -62,6 +65,8 @@ class LinePipelineTest : public platform::testing::PlatformTest {
                      gap ? 255 : static_cast<std::uint8_t>(py * 255 / kHeight),
                      gap ? 255 : static_cast<std::uint8_t>((x * 7 + py * 13) % 256));
           }
+        if (!active.empty())
+          reinterpret_cast<ImgProcessSession*>(h)->lineContext->activeWorkers = active[i % active.size()];
         EXPECT_EQ(VLImgProcess2(h, wanted ? band.pixels.data() : nullptr, &band.info, first), 0) << first;
         first += rows;
       }
@@ -74,23 +79,29 @@ class LinePipelineTest : public platform::testing::PlatformTest {
   }
 };
 
+struct Layout {
+  const char* name;
+  std::int32_t whiteMode, choke, highlight, multiLevel;
+};
+constexpr Layout kLayouts[] = {
+    {"colour", 0, 0, 0, 0},          {"white, choke 5", 2, 5, 0, 0}, {"white, choke 1", 2, 1, 0, 0},
+    {"highlight", 2, 3, 300, 0},     {"five levels", 2, 2, 0, 1},
+};
+
+ImgProcessSettings SettingsOf(const Layout& layout) {
+  ImgProcessSettings settings = testing::DefaultSettings();
+  if (layout.whiteMode) {
+    testing::SetWhite(settings, layout.whiteMode, layout.choke, layout.choke);
+    settings.white.highlightLevel = layout.highlight;
+    settings.white.whiteMultiLevel = layout.multiLevel;
+  }
+  return settings;
+}
+
 TEST_F(LinePipelineTest, EveryBandCutGivesTheOneThreadJob) {
-  struct Layout {
-    const char* name;
-    std::int32_t whiteMode, choke, highlight, multiLevel;
-  };
-  const Layout layouts[] = {
-      {"colour", 0, 0, 0, 0},          {"white, choke 5", 2, 5, 0, 0}, {"white, choke 1", 2, 1, 0, 0},
-      {"highlight", 2, 3, 300, 0},     {"five levels", 2, 2, 0, 1},
-  };
   const std::vector<std::vector<std::int32_t>> cuts = {{1}, {3, 0, 7}, {64, 0, 1, 2}, {kHeight}};
-  for (const Layout& layout : layouts) {
-    ImgProcessSettings settings = testing::DefaultSettings();
-    if (layout.whiteMode) {
-      testing::SetWhite(settings, layout.whiteMode, layout.choke, layout.choke);
-      settings.white.highlightLevel = layout.highlight;
-      settings.white.whiteMultiLevel = layout.multiLevel;
-    }
+  for (const Layout& layout : kLayouts) {
+    const ImgProcessSettings settings = SettingsOf(layout);
     for (const auto& cut : cuts) {
       const std::vector<std::uint8_t> single = print(settings, cut, 1);
       ASSERT_FALSE(single.empty());
@@ -98,6 +109,23 @@ TEST_F(LinePipelineTest, EveryBandCutGivesTheOneThreadJob) {
         EXPECT_TRUE(print(settings, cut, threads) == single)
             << layout.name << ", bands of " << cut.front() << "..., " << threads << " threads";
       }
+    }
+  }
+}
+
+// Bands on one worker run row by row on the calling thread with the colour
+// planes grouped, bands on two with them grouped on the workers, bands on
+// more with each plane on its own: a session whose machine gets busy and
+// quiet again, band after band, prints the one-thread job.
+TEST_F(LinePipelineTest, WorkersComingAndGoingGiveTheOneThreadJob) {
+  const std::vector<std::vector<std::int32_t>> cuts = {{1}, {3, 0, 7}, {20, 0, 5}};
+  const std::vector<std::int32_t> active = {1, 5, 2, 1, 3, 1, 1, 5, 4, 2};
+  for (const Layout& layout : kLayouts) {
+    const ImgProcessSettings settings = SettingsOf(layout);
+    for (const auto& cut : cuts) {
+      const std::vector<std::uint8_t> single = print(settings, cut, 1);
+      ASSERT_FALSE(single.empty());
+      EXPECT_TRUE(print(settings, cut, 5, active) == single) << layout.name << ", bands of " << cut.front() << "...";
     }
   }
 }

@@ -35,6 +35,21 @@ void DiffuseOneBitPlanes(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRo
   for (; p < planes; ++p) DiffuseOneBitPlane(diffuser, p, input, output, width, NextThresholdStart());
 }
 
+// Where a plane's cells lie in the diffuser's block, grouped or on their own.
+void PlaceCells(ErrorDiffuser& diffuser, std::size_t plane) {
+  DiffusionState& state = diffuser.states[plane];
+  const auto cellCount = static_cast<std::size_t>(state.cellCount);
+  if (diffuser.grouped && plane < kDiffusionGroupPlanes) {
+    // A group's block holds its planes' cells side by side: cellCount
+    // values per plane, as a lone plane's block does.
+    state.cells = diffuser.cellStore.data() + plane;
+    state.stride = 2 * kDiffusionGroupPlanes;
+  } else {
+    state.cells = diffuser.cellStore.data() + plane * cellCount;
+    state.stride = 2;
+  }
+}
+
 DiffusionState& WhiteState(ErrorDiffuser& diffuser) {
   return diffuser.states[static_cast<std::size_t>(kWhiteDiffusionPlane)];
 }
@@ -95,18 +110,35 @@ std::unique_ptr<ErrorDiffuser> CreateErrorDiffuser(std::uint32_t width, std::uin
   diffuser->levels.resize(width);
   for (std::uint32_t p = 0; p < planes; ++p) {
     DiffusionState& state = diffuser->states[p];
-    // A group's block holds its planes' cells side by side: cellCount
-    // values per plane, as a lone plane's block does.
-    if (diffuser->grouped && p < kDiffusionGroupPlanes) {
-      state.cells = diffuser->cellStore.data() + p;
-      state.stride = 2 * kDiffusionGroupPlanes;
-    } else {
-      state.cells = diffuser->cellStore.data() + p * cellCount;
-    }
     state.cellCount = static_cast<std::int32_t>(cellCount);
+    PlaceCells(*diffuser, p);
     SeedState(state);
   }
   return diffuser;
+}
+
+void RegroupErrorDiffuser(ErrorDiffuser& diffuser, bool grouped) {
+  grouped = grouped && diffuser.planeCount >= kDiffusionGroupPlanes;
+  if (grouped == diffuser.grouped) return;
+  // The group's cells in the lone layout, plane after plane, taken before
+  // anything changes.
+  const auto cellCount = static_cast<std::size_t>(diffuser.states[0].cellCount);
+  std::vector<std::int32_t> logical(cellCount * kDiffusionGroupPlanes);
+  std::array<bool, kDiffusionGroupPlanes> currentFirst{};  // the current row is logical row 4
+  for (std::size_t p = 0; p < kDiffusionGroupPlanes; ++p) {
+    const DiffusionState& state = diffuser.states[p];
+    for (std::size_t j = 0; j < cellCount; ++j) logical[p * cellCount + j] = CellOf(state, static_cast<std::int32_t>(j));
+    currentFirst[p] = state.currentOffset == CellIndex(state, 4);
+  }
+  diffuser.grouped = grouped;
+  for (std::size_t p = 0; p < kDiffusionGroupPlanes; ++p) {
+    DiffusionState& state = diffuser.states[p];
+    PlaceCells(diffuser, p);
+    for (std::size_t j = 0; j < cellCount; ++j)
+      state.cells[CellIndex(state, static_cast<std::int32_t>(j))] = logical[p * cellCount + j];
+    state.currentOffset = CellIndex(state, currentFirst[p] ? 4 : 5);
+    state.previousOffset = CellIndex(state, currentFirst[p] ? 5 : 4);
+  }
 }
 
 void ResetErrorDiffuser(ErrorDiffuser& diffuser) {

@@ -68,6 +68,11 @@ std::unique_ptr<ErrorDiffuser> CreateErrorDiffuser(std::uint32_t width, std::uin
 // Every plane back to its start state: cells re-seeded, left to right next,
 // seed position 0.
 void ResetErrorDiffuser(ErrorDiffuser& diffuser);
+// Lays planes 0..3 out as a group or each on its own (as CreateErrorDiffuser
+// does), their cells, directions and positions kept: the lines that follow
+// come out the same either way. Nothing changes for a diffuser of fewer
+// than 4 planes.
+void RegroupErrorDiffuser(ErrorDiffuser& diffuser, bool grouped);
 
 // The line steps. Planes are numbered as in the plane buffers (0 K, 1 Y,
 // 2 C, 3 M, 4 W, ...); output planes are packed bits, first pixel in bit 7,

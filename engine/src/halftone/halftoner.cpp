@@ -210,6 +210,14 @@ void TakeBackLine(const PreparedLine& line) {
   SetDiffusionRandomState(line.randomBefore);
 }
 
+void SetColourGrouping(Halftoner* halftoner, bool grouped) {
+  if (!halftoner) return;
+  if (ErrorDiffuser* diffuser = DiffuserOf(*halftoner)) {
+    RegroupErrorDiffuser(*diffuser, grouped);
+    halftoner->options.groupColourPlanes = diffuser->grouped;
+  }
+}
+
 std::int32_t ResetHalftoner(Halftoner* halftoner) {
   if (!halftoner) return kHalftoneBadReset;
   if (!halftoner->resetDone) {

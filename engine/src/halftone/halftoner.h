@@ -118,6 +118,11 @@ bool ChainReadsWhite(const Halftoner* halftoner, std::int32_t chain);
 // never been prepared.
 void TakeBackLine(const PreparedLine& line);
 
+// Error diffusion's colour planes grouped or each on its own from the next
+// line on (RegroupErrorDiffuser); the dots are the same either way, the
+// chains (HalftoneChains) follow. Nothing for ordered dither.
+void SetColourGrouping(Halftoner* halftoner, bool grouped);
+
 // Restarts the error diffusion unless it is already in its start state.
 // 0, or kHalftoneBadReset without a halftoner.
 [[nodiscard]] std::int32_t ResetHalftoner(Halftoner* halftoner);

@@ -625,8 +625,19 @@ std::int32_t RunLineRows(LineContext* c, const std::uint8_t* rgbRows, std::size_
   for (const LineLane& lane : lanes)
     if (!lane.buffer || !lane.writer) return kLineBadRow;
   if (height <= 0) return 0;
-  BandRun run(*c, rgbRows, stride, height, firstPageRow, lanes);
+  // A blank band has nothing to convert: its rows cost less than handing
+  // them on. It says nothing about the machine's load either.
+  if (!rgbRows && !c->maskMode) return RunLineRowsInOrder(c, rgbRows, stride, height, firstPageRow, lanes);
   const std::int32_t active = std::clamp(c->activeWorkers, 1, c->workers);
+  SetColourGrouping(c->halftoner.get(), GroupColourPlanes(active));
+  if (active == 1) {
+    // The calling thread alone, counted as a band of one worker.
+    const std::int64_t before = ThreadPreemptions();
+    const std::int32_t code = RunLineRowsInOrder(c, rgbRows, stride, height, firstPageRow, lanes);
+    c->activeWorkers = ActiveWorkersAfterBand(1, c->workers, ThreadPreemptions() - before);
+    return code;
+  }
+  BandRun run(*c, rgbRows, stride, height, firstPageRow, lanes);
   const bool busy = active < c->workers;
   run.setWatch(!busy);
   if (pool) pool->setWatch(!busy);
@@ -639,6 +650,23 @@ std::int32_t RunLineRows(LineContext* c, const std::uint8_t* rgbRows, std::size_
   });
   c->activeWorkers = ActiveWorkersAfterBand(active, c->workers, preemptions.load());
   return run.finish();
+}
+
+std::int32_t RunLineRowsInOrder(LineContext* c, const std::uint8_t* rgbRows, std::size_t stride, std::int32_t height,
+                                std::int32_t firstPageRow, std::span<const LineLane> lanes) {
+  std::int32_t code = 0;
+  for (std::int32_t i = 0; i < height && code >= 0; ++i) {
+    const std::uint8_t* row = rgbRows ? rgbRows + static_cast<std::size_t>(i) * stride : nullptr;
+    bool ready = false;
+    // Page rows count modulo 2^32, as the caller's 32-bit row numbers do.
+    const auto pageRow =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(firstPageRow) + static_cast<std::uint32_t>(i));
+    code = ProcessLineRow(c, row, &ready, pageRow);
+    if (!ready) continue;
+    for (const LineLane& lane : lanes)
+      if (code >= 0) code = PushRows(lane.buffer, HalftonedRow(c));
+  }
+  return code;
 }
 
 std::int32_t ActiveWorkersAfterBand(std::int32_t active, std::int32_t workers, std::int64_t preemptions) {

@@ -60,8 +60,23 @@ std::int32_t ActiveWorkersAfterBand(std::int32_t active, std::int32_t workers, s
 // the one-thread engine pushes a row into them). 0, or the first failing
 // step's code: the colour stage's, the choke's, the halftoner's, a pass
 // buffer's or a writer's.
+//
+// Bands the workers would only slow down run row by row on the calling
+// thread (RunLineRowsInOrder), with nothing in flight between bands: a
+// blank band (margins, empty stretches of the page: nothing to convert,
+// and a blank row costs less than handing it on), and every band while the
+// machine is so busy that one worker takes part. The colour planes are
+// grouped for the workers that take part (GroupColourPlanes).
 [[nodiscard]] std::int32_t RunLineRows(LineContext* context, const std::uint8_t* rgbRows, std::size_t stride,
                                        std::int32_t height, std::int32_t firstPageRow, WorkerPool* pool,
                                        std::span<const LineLane> lanes);
+
+// The same band row by row on the calling thread, as the one-thread engine
+// works: each row through ProcessLineRow, each halftoned row into the lanes
+// in turn. Any context, with or without workers; the first failure ends
+// the band.
+[[nodiscard]] std::int32_t RunLineRowsInOrder(LineContext* context, const std::uint8_t* rgbRows, std::size_t stride,
+                                              std::int32_t height, std::int32_t firstPageRow,
+                                              std::span<const LineLane> lanes);
 
 }  // namespace engine

@@ -138,26 +138,15 @@ std::int32_t ProcessBand(ImgProcessSession& s, const std::uint8_t* rgbRows, cons
     code = kSessionNarrowBand;  // its rows hold fewer pixels than the page converts
   } else {
     const std::size_t stride = (static_cast<std::size_t>(band.biWidth) * 3 + 3) & ~std::size_t{3};
-    if (s.workers) {
-      std::array<LineLane, kMaxLineLanes> lanes;
-      std::size_t count = 0;
-      for (const LineLane lane : {LineLane{s.passes.color.get(), s.colorWriter.get()},
-                                  LineLane{s.passes.white.get(), s.whiteWriter.get()},
-                                  LineLane{s.passes.highlight.get(), s.highlightWriter.get()}})
-        if (lane.buffer) lanes[count++] = lane;
-      code = RunLineRows(s.lineContext.get(), rgbRows, stride, band.biHeight, firstRow, s.workers.get(),
-                         std::span(lanes.data(), count));
-      FailSession(s, code);
-      return code;
-    }
-    for (std::int32_t i = 0; i < band.biHeight && code >= 0; ++i) {
-      const std::uint8_t* row = rgbRows ? rgbRows + static_cast<std::size_t>(i) * stride : nullptr;
-      bool ready = false;
-      // Page rows count modulo 2^32, as the caller's 32-bit row numbers do.
-      const auto pageRow = static_cast<std::int32_t>(static_cast<std::uint32_t>(firstRow) + static_cast<std::uint32_t>(i));
-      code = ProcessLineRow(s.lineContext.get(), row, &ready, pageRow);
-      if (code >= 0 && ready) code = PushRow(s, HalftonedRow(s.lineContext.get()));
-    }
+    std::array<LineLane, kMaxLineLanes> lanes;
+    std::size_t count = 0;
+    for (const LineLane lane : {LineLane{s.passes.color.get(), s.colorWriter.get()},
+                                LineLane{s.passes.white.get(), s.whiteWriter.get()},
+                                LineLane{s.passes.highlight.get(), s.highlightWriter.get()}})
+      if (lane.buffer) lanes[count++] = lane;
+    const std::span<const LineLane> layers(lanes.data(), count);
+    code = s.workers ? RunLineRows(s.lineContext.get(), rgbRows, stride, band.biHeight, firstRow, s.workers.get(), layers)
+                     : RunLineRowsInOrder(s.lineContext.get(), rgbRows, stride, band.biHeight, firstRow, layers);
   }
   FailSession(s, code);
   return code;
