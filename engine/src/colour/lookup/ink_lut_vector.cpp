@@ -3,10 +3,12 @@
 // below 2^32, the divisor's exact reciprocal in 64-bit products) and the
 // reference's ink rules as lane masks. The pixels are read as three byte
 // planes; each pixel's tetrahedron (corners and weights) is worked out in
-// the lanes from its fractions instead of read from the weight table, so the
-// only gathers left are the grid values, two channels per 32-bit word. The
-// last pixels of a line go through the reference loop. Highway compiles it
-// for every target and picks the best one the processor has.
+// the lanes from its fractions instead of read from the weight table. The
+// grid has no gathers: each corner of a pixel comes in one 128-bit load (all
+// its channels), one pixel per 128-bit block, and the blocks are turned into
+// one vector per channel and corner pair. The last pixels of a line go
+// through the reference loop. Highway compiles it for every target and
+// picks the best one the processor has.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "ink_lut_vector.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -23,10 +25,10 @@ namespace engine {
 
 // A corner's stored weight for `sixteenths` (0..16) of the cell:
 // trunc(s x 65536 / 24) = 2730 s + trunc(2 s / 3), the last term as
-// (86 s) >> 7, exact for every s up to 16 (the lanes compute it this way).
-constexpr std::uint32_t InkCornerWeight(std::uint32_t sixteenths) {
-  return sixteenths * 2730 + ((sixteenths * 86) >> 7);
-}
+// (86 s) >> 7, so the whole as (349526 s) >> 7 (2730 x 128 + 86), exact for
+// every s up to 16 (the lanes compute it this way).
+inline constexpr std::uint32_t kCornerWeightFactor = 2730 * 128 + 86;
+constexpr std::uint32_t InkCornerWeight(std::uint32_t sixteenths) { return (sixteenths * kCornerWeightFactor) >> 7; }
 constexpr bool CornerWeightsFollowTheRule() {
   for (std::uint32_t s = 0; s <= 16; ++s)
     if (InkCornerWeight(s) != s * 65536 / 24) return false;
@@ -61,7 +63,55 @@ static void InkLineVectorAny(const std::uint16_t* grid, int planes, int stride, 
 #else
 template <class D, class V>
 HWY_INLINE V CornerWeight(D d, V sixteenths) {
-  return hn::Add(hn::Mul(sixteenths, hn::Set(d, 2730)), hn::ShiftRight<7>(hn::Mul(sixteenths, hn::Set(d, 86))));
+  return hn::ShiftRight<7>(hn::Mul(sixteenths, hn::Set(d, kCornerWeightFactor)));
+}
+
+// Pixels are taken in 4 groups of one pixel per 128-bit block: block b of
+// group g holds pixel 4b + g, so that turning the groups' words into
+// channels (TransposeWords) gives the pixels in order.
+inline constexpr std::size_t kGroups = 4;
+
+// Block b from bytes + offsets[4b] + adjust: 8 values.
+template <class D16>
+HWY_INLINE hn::Vec<D16> LoadBlocks(D16 d16, const std::uint8_t* bytes, const std::uint32_t* offsets,
+                                   std::size_t adjust) {
+  const hn::Full128<std::uint16_t> d128;
+  const auto block = [&](std::size_t b) {
+    return hn::LoadU(d128, reinterpret_cast<const std::uint16_t*>(bytes + offsets[kGroups * b] + adjust));
+  };
+  constexpr std::size_t kBlocks = sizeof(hn::Vec<D16>) / 16;
+  if constexpr (kBlocks == 1) {
+    return block(0);
+  } else if constexpr (kBlocks == 2) {
+    return hn::Combine(d16, block(1), block(0));
+  } else {
+    static_assert(kBlocks == 4);
+    const hn::Half<D16> half;
+    return hn::Combine(d16, hn::Combine(half, block(3), block(2)), hn::Combine(half, block(1), block(0)));
+  }
+}
+
+// Words 0..3 of each group's blocks as four vectors of every pixel in order.
+template <class D, class V>
+HWY_INLINE void TransposeWords(D d, const std::array<V, kGroups>& group, std::array<V, 5>& word) {
+  const hn::Repartition<std::uint64_t, D> d64;
+  const auto t0 = hn::BitCast(d64, hn::InterleaveLower(d, group[0], group[1]));
+  const auto t1 = hn::BitCast(d64, hn::InterleaveUpper(d, group[0], group[1]));
+  const auto t2 = hn::BitCast(d64, hn::InterleaveLower(d, group[2], group[3]));
+  const auto t3 = hn::BitCast(d64, hn::InterleaveUpper(d, group[2], group[3]));
+  word[0] = hn::BitCast(d, hn::InterleaveLower(d64, t0, t2));
+  word[1] = hn::BitCast(d, hn::InterleaveUpper(d64, t0, t2));
+  word[2] = hn::BitCast(d, hn::InterleaveLower(d64, t1, t3));
+  word[3] = hn::BitCast(d, hn::InterleaveUpper(d64, t1, t3));
+}
+
+// Word 0 of each group's blocks, every pixel in order.
+template <class D, class V>
+HWY_INLINE V FirstWords(D d, const std::array<V, kGroups>& group) {
+  const hn::Repartition<std::uint64_t, D> d64;
+  const auto t0 = hn::BitCast(d64, hn::InterleaveLower(d, group[0], group[1]));
+  const auto t2 = hn::BitCast(d64, hn::InterleaveLower(d, group[2], group[3]));
+  return hn::BitCast(d, hn::InterleaveLower(d64, t0, t2));
 }
 
 template <int Planes, int Stride>
@@ -72,11 +122,15 @@ void InkLineVector(const std::uint16_t* grid, const std::uint8_t* rgb, std::uint
   const hn::Repartition<std::uint64_t, decltype(d)> d64;
   const hn::Rebind<std::uint16_t, decltype(d)> d16;
   const hn::Rebind<std::uint8_t, decltype(d)> d8;
+  const hn::Repartition<std::uint16_t, decltype(d)> dBlocks;
   const auto lanes = static_cast<std::int32_t>(hn::Lanes(d));
-  // Grid values are read as 32-bit words, two channels each: channels 0 and
-  // 1 at the entry, 2 and 3 two values on, and the fifth channel as the high
-  // half of the word one value before it, which never reaches past the grid.
-  const auto* gridWords = reinterpret_cast<const std::uint32_t*>(grid);
+  // A corner's 8 values from its entry on: its channels and what follows,
+  // which stays inside the grid for every corner but the last, the grid's
+  // last entry for a pixel of the top cell; that corner is read as the 8
+  // values ending with its channels and moved down.
+  const auto* gridBytes = reinterpret_cast<const std::uint8_t*>(grid);
+  constexpr std::size_t lastCornerEnd = kLastCornerOffset * 2 * Stride - 2 * (8 - Stride);
+  HWY_ALIGN std::uint32_t cornerAt[3][HWY_MAX_BYTES / 4];
 
   const auto low16 = hn::Set(d, 0xFFFF);
   const auto c254 = hn::Set(d, 254);
@@ -88,8 +142,9 @@ void InkLineVector(const std::uint16_t* grid, const std::uint8_t* rgb, std::uint
   const auto rStep = hn::Set(d, 289 * 2 * Stride), gStep = hn::Set(d, 17 * 2 * Stride), bStep = hn::Set(d, 2 * Stride);
   const auto lastCorner = hn::Set(d, kLastCornerOffset * 2 * Stride);
   const auto fullWeight = hn::Set(d, kFullCornerWeight);
-  const auto reciprocal0 = hn::Set(d, InkReciprocal(0)), reciprocal1 = hn::Set(d, InkReciprocal(1));
-  const auto reciprocal2 = hn::Set(d, InkReciprocal(2)), reciprocal3 = hn::Set(d, InkReciprocal(3));
+  HWY_ALIGN static constexpr std::uint32_t kReciprocals[4] = {InkReciprocal(0), InkReciprocal(1), InkReciprocal(2),
+                                                               InkReciprocal(3)};
+  const auto reciprocals = hn::LoadDup128(d, kReciprocals);
 
   std::int32_t i = 0;
   for (; i + lanes <= count; i += lanes) {
@@ -112,18 +167,43 @@ void InkLineVector(const std::uint16_t* grid, const std::uint8_t* rgb, std::uint
     const auto w2 = CornerWeight(d, hn::Sub(f2, f3));
     const auto w3 = CornerWeight(d, f3);
     const auto loss = hn::Sub(fullWeight, hn::Add(hn::Add(w0, w1), hn::Add(w2, w3)));
-    auto reciprocal = hn::IfThenElse(hn::Eq(loss, hn::Set(d, 1)), reciprocal1, reciprocal0);
-    reciprocal = hn::IfThenElse(hn::Eq(loss, hn::Set(d, 2)), reciprocal2, reciprocal);
-    reciprocal = hn::IfThenElse(hn::Eq(loss, hn::Set(d, 3)), reciprocal3, reciprocal);
+    const auto reciprocal = hn::TableLookupLanes(reciprocals, hn::IndicesFromVec(d, loss));
     const auto reciprocalOdd = hn::BitCast(d, hn::ShiftRight<32>(hn::BitCast(d64, reciprocal)));
 
     const auto step1 = hn::IfThenElse(hn::Eq(fr, f1), rStep, hn::IfThenElse(hn::Eq(fg, f1), gStep, bStep));
     const auto step2 = hn::Sub(lastCorner, hn::IfThenElse(hn::Eq(fb, f3), bStep, hn::IfThenElse(hn::Eq(fg, f3), gStep, rStep)));
     const auto base = hn::Add(hn::Add(hn::Mul(hn::ShiftRight<4>(r), rStep), hn::Mul(hn::ShiftRight<4>(g), gStep)),
                               hn::Mul(hn::ShiftRight<4>(b), bStep));
-    const std::array<hn::Vec<decltype(d)>, 4> corner = {base, hn::Add(base, step1), hn::Add(base, step2),
-                                                  hn::Add(base, lastCorner)};
-    const std::array<hn::Vec<decltype(d)>, 4> weight = {w0, w1, w2, w3};
+    hn::Store(base, d, cornerAt[0]);
+    hn::Store(hn::Add(base, step1), d, cornerAt[1]);
+    hn::Store(hn::Add(base, step2), d, cornerAt[2]);
+    // Read back from memory: plain loads, where lane extractions cost more.
+    asm volatile("" : : "r"(cornerAt) : "memory");
+
+    // Each corner's values come in one 128-bit load per pixel, one pixel per
+    // block; the corners are paired into 32-bit words (corner 0 with 1, 2
+    // with 3) and the words turned to one vector per channel.
+    std::array<hn::Vec<decltype(d)>, 4> pairs01, pairs23, high01, high23;
+#pragma GCC unroll 4
+    for (std::size_t group = 0; group < kGroups; ++group) {
+      const auto c0 = LoadBlocks(dBlocks, gridBytes, cornerAt[0] + group, 0);
+      const auto c1 = LoadBlocks(dBlocks, gridBytes, cornerAt[1] + group, 0);
+      const auto c2 = LoadBlocks(dBlocks, gridBytes, cornerAt[2] + group, 0);
+      const auto c3 = hn::ShiftRightLanes<8 - Stride>(dBlocks, LoadBlocks(dBlocks, gridBytes, cornerAt[0] + group, lastCornerEnd));
+      pairs01[group] = hn::BitCast(d, hn::InterleaveLower(dBlocks, c0, c1));
+      pairs23[group] = hn::BitCast(d, hn::InterleaveLower(dBlocks, c2, c3));
+      if constexpr (Planes == 5) {
+        high01[group] = hn::BitCast(d, hn::InterleaveUpper(dBlocks, c0, c1));
+        high23[group] = hn::BitCast(d, hn::InterleaveUpper(dBlocks, c2, c3));
+      }
+    }
+    std::array<hn::Vec<decltype(d)>, 5> channel01, channel23;
+    TransposeWords(d, pairs01, channel01);
+    TransposeWords(d, pairs23, channel23);
+    if constexpr (Planes == 5) {
+      channel01[4] = FirstWords(d, high01);
+      channel23[4] = FirstWords(d, high23);
+    }
 
     // sum(weight x value) / divisor through the reciprocal: (sum x
     // reciprocal) >> 47 in 64-bit lanes, even lanes, then odd.
@@ -133,22 +213,13 @@ void InkLineVector(const std::uint16_t* grid, const std::uint8_t* rgb, std::uint
       const auto odd = hn::ShiftRight<kReciprocalShift>(hn::MulEven(sumOdd, reciprocalOdd));
       return hn::BitCast(d, hn::Or(even, hn::ShiftLeft<32>(odd)));
     };
-    auto word = [&](const auto& offset, std::uint32_t value) {
-      return hn::GatherOffset(d, gridWords, hn::BitCast(di, hn::Add(offset, hn::Set(d, 2 * value))));
-    };
     std::array<hn::Vec<decltype(d)>, 5> ink;
-    std::array<hn::Vec<decltype(d)>, 5> sum;
-    sum.fill(zero);
-    for (std::size_t k = 0; k < 4; ++k) {
-      const auto low = word(corner[k], 0);
-      const auto high = word(corner[k], 2);
-      sum[0] = hn::Add(sum[0], hn::Mul(weight[k], hn::And(low, low16)));
-      sum[1] = hn::Add(sum[1], hn::Mul(weight[k], hn::ShiftRight<16>(low)));
-      sum[2] = hn::Add(sum[2], hn::Mul(weight[k], hn::And(high, low16)));
-      sum[3] = hn::Add(sum[3], hn::Mul(weight[k], hn::ShiftRight<16>(high)));
-      if constexpr (Planes == 5) sum[4] = hn::Add(sum[4], hn::Mul(weight[k], hn::ShiftRight<16>(word(corner[k], 3))));
+#pragma GCC unroll 5
+    for (std::size_t ch = 0; ch < Planes; ++ch) {
+      const auto sum = hn::Add(hn::Add(hn::Mul(w0, hn::And(channel01[ch], low16)), hn::Mul(w1, hn::ShiftRight<16>(channel01[ch]))),
+                               hn::Add(hn::Mul(w2, hn::And(channel23[ch], low16)), hn::Mul(w3, hn::ShiftRight<16>(channel23[ch]))));
+      ink[ch] = divide(sum);
     }
-    for (std::size_t ch = 0; ch < Planes; ++ch) ink[ch] = divide(sum[ch]);
 
     // A pure primary: no black, and the least present ink (Y before M
     // before C on a tie) gone unless the pixel is grey.
