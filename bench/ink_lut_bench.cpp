@@ -148,6 +148,7 @@ void BM_ColorRowWhitePhoto(benchmark::State& state) {
   for (auto& curve : stage.calibration->curve)
     for (std::size_t v = 0; v < curve.size(); ++v) curve[v] = static_cast<std::uint16_t>(v * 16);
   stage.calibration->hasWhite = true;
+  engine::FindTableKnots(*stage.calibration);
   std::int32_t error = 0;
   stage.inkLimiter = engine::CreateInkLimiter(180, true, 1.0f, &error);
   auto buffer = engine::CreatePlaneBuffer(1, kRowWidth, 5, true);

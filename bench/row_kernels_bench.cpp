@@ -1,15 +1,19 @@
 // Pixels per second of the colour stage's row kernels, each vector kernel
 // beside the reference loop it replaced, on a page-wide row (14 inches at
-// 600 dpi) of photo-like values: the ink limit (plain and weighted rule),
+// 600 dpi) of photo-like values: the calibration of a plane through a curve
+// expanded from its knots (as the ink curves are) and through one that is
+// not (looked up entry by entry), the ink limit (plain and weighted rule),
 // the pure-white rule (a quarter of the pixels pure white), the runs of
 // equal pixels (a row scaled up 16 times, and a detailed row, where the
 // scan gives up) and the spread of five planes' values over those runs.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "calibration_table.h"
 #include "ink_limit_kernels.h"
 #include "pixel_runs.h"
 #include "pure_white_kernels.h"
@@ -28,6 +32,35 @@ std::vector<std::uint16_t> SmoothRow(int top, std::uint32_t seed) {
                                                           static_cast<int>(random() % 64)));
   return row;
 }
+
+// A curve expanded from its 256 knots that turns 0..4080 round (so that the
+// row is calibrated again and again in place, its values spread as they
+// were); with `knotted` false one entry is nudged, so the curve has none.
+void RunCalibration(benchmark::State& state, bool knotted, bool reference) {
+  std::array<std::uint16_t, 256> knots{};
+  for (std::size_t j = 0; j < knots.size(); ++j) knots[j] = static_cast<std::uint16_t>(4080 - 16 * j);
+  engine::CalibrationCurve curve{};
+  engine::ExpandCurve16(knots, curve);
+  if (!knotted) curve[1] = static_cast<std::uint16_t>(curve[1] + 1);
+  const auto found = engine::FindCurveKnots(curve.data());
+  if (found.has_value() != knotted) {
+    state.SkipWithError("the curve's knots were not found as expected");
+    return;
+  }
+  std::vector<std::uint16_t> plane = SmoothRow(4080, 7);
+  for (auto _ : state) {
+    if (reference)
+      engine::CalibratePlaneReference(curve.data(), plane.data(), kRowWidth);
+    else
+      engine::CalibratePlaneVector(curve.data(), found ? &*found : nullptr, plane.data(), kRowWidth);
+    benchmark::DoNotOptimize(plane.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRowWidth);
+}
+void BM_CalibrationKnotsVector(benchmark::State& state) { RunCalibration(state, true, false); }
+void BM_CalibrationKnotsReference(benchmark::State& state) { RunCalibration(state, true, true); }
+void BM_CalibrationNoKnotsVector(benchmark::State& state) { RunCalibration(state, false, false); }
 
 using Limit = void (*)(std::int32_t, float, std::uint16_t*, std::uint16_t*, std::uint16_t*, std::uint16_t*,
                        std::int32_t);
@@ -125,6 +158,9 @@ void BM_SpreadRunsFivePlanes(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRowWidth);
 }
 
+BENCHMARK(BM_CalibrationKnotsVector);
+BENCHMARK(BM_CalibrationKnotsReference);
+BENCHMARK(BM_CalibrationNoKnotsVector);
 BENCHMARK(BM_InkLimitPlainVector);
 BENCHMARK(BM_InkLimitPlainReference);
 BENCHMARK(BM_InkLimitWeightedVector);

@@ -52,6 +52,9 @@ TEST_F(CalibrationTest, InkCurvesAreExpandedByPlane) {
   EXPECT_EQ(table->curve[kPlaneK][4079], 50991);
   EXPECT_EQ(table->curve[kPlaneK][164], 2054);
   EXPECT_FALSE(table->hasWhite);
+  // The ink curves are their entries' expansions: each has its knots, so
+  // that the vector kernel works it out.
+  for (std::size_t p = 0; p < 4; ++p) EXPECT_TRUE(table->knots[p]) << "plane " << p;
 
   // A line: every value through its curve; values beyond 4080 (a damaged
   // table's output) take the last entry.

@@ -89,6 +89,7 @@ std::unique_ptr<CalibrationTable> CreateCalibrationTable(std::string_view path,
     NormaliseWhiteCurve(curve, white->amount);
     table->hasWhite = true;
   }
+  FindTableKnots(*table);
   *error = 0;
   return table;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "calibration_kernels.h"
 #include "engine_codes/colour_codes.h"
 #include "ink_planes.h"
 
@@ -23,7 +24,15 @@ struct CalibrationTable {
   // Indexed by plane: K, Y, C, M, then the white curve (type-10 files only).
   std::array<CalibrationCurve, 5> curve{};
   bool hasWhite = false;
+  // The knots of each curve that is their linear expansion (FindTableKnots),
+  // for the vector kernel; a curve without them is looked up entry by entry.
+  std::array<std::optional<CurveKnots>, 5> knots{};
 };
+
+// Finds every curve's knots; run once the curves are final, as
+// CreateCalibrationTable does (a curve changed afterwards would be
+// calibrated through its old knots).
+void FindTableKnots(CalibrationTable& table);
 
 // The white curve of a type-10 file; without it the file is of type 6.
 struct CalibrationWhite {
