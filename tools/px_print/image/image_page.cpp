@@ -4,6 +4,7 @@
 #include <vips/vips8>
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <cstring>
 #include <mutex>
@@ -24,17 +25,44 @@ using vips::VImage;
 // the transform, compositing and resampling of the strips beside it.
 constexpr int kImageThreads = 4;
 
+// The rows the library's threads compute at a time, which its buffers follow:
+// a decoder read sequentially keeps four times the rows the threads compute
+// at once (at least a tile's height), and the page is written out through
+// two buffers of that many rows. With the library's own geometry (tiles of
+// 128 rows) that is 512 rows of the decoded image and 256 of the page,
+// 26 MB for a photograph 8400 pixels across printed at 1200 x 600 dpi;
+// strips of 8 rows and tiles of 16 keep 128 and 64 rows. The pixels are the
+// same whatever the geometry.
+constexpr const char* kStripGeometry[] = {"--vips-tile-height=16", "--vips-fatstrip-height=8"};
+
+// The library takes its geometry as command-line options only.
+void SetStripGeometry() {
+  std::vector<std::string> words{"px-print"};
+  words.insert(words.end(), std::begin(kStripGeometry), std::end(kStripGeometry));
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  int argc = static_cast<int>(argv.size());
+  char** args = argv.data();
+  GOptionContext* context = g_option_context_new(nullptr);
+  GOptionGroup* group = g_option_group_new("vips", "", "", nullptr, nullptr);
+  vips_add_option_entries(group);
+  g_option_context_set_main_group(context, group);
+  GError* ignored = nullptr;
+  if (!g_option_context_parse(context, &argc, &args, &ignored)) g_clear_error(&ignored);
+  g_option_context_free(context);
+}
+
 bool StartVips(std::string* error) {
   static std::once_flag once;
   static bool started = false;
   std::call_once(once, [] {
     started = vips_init("px-print") == 0;
     // Nothing is computed twice: no operation cache to hold images open.
-    // The page is computed by a few threads (page_bands.h); the line caches
-    // of sequential reading grow with them.
+    // The page is computed by a few threads (page_bands.h) in thin strips.
     if (started) {
       vips_cache_set_max(0);
       vips_concurrency_set(kImageThreads);
+      SetStripGeometry();
     }
   });
   if (!started && error) *error = "the image library cannot start";
@@ -164,6 +192,7 @@ const ImageFacts& ImagePage::facts() const { return pipeline_->facts; }
 const Placement& ImagePage::placement() const { return pipeline_->placement; }
 std::int32_t ImagePage::width() const { return pipeline_->placement.pageWidth; }
 std::int32_t ImagePage::height() const { return pipeline_->placement.pageHeight; }
+std::int32_t ImagePage::bandsKept() const { return pipeline_->pixmap ? 2 : 1; }
 std::string ImagePage::error() const {
   if (pipeline_->error.empty() && pipeline_->bands) return pipeline_->bands->error();
   return pipeline_->error;

@@ -3,9 +3,9 @@
 // sRGB (an embedded ICC profile is honoured), alpha composited over white,
 // resampled to the device resolution with a Lanczos kernel and placed on
 // the platen-sized page, which is white elsewhere. The page is computed top
-// to bottom by the library's threads from a streaming pipeline, a band or
-// two ahead of the one asked for (page_bands.h): the memory it takes does
-// not grow with the image's size. An 8-bit binary pixmap
+// to bottom by the library's threads from a streaming pipeline, a band
+// ahead of the one asked for (page_bands.h): the memory it takes does not
+// grow with the image's size. An 8-bit binary pixmap
 // printed at its own size is read straight from the file, a strip of rows
 // per band (pixmap_rows.h).
 #pragma once
@@ -51,7 +51,10 @@ class ImagePage final : public BandSource {
   // Every band but the last has the rows of the first call.
   bool NextBand(std::int32_t rows, Band& band) override;
   std::string error() const override;
-  std::int32_t bandsKept() const override { return 2; }
+  // A pixmap's bands are read when asked for and kept two at a time, so that
+  // the next one can be read ahead; the library's pipeline computes its
+  // bands ahead on its own threads and keeps the latest one.
+  std::int32_t bandsKept() const override;
 
   struct Pipeline;
 

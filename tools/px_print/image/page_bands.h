@@ -2,9 +2,10 @@
 // plug-in prints: the library runs its pipeline top to bottom with a few
 // threads (the decoder takes its rows one strip at a time, every other step,
 // the colour transform, compositing, resampling and placement, runs on
-// whichever thread computes a strip), and the strips go in page order into a
-// ring of band buffers in the driver's row layout. The buffers are made once
-// for the page; the pixels are the pipeline's, whatever the threads.
+// whichever thread computes a strip), and the strips go in page order into
+// two band buffers in the driver's row layout: the band the plug-in prints
+// and the next one, filled meanwhile. The buffers are made once for the
+// page; the pixels are the pipeline's, whatever the threads.
 #pragma once
 
 #include <vips/vips8>
@@ -34,14 +35,15 @@ class PageBands {
 
   std::int32_t rows() const { return rows_; }
   // Band `index` (0 for the top), once all its rows are in; the band keeps
-  // its pixels until the call after the next one. Bands are taken in order.
+  // its pixels until the next call, which gives its buffer back for the
+  // band after. Bands are taken in order.
   // False when the pipeline failed before the band was complete (error()
   // says why).
   bool Take(std::int32_t index, Band& band);
   std::string error() const;
 
  private:
-  static constexpr std::int32_t kSlots = 3;  // the two bands kept and the one being filled
+  static constexpr std::int32_t kSlots = 2;  // the band taken and the one being filled
 
   PageBands(const vips::VImage& page, std::int32_t rows);
   void Compute();
