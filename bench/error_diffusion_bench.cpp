@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "diffusion_line.h"
+#include "diffusion_lone.h"
 #include "error_diffusion.h"
 
 namespace {
@@ -87,6 +89,46 @@ void BM_DiffuseFivePlanes(benchmark::State& state) { DiffuseLines(state, White::
 void BM_DiffuseFivePlanesGrouped(benchmark::State& state) { DiffuseLines(state, White::kOneBit, true); }
 void BM_DiffuseColourAndHighlightWhite(benchmark::State& state) { DiffuseLines(state, White::kHighlight, false); }
 void BM_DiffuseColourAndFiveLevelWhite(benchmark::State& state) { DiffuseLines(state, White::kMultiLevel, false); }
+
+// One plane alone (the white, or a colour plane on a thread of its own):
+// the lone vector loop against the plain loop, one bit or three levels.
+enum class Lone { kPlainOneBit, kVectorOneBit, kPlainThree, kVectorThree };
+void DiffuseLonePlane(benchmark::State& state, Lone loop, Content content) {
+  auto page = Page(content);
+  auto output = engine::CreatePlaneBuffer(1, (kWidth + 7) / 8, 2, false);
+  auto diffuser = engine::CreateErrorDiffuser(kWidth, 1);
+  engine::DiffusionState& plane = diffuser->states[0];
+  std::uint8_t* first = output->row(0).bytePlane(0);
+  std::uint8_t* second = output->row(0).bytePlane(1);
+  int line = 0;
+  for (auto _ : state) {
+    const std::uint16_t* in = page->row(line).widePlane(4);
+    const std::int32_t start = (line * 977) & 4095;
+    switch (loop) {
+      case Lone::kPlainOneBit: engine::DiffuseOneBitLine(plane, in, first, kWidth, start); break;
+      case Lone::kVectorOneBit: engine::DiffuseOneBitLoneLine(plane, in, first, kWidth, start); break;
+      case Lone::kPlainThree: engine::DiffuseThreeLevelLine(plane, in, first, second, kWidth, start); break;
+      case Lone::kVectorThree: engine::DiffuseThreeLevelLoneLine(plane, in, first, second, kWidth, start); break;
+    }
+    benchmark::DoNotOptimize(first);
+    line = (line + 1) % kLines;
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth);
+  state.counters["page_s"] =
+      benchmark::Counter(1.0 / 9600, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+void BM_LonePlanePlainPhoto(benchmark::State& state) { DiffuseLonePlane(state, Lone::kPlainOneBit, Content::kPhoto); }
+void BM_LonePlaneVectorPhoto(benchmark::State& state) { DiffuseLonePlane(state, Lone::kVectorOneBit, Content::kPhoto); }
+void BM_LonePlanePlainMixed(benchmark::State& state) { DiffuseLonePlane(state, Lone::kPlainOneBit, Content::kMixed); }
+void BM_LonePlaneVectorMixed(benchmark::State& state) { DiffuseLonePlane(state, Lone::kVectorOneBit, Content::kMixed); }
+void BM_LoneThreeLevelPlainPhoto(benchmark::State& state) { DiffuseLonePlane(state, Lone::kPlainThree, Content::kPhoto); }
+void BM_LoneThreeLevelVectorPhoto(benchmark::State& state) { DiffuseLonePlane(state, Lone::kVectorThree, Content::kPhoto); }
+BENCHMARK(BM_LonePlanePlainPhoto);
+BENCHMARK(BM_LonePlaneVectorPhoto);
+BENCHMARK(BM_LonePlanePlainMixed);
+BENCHMARK(BM_LonePlaneVectorMixed);
+BENCHMARK(BM_LoneThreeLevelPlainPhoto);
+BENCHMARK(BM_LoneThreeLevelVectorPhoto);
 
 BENCHMARK(BM_DiffuseColourPlanes);
 BENCHMARK(BM_DiffuseColourGroup);

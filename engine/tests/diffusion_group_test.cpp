@@ -1,5 +1,7 @@
-// The colour group's side-by-side loop against DiffuseOneBitLine run plane
-// by plane: the same dots, cells and positions on every compiled target.
+// The vector loops against the plain loops: the colour group's side-by-side
+// loop against DiffuseOneBitLine run plane by plane, a lone plane's loop
+// against DiffuseOneBitLine and DiffuseThreeLevelLine; the same dots, cells
+// and positions on every compiled target.
 #include <gtest/gtest.h>
 #include <hwy/highway.h>
 #include <hwy/targets.h>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "diffusion_line.h"
+#include "diffusion_lone.h"
 #include "error_diffusion.h"
 
 namespace engine {
@@ -111,6 +114,64 @@ TEST(DiffusionGroupTest, SameAsThePlaneByPlaneLoopOnEveryTarget) {
 TEST(DiffusionGroupTest, ChangingTheLayoutBetweenLinesKeepsTheLines) {
   for (const int every : {1, 2, 3})
     for (const std::int32_t width : {1, 9, 64, 257}) ExpectSameLines(width, 10, 77u + static_cast<std::uint32_t>(width), every);
+}
+
+// Runs `lines` lines of width `width` of one plane (one-bit, or the
+// three-level white) through the lone vector loop and the plain loop; every
+// difference is a failure. Lines of each kind of content follow one
+// another, so that the cells carry every kind into the next line.
+void ExpectSameLoneLines(std::int32_t width, int lines, std::uint32_t seed, bool threeLevels) {
+  std::mt19937 random(seed);
+  const std::int32_t bytes = (width + 7) / 8;
+  auto vector = CreateErrorDiffuser(static_cast<std::uint32_t>(width), 1);
+  auto plain = CreateErrorDiffuser(static_cast<std::uint32_t>(width), 1);
+  ASSERT_TRUE(vector && plain);
+  std::vector<std::uint8_t> expected(2 * static_cast<std::size_t>(bytes)), actual(expected.size());
+  std::uniform_int_distribution<int> startOf(0, 4095);
+  for (int line = 0; line < lines; ++line) {
+    auto samples = RandomLine(random, width, line % 3 == 1);
+    if (line % 3 == 2)
+      for (std::int32_t x = 0; x < width; ++x)
+        if (x < 19 || x >= width - 21) samples[static_cast<std::size_t>(x)] = 0;
+    // The three-level white's solid half: ink around half white.
+    if (threeLevels && line % 4 == 3)
+      for (std::size_t x = 0; x < samples.size(); ++x) samples[x] = static_cast<std::uint16_t>(32630 + (x * 7) % 21);
+    const std::int32_t start = startOf(random);
+    std::fill(actual.begin(), actual.end(), std::uint8_t{0xA5});
+    DiffusionState& a = vector->states[0];
+    DiffusionState& b = plain->states[0];
+    if (threeLevels) {
+      DiffuseThreeLevelLine(b, samples.data(), expected.data(), expected.data() + bytes, width, start);
+      DiffuseThreeLevelLoneLine(a, samples.data(), actual.data(), actual.data() + bytes, width, start);
+    } else {
+      DiffuseOneBitLine(b, samples.data(), expected.data(), width, start);
+      DiffuseOneBitLoneLine(a, samples.data(), actual.data(), width, start);
+      std::fill_n(actual.begin() + bytes, bytes, std::uint8_t{0});
+      std::fill_n(expected.begin() + bytes, bytes, std::uint8_t{0});
+    }
+    ASSERT_EQ(actual, expected) << "width " << width << " line " << line;
+    ASSERT_EQ(a.seedPosition, b.seedPosition) << "width " << width << " line " << line;
+    ASSERT_EQ(a.forwardNext, b.forwardNext);
+    ASSERT_EQ(a.currentOffset, b.currentOffset);
+    for (std::int32_t j = 0; j < a.cellCount; ++j)
+      ASSERT_EQ(a.cells[j], b.cells[j]) << "width " << width << " line " << line << " cell " << j;
+  }
+}
+
+TEST(DiffusionLoneTest, SameAsThePlainLoopsOnEveryTarget) {
+  const std::vector<std::int64_t> targets = hwy::SupportedAndGeneratedTargets();
+  for (const std::int64_t target : targets) {
+    hwy::SetSupportedTargetsForTest(target);
+    SCOPED_TRACE(hwy::TargetName(target));
+    for (const bool three : {false, true}) {
+      for (std::int32_t width = 1; width <= 40; ++width)
+        ExpectSameLoneLines(width, 12, static_cast<std::uint32_t>(width), three);
+      for (const std::int32_t width : {255, 256, 257, 1031})
+        ExpectSameLoneLines(width, 9, 2000u + static_cast<std::uint32_t>(width), three);
+    }
+    hwy::SetSupportedTargetsForTest(0);
+    if (HasFailure()) break;
+  }
 }
 
 // A grouped diffuser starts and resets as the lone one does: the same seeds

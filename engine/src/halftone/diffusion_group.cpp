@@ -20,6 +20,7 @@
 #include <limits>
 #include <utility>
 
+#include "diffusion_block_tables.h"
 #include "diffusion_group.h"
 #include "diffusion_line.h"
 #include "diffusion_tables.h"
@@ -29,34 +30,7 @@
 namespace engine {
 namespace {
 
-// Pixels per block: one output byte.
-constexpr std::int32_t kBlock = 8;
-// What a pixel's value is compared with, in the mixed blocks: it makes a
-// dot at or above. Full ink makes a dot whatever the value, no ink never
-// (cells stay within about +-2^25, so value minus either stays inside the
-// 32-bit range); otherwise the threshold t x 65536.
-constexpr std::int32_t kAlwaysDot = -(1 << 30);
-constexpr std::int32_t kNoInkMark = 1 << 30;
-
-// The tables in the chain's units, each continued by its first entries so
-// that a block's run is read in one go.
-struct GroupTables {
-  std::uint8_t thresholdBytes[kThresholdTableSize + 16];
-  std::int32_t thresholds[kThresholdTableSize + kBlock];  // t x 65536
-  std::int32_t seeds[kSeedTableSize + kBlock];            // s x 65536
-};
-
-const GroupTables& Tables() {
-  static const GroupTables tables = [] {
-    GroupTables t{};
-    for (int j = 0; j < kThresholdTableSize + 16; ++j) t.thresholdBytes[j] = kThresholdTable[j % kThresholdTableSize];
-    for (int j = 0; j < kThresholdTableSize + kBlock; ++j)
-      t.thresholds[j] = static_cast<std::int32_t>(kThresholdTable[j % kThresholdTableSize]) * 65536;
-    for (int j = 0; j < kSeedTableSize + kBlock; ++j) t.seeds[j] = kSeedTable[j % kSeedTableSize] * 65536;
-    return t;
-  }();
-  return tables;
-}
+constexpr std::int32_t kBlock = kDiffusionBlock;
 
 // Byte lookups that spread step i (0..3) of a group of four steps (byte
 // 4 i + p for plane p) into byte 2 of lane p, the other bytes 0: the
@@ -109,7 +83,7 @@ struct PixelInk {
   std::int32_t seed;
 };
 
-inline PixelInk WorkOutPixel(std::uint32_t ink, Track& track, const GroupTables& tables) {
+inline PixelInk WorkOutPixel(std::uint32_t ink, Track& track, const DiffusionBlockTables& tables) {
   const bool full = ink >= kFullInk;
   const bool zero = ink == 0;
   PixelInk pixel{static_cast<std::int32_t>((full ? kFullInk : ink) << 9),
@@ -190,7 +164,7 @@ HWY_INLINE VPixel Mean(const Chain& chain, const std::int32_t* above, VPixel twi
 // lanes, and the samples are spread into the lanes, all in registers.
 template <bool Forward>
 HWY_INLINE void PlainBlock(const std::array<hn::Vec<DSamples>, kLanes>& samples, std::int32_t x0,
-                           std::array<Track, kLanes>& tracks, const GroupTables& tables, std::int32_t* row,
+                           std::array<Track, kLanes>& tracks, const DiffusionBlockTables& tables, std::int32_t* row,
                            const std::int32_t* above, Chain& chain) {
   const DPixel d;
   const DBytes d8;
@@ -261,7 +235,7 @@ struct PlaneSteps {
 // kinds of ink, or the line's last pixels (lanes past `count` never used).
 template <bool Forward>
 HWY_INLINE PlaneSteps PlaneByPixel(const std::uint16_t* in, std::int32_t x0, std::int32_t count, Track& track,
-                                   const GroupTables& tables) {
+                                   const DiffusionBlockTables& tables) {
   const DPixel d;
   HWY_ALIGN std::int32_t twice[kBlock] = {}, threshold[kBlock] = {}, seed[kBlock] = {};
   for (std::int32_t i = 0; i < count; ++i) {
@@ -279,7 +253,7 @@ HWY_INLINE PlaneSteps PlaneByPixel(const std::uint16_t* in, std::int32_t x0, std
 // or full ink only as whole vectors (thresholds and seeds are runs of their
 // tables in step order); other blocks pixel by pixel.
 template <bool Forward>
-HWY_INLINE PlaneSteps PlaneBlock(const std::uint16_t* in, std::int32_t x0, Track& track, const GroupTables& tables) {
+HWY_INLINE PlaneSteps PlaneBlock(const std::uint16_t* in, std::int32_t x0, Track& track, const DiffusionBlockTables& tables) {
   const DPixel d;
   const DSamples ds;
   const hn::Half<DSamples> dHalf;
@@ -332,7 +306,7 @@ HWY_INLINE void Transpose(VPixel& a, VPixel& b, VPixel& c, VPixel& e) {
 // plane worked out on its own, turned into steps, then the chain.
 template <bool Forward>
 HWY_INLINE void MixedBlock(const DiffusionGroup& group, std::int32_t x0, std::int32_t count,
-                           std::array<Track, kLanes>& tracks, const GroupTables& tables, std::int32_t* row,
+                           std::array<Track, kLanes>& tracks, const DiffusionBlockTables& tables, std::int32_t* row,
                            const std::int32_t* above, Chain& chain) {
   const DPixel d;
   PlaneSteps planes[kLanes];
@@ -374,7 +348,7 @@ HWY_INLINE bool NoInk(const std::array<hn::Vec<DSamples>, kLanes>& samples) {
 // and each pixel's cell takes its plane's next seed, so the chain has
 // nothing to carry; the thresholds step on.
 template <bool Forward>
-HWY_INLINE void NoInkBlock(std::int32_t x0, std::array<Track, kLanes>& tracks, const GroupTables& tables,
+HWY_INLINE void NoInkBlock(std::int32_t x0, std::array<Track, kLanes>& tracks, const DiffusionBlockTables& tables,
                            std::int32_t* row, Chain& chain) {
   const DPixel d;
   for (std::size_t p = 0; p < kLanes; ++p) {
@@ -406,7 +380,7 @@ HWY_INLINE void GroupLineIn(const DiffusionGroup& group, std::int32_t width,
                             const std::array<std::int32_t, kDiffusionGroupPlanes>& starts) {
   const DPixel d;
   const DSamples ds;
-  const GroupTables& tables = Tables();
+  const DiffusionBlockTables& tables = DiffusionTablesOfBlocks();
   const DiffusionState& lead = *group.states[0];
   std::int32_t* const row = lead.cells + lead.currentOffset;
   const std::int32_t* const above = lead.cells + lead.previousOffset;

@@ -6,6 +6,7 @@
 
 #include "diffusion_group.h"
 #include "diffusion_line.h"
+#include "diffusion_lone.h"
 #include "diffusion_random.h"
 #include "diffusion_tables.h"
 
@@ -58,8 +59,8 @@ DiffusionState& WhiteState(ErrorDiffuser& diffuser) {
 
 void DiffuseOneBitPlane(ErrorDiffuser& diffuser, std::int32_t plane, const PlaneRow& input, PlaneRow& output,
                         std::int32_t width, std::int32_t start) {
-  DiffuseOneBitLine(diffuser.states[static_cast<std::size_t>(plane)], input.widePlane(plane), output.bytePlane(plane),
-                    width, start);
+  DiffuseOneBitLoneLine(diffuser.states[static_cast<std::size_t>(plane)], input.widePlane(plane),
+                        output.bytePlane(plane), width, start);
 }
 
 void DiffuseColorGroup(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output, std::int32_t width,
@@ -80,9 +81,9 @@ void DiffuseColorGroup(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow&
 
 void DiffuseWhiteHighlightFrom(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output, std::int32_t width,
                                std::int32_t start) {
-  DiffuseThreeLevelLine(WhiteState(diffuser), input.widePlane(kWhiteDiffusionPlane),
-                        output.bytePlane(kWhiteDiffusionPlane), output.bytePlane(kWhiteDiffusionPlane + 1), width,
-                        start);
+  DiffuseThreeLevelLoneLine(WhiteState(diffuser), input.widePlane(kWhiteDiffusionPlane),
+                            output.bytePlane(kWhiteDiffusionPlane), output.bytePlane(kWhiteDiffusionPlane + 1), width,
+                            start);
 }
 
 void DiffuseWhiteMultiLevelFrom(ErrorDiffuser& diffuser, const PlaneRow& input, PlaneRow& output,
