@@ -1,8 +1,9 @@
 // The vector calibration against the reference loop, on every vector target
 // the processor has (the target with byte permutes across the vector
 // included): curves expanded from knots of any 16-bit values and from a
-// smooth rise, every value a plane can hold (past 4080 too) in rows of
-// lengths around the kernel's 64 samples; and which curves have knots.
+// smooth rise, and knots through the white curve's steps, every value a
+// plane can hold (past 4080 too) in rows of lengths around the kernel's 64
+// samples; and which curves have knots.
 #ifndef HWY_WANT_AVX3_DL
 #define HWY_WANT_AVX3_DL  // as the kernel: list that target too
 #endif
@@ -74,12 +75,31 @@ TEST(CalibrationKernelsTest, AnExpandedCurveHasItsKnotsAndNoOtherCurveHasAny) {
   }
 }
 
+// The curve of knots through steps, entry by entry.
+CalibrationCurve Stepped(const Knots& values, const CurveSteps& steps) {
+  const CurveKnots knots = MakeCurveKnots(values.data(), steps);
+  CalibrationCurve curve{};
+  for (int at = 0; at <= kCurveTop; ++at) curve[static_cast<std::size_t>(at)] = CurveEntry(knots, at);
+  return curve;
+}
+
 TEST(CalibrationKernelsTest, VectorMatchesTheReference) {
   std::mt19937 random(5);
   CalibrationCurve noise{};
   for (std::uint16_t& v : noise) v = static_cast<std::uint16_t>(random());
-  const std::vector<CalibrationCurve> curves = {Expanded(RandomKnots(2)), Expanded(RandomKnots(3)),
-                                                Expanded(SmoothKnots()), noise};
+  // Steps as the white curve takes them (amounts 200, 300, 500 of 400, the
+  // floor at half ink, ratios below and above 1 and the largest, the top
+  // from 4064 or 0), each step saturating somewhere on random knots.
+  const std::vector<CurveSteps> steps = {
+      {1, 1, 0, 0, 4081, 0},
+      {3, 2, 32640, 0, 4081, 0},
+      {5, 2, 0, (std::uint64_t{65280} << 32) / 65024 + 1, 4064, 65280},
+      {1, 0, 32640, std::uint64_t{3} << 31, 4064, 48960},
+      {1, 0, 1, (std::uint64_t{1} << 48) - 1, 0, 7},
+  };
+  std::vector<CalibrationCurve> curves = {Expanded(RandomKnots(2)), Expanded(RandomKnots(3)), Expanded(SmoothKnots())};
+  for (const CurveSteps& s : steps) curves.push_back(Stepped(RandomKnots(6), s));
+  curves.push_back(noise);
   // Every 16-bit value in order and shuffled, then shuffled rows of lengths
   // around the vector's samples.
   std::vector<std::vector<std::uint16_t>> rows(2, std::vector<std::uint16_t>(65536));
@@ -94,8 +114,10 @@ TEST(CalibrationKernelsTest, VectorMatchesTheReference) {
   for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
     hwy::SetSupportedTargetsForTest(target);
     for (std::size_t c = 0; c < curves.size(); ++c) {
-      const auto knots = FindCurveKnots(curves[c].data());
-      ASSERT_EQ(knots.has_value(), c + 1 < curves.size());
+      const bool stepped = c >= 3 && c < 3 + steps.size();
+      const auto knots = stepped ? CheckCurveKnots(MakeCurveKnots(RandomKnots(6).data(), steps[c - 3]), curves[c].data())
+                                 : FindCurveKnots(curves[c].data());
+      ASSERT_EQ(knots.has_value(), c + 1 < curves.size()) << "curve " << c;
       for (const auto& row : rows) {
         auto expected = row, actual = row;
         const auto count = static_cast<std::int32_t>(row.size());

@@ -136,5 +136,39 @@ TEST_F(CalibrationTest, WhiteCurveFloorAndNormalisation) {
   EXPECT_EQ(wp[0], 65280);
 }
 
+// The white curve is its mixed knots through a few steps, which the vector
+// kernel works out, for amounts that are a power-of-two fraction of 400,
+// with and without the floor, normalised or not; any value of a plane comes
+// out of the kernel as through the curve itself.
+TEST_F(CalibrationTest, WhiteCurvesHaveKnotsForTheVectorKernel) {
+  const Curve gamma = testing::MakeCurve([](int k) { return k * k; });
+  const Curve steep = testing::MakeCurve([](int k) { return std::min(65535, k * 300 + 7); });
+  const Curve lateRise = testing::MakeCurve([](int k) { return k == 255 ? 60000 : 0; });
+  std::vector<std::uint16_t> every(65536);
+  for (std::size_t v = 0; v < every.size(); ++v) every[v] = static_cast<std::uint16_t>(v);
+  struct Case {
+    Curve white;
+    std::int32_t amount, level;
+    bool belowHalfInk, knots;
+  };
+  for (const Case& c : {Case{gamma, 400, 0, true, true}, Case{gamma, 300, 17, false, true},
+                        Case{steep, 200, 40, true, true}, Case{steep, 500, 5, true, true},
+                        Case{lateRise, 400, 0, true, true}, Case{gamma, 333, 0, true, false}}) {
+    const std::array<Curve, 5> whites = {c.white, steep, gamma, c.white, steep};
+    const std::string path = Write(10, {Ramp(1), Ramp(1), Ramp(1), Ramp(1)}, whites);
+    std::int32_t error = 0;
+    auto table = CreateCalibrationTable(path, CalibrationWhite{c.amount, c.level, c.belowHalfInk}, &error);
+    ASSERT_TRUE(table);
+    const auto where = ::testing::Message() << "amount " << c.amount << ", level " << c.level;
+    EXPECT_EQ(table->knots[kPlaneW].has_value(), c.knots) << where;
+    auto expected = every, actual = every;
+    const std::uint16_t* curve = table->curve[kPlaneW].data();
+    CalibratePlaneReference(curve, expected.data(), static_cast<std::int32_t>(expected.size()));
+    const auto& knots = table->knots[kPlaneW];
+    CalibratePlaneVector(curve, knots ? &*knots : nullptr, actual.data(), static_cast<std::int32_t>(actual.size()));
+    EXPECT_EQ(actual, expected) << where;
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -30,21 +30,43 @@ void CalibratePlaneReference(const std::uint16_t* curve, std::uint16_t* plane, s
   for (std::int32_t i = 0; i < count; ++i) plane[i] = curve[std::min<std::uint32_t>(plane[i], kCurveTop)];
 }
 
-std::optional<CurveKnots> FindCurveKnots(const std::uint16_t* curve) {
-  for (int j = 0; j + 1 < kCurveKnots; ++j)
-    for (int i = 1; i < 16; ++i)
-      if (curve[16 * j + i] != (i * std::uint32_t{curve[16 * j + 16]} + (16 - i) * std::uint32_t{curve[16 * j]}) / 16)
-        return std::nullopt;
+CurveKnots MakeCurveKnots(const std::uint16_t* values, const CurveSteps& steps) {
   CurveKnots knots{};
   for (int j = 0; j < kCurveKnots; ++j) {
-    const std::uint16_t knot = curve[16 * j];
-    const std::uint16_t next = j + 1 < kCurveKnots ? curve[16 * j + 16] : 0;
+    const std::uint16_t knot = values[j];
+    const std::uint16_t next = j + 1 < kCurveKnots ? values[j + 1] : 0;
     knots.low[j] = static_cast<std::uint8_t>(knot);
     knots.high[j] = static_cast<std::uint8_t>(knot >> 8);
     knots.nextLow[j] = static_cast<std::uint8_t>(next);
     knots.nextHigh[j] = static_cast<std::uint8_t>(next >> 8);
   }
+  knots.steps = steps;
   return knots;
+}
+
+std::uint16_t CurveEntry(const CurveKnots& knots, int at) {
+  const int j = at >> 4, i = at & 15;
+  const std::uint32_t knot = knots.low[j] | std::uint32_t{knots.high[j]} << 8;
+  const std::uint32_t next = knots.nextLow[j] | std::uint32_t{knots.nextHigh[j]} << 8;
+  const CurveSteps& steps = knots.steps;
+  if (at >= steps.topFrom) return steps.top;
+  std::uint32_t v = (static_cast<std::uint32_t>(i) * next + static_cast<std::uint32_t>(16 - i) * knot) >> 4;
+  v = std::min<std::uint32_t>((v * steps.scale) >> steps.shift, 65535);
+  v = std::max<std::uint32_t>(v, steps.floor);
+  if (steps.ratio != 0) v = static_cast<std::uint32_t>(std::min<std::uint64_t>((v * steps.ratio) >> 32, 65535));
+  return static_cast<std::uint16_t>(v);
+}
+
+std::optional<CurveKnots> CheckCurveKnots(const CurveKnots& knots, const std::uint16_t* curve) {
+  for (int at = 0; at <= kCurveTop; ++at)
+    if (CurveEntry(knots, at) != curve[at]) return std::nullopt;
+  return knots;
+}
+
+std::optional<CurveKnots> FindCurveKnots(const std::uint16_t* curve) {
+  std::uint16_t values[kCurveKnots];
+  for (int j = 0; j < kCurveKnots; ++j) values[j] = curve[16 * j];
+  return CheckCurveKnots(MakeCurveKnots(values), curve);
 }
 
 void FindTableKnots(CalibrationTable& table) {

@@ -32,6 +32,31 @@ void NormaliseWhiteCurve(CalibrationCurve& curve, std::int32_t amount) {
   for (std::size_t i = 4064; i <= kCurveTop; ++i) curve[i] = target;
 }
 
+// The white curve as its mixed knots through the steps of ExpandWhiteCurve
+// (amount / 400 as scale / 2^shift, which 200, 300 and 400 are), the floor
+// and NormaliseWhiteCurve (its reference is entry 4064 before it), for the
+// vector kernel; checked against every entry.
+std::optional<CurveKnots> WhiteCurveKnots(const Curve256& mixed, std::int32_t amount, bool floorAtHalf,
+                                          const CalibrationCurve& curve) {
+  if (amount <= 0) return std::nullopt;
+  std::uint32_t shift = 0;
+  while (shift < 16 && (std::uint64_t{static_cast<std::uint32_t>(amount)} << shift) % 400 != 0) ++shift;
+  const std::uint64_t scaled = std::uint64_t{static_cast<std::uint32_t>(amount)} << shift;
+  if (scaled % 400 != 0 || scaled / 400 >= 65536) return std::nullopt;
+  CurveSteps steps;
+  steps.scale = static_cast<std::uint32_t>(scaled / 400);
+  steps.shift = shift;
+  if (floorAtHalf) steps.floor = kHalfInk;
+  const std::uint64_t reference = CurveEntry(MakeCurveKnots(mixed.data(), steps), 4064);
+  if (reference != 0) {
+    const std::uint64_t target = Saturate16(std::int64_t{amount} * kFullInk / 400);
+    steps.ratio = ((target << 32) + reference - 1) / reference;
+    steps.topFrom = 4064;
+    steps.top = static_cast<std::uint16_t>(target);
+  }
+  return CheckCurveKnots(MakeCurveKnots(mixed.data(), steps), curve.data());
+}
+
 }  // namespace
 
 void ExpandCurve16(const Curve256& v, CalibrationCurve& out) {
@@ -75,6 +100,7 @@ std::unique_ptr<CalibrationTable> CreateCalibrationTable(std::string_view path,
     }
     ExpandCurve16(curve, table->curve[static_cast<std::size_t>(plane)]);
   }
+  std::optional<CurveKnots> whiteKnots;
   if (withWhite) {
     std::array<Curve256, 5> whiteCurves;
     for (Curve256& curve : whiteCurves)
@@ -83,13 +109,16 @@ std::unique_ptr<CalibrationTable> CreateCalibrationTable(std::string_view path,
         return nullptr;
       }
     CalibrationCurve& curve = table->curve[kPlaneW];
-    ExpandWhiteCurve(MixWhiteCurves(whiteCurves, white->curveLevel), white->amount, curve);
+    const Curve256 mixed = MixWhiteCurves(whiteCurves, white->curveLevel);
+    ExpandWhiteCurve(mixed, white->amount, curve);
     if (!white->belowHalfInk)
       for (std::uint16_t& entry : curve) entry = std::max(entry, kHalfInk);
     NormaliseWhiteCurve(curve, white->amount);
     table->hasWhite = true;
+    whiteKnots = WhiteCurveKnots(mixed, white->amount, !white->belowHalfInk, curve);
   }
   FindTableKnots(*table);
+  if (!table->knots[kPlaneW]) table->knots[kPlaneW] = whiteKnots;
   *error = 0;
   return table;
 }
