@@ -12,6 +12,7 @@
 
 #include "host/memory_failure.h"
 #include "image/page_bands.h"
+#include "image/page_profile.h"
 #include "image/pixmap_rows.h"
 #include "image/streamed_file_source.h"
 
@@ -137,12 +138,15 @@ std::unique_ptr<ImagePage> ImagePage::Open(const std::string& path, const Platen
     f.dpiX = f.resolutionStated ? in.xres() * 25.4 : kUnstatedImageDpi;
     f.dpiY = f.resolutionStated ? in.yres() * 25.4 : kUnstatedImageDpi;
 
-    // Colour: the embedded profile to sRGB, else the image's own colour
-    // space to sRGB; transparent parts over white; three 8-bit bands.
-    if (in.get_typeof(VIPS_META_ICC_NAME) != 0) {
+    // Colour: the embedded profile to sRGB, unless it is the page's sRGB
+    // profile itself, else the image's own colour space to sRGB;
+    // transparent parts over white; three 8-bit bands.
+    if (EmbedsThePageProfile(in)) {
+      f.profile = EmbeddedProfile::thePagesOwn;
+    } else if (in.get_typeof(VIPS_META_ICC_NAME) != 0) {
       try {
         in = in.icc_transform("srgb", VImage::option()->set("embedded", true)->set("depth", 8));
-        f.iccProfile = true;
+        f.profile = EmbeddedProfile::converted;
       } catch (const VError& e) {
         f.warning = "the embedded colour profile cannot be used (" + VipsMessage(e) + "); colours taken as sRGB";
       }

@@ -1,6 +1,7 @@
 // An image file as the page an application prints: read through libvips
 // (PNG, JPEG, TIFF, WebP; 8 or 16 bits; grey, palette or RGB), converted to
-// sRGB (an embedded ICC profile is honoured), alpha composited over white,
+// sRGB (an embedded ICC profile is honoured; one that is the page's own sRGB
+// profile needs no conversion, page_profile.h), alpha composited over white,
 // resampled to the device resolution with a Lanczos kernel and placed on
 // the platen-sized page, which is white elsewhere. The page is computed top
 // to bottom by the library's threads from a streaming pipeline, a band
@@ -23,6 +24,12 @@ namespace pxprint {
 // Taken for an image that states no resolution of its own.
 inline constexpr double kUnstatedImageDpi = 72.0;
 
+enum class EmbeddedProfile {
+  none,        // no ICC profile: the colours are taken as sRGB
+  converted,   // an ICC profile, converted to sRGB
+  thePagesOwn  // the page's sRGB profile itself (page_profile.h): nothing to convert
+};
+
 struct ImageFacts {
   std::int32_t width = 0, height = 0;  // pixels
   double dpiX = 0, dpiY = 0;           // as stated, or kUnstatedImageDpi
@@ -31,7 +38,7 @@ struct ImageFacts {
   std::int32_t bitsPerSample = 8;
   std::int32_t bands = 3;              // with alpha
   bool alpha = false;
-  bool iccProfile = false;             // an embedded profile was converted to sRGB
+  EmbeddedProfile profile = EmbeddedProfile::none;
   std::string warning;                 // e.g. an embedded profile that could not be used
 };
 

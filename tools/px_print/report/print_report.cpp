@@ -18,6 +18,15 @@ const char* g_step = "reading the command line";
 // The last code the driver reported through its job companion.
 std::atomic<std::int32_t> g_driverCode{0};
 
+const char* ProfileText(EmbeddedProfile profile) {
+  switch (profile) {
+    case EmbeddedProfile::converted: return ", ICC profile converted to sRGB";
+    case EmbeddedProfile::thePagesOwn: return ", sRGB ICC profile (nothing to convert)";
+    case EmbeddedProfile::none: break;
+  }
+  return "";
+}
+
 }  // namespace
 
 void SetStep(const char* step) { g_step = step; }
@@ -34,7 +43,7 @@ void ReportPage(const std::string& image, const ImageFacts& f, const ReportedPla
                 long copies) {
   const PlatenArea& area = platen.area;
   std::printf("image: %s, %d x %d pixels, %d-bit, %d band%s%s, %s x %s dpi%s\n", image.c_str(), f.width, f.height,
-              f.bitsPerSample, f.bands, f.bands == 1 ? "" : "s", f.iccProfile ? ", ICC profile converted to sRGB" : "",
+              f.bitsPerSample, f.bands, f.bands == 1 ? "" : "s", ProfileText(f.profile),
               Inches(f.dpiX).c_str(), Inches(f.dpiY).c_str(), f.resolutionStated ? "" : " (not stated: taken as 72)");
   if (!f.warning.empty()) Warn(f.warning);
   std::printf("platen: %u \"%s\", %s x %s in, %d x %d dots at %d x %d dpi\n", platen.id, platen.name,

@@ -1,6 +1,7 @@
 // Image files as pages: formats, depths, colour types, alpha, embedded
 // profiles, placement and the bands made from them.
 #include "image/image_page.h"
+#include "image/page_profile.h"
 #include "image/pixmap_rows.h"
 #include "image/streamed_file_source.h"
 
@@ -169,12 +170,12 @@ TEST_F(ImagePageTest, EmbeddedProfileIsConvertedToSrgb) {
     SCOPED_TRACE(name);
     auto page = Fitted(Save(image, name));
     ASSERT_TRUE(page);
-    EXPECT_TRUE(page->facts().iccProfile);
+    EXPECT_EQ(page->facts().profile, EmbeddedProfile::converted);
     ExpectNear(PixelAt(*page, 10, 10), {188, 188, 188}, 3);
   }
   // The same pixels without a profile are taken as sRGB already.
   auto untagged = Fitted(Save(Flat(20, 20, VIPS_FORMAT_UCHAR, {128, 128, 128}), "plain.png"));
-  EXPECT_FALSE(untagged->facts().iccProfile);
+  EXPECT_EQ(untagged->facts().profile, EmbeddedProfile::none);
   ExpectNear(PixelAt(*untagged, 10, 10), {128, 128, 128}, 0);
 }
 
@@ -421,6 +422,62 @@ TEST_F(ImagePageTest, ThreadedBandsStopEarlyAndReportACutFile) {
   EXPECT_TRUE(other->NextBand(8, band));
   EXPECT_FALSE(other->NextBand(16, band));
   EXPECT_NE(other->error().find("bands of 16 rows"), std::string::npos) << other->error();
+}
+
+TEST_F(ImagePageTest, AnImageInThePagesOwnProfileIsNotConverted) {
+  // The conversion from the page's sRGB profile to itself changes none of
+  // the 2^24 colours of 8-bit RGB (r and g run along x and y, b counts the
+  // 256 x 256 squares): leaving it out keeps every pixel.
+  const std::span<const std::uint8_t> own = PageProfile();
+  ASSERT_FALSE(own.empty());
+  const auto tagged = [&](VImage image) {
+    image = image.copy();
+    image.set(VIPS_META_ICC_NAME, nullptr, const_cast<std::uint8_t*>(own.data()), own.size());
+    return image;
+  };
+  const VImage xy = VImage::xyz(4096, 4096);
+  const VImage colours = tagged((xy[0] % 256)
+                                    .bandjoin(xy[1] % 256)
+                                    .bandjoin(xy[0] / 256 + (xy[1] / 256) * 16)
+                                    .cast(VIPS_FORMAT_UCHAR)
+                                    .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+                                    .copy_memory());
+  const VImage converted = colours.icc_transform("srgb", VImage::option()->set("embedded", true)->set("depth", 8));
+  EXPECT_EQ(converted.cast(VIPS_FORMAT_INT).subtract(colours).abs().max(), 0.0);
+
+  // Files in that profile print the page the library computes with the
+  // conversion; with 16-bit samples, and with another profile named sRGB
+  // (the sample photograph's), the conversion is made.
+  const VImage texture = xy.extract_area(0, 0, 300, 200);
+  const VImage rgb = ((texture[0] * 7 + texture[1] * 13) % 256)
+                         .bandjoin(texture[0] % 256)
+                         .bandjoin((texture[0] * texture[1]) % 251)
+                         .cast(VIPS_FORMAT_UCHAR)
+                         .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+  struct Case {
+    std::string path;
+    EmbeddedProfile profile;
+  } cases[] = {
+      {Save(tagged(rgb), "own.png"), EmbeddedProfile::thePagesOwn},
+      {Save(tagged(rgb), "own.jpg"), EmbeddedProfile::thePagesOwn},
+      {Save(tagged(rgb.bandjoin(texture[1] % 256 + 0).cast(VIPS_FORMAT_UCHAR)), "own-alpha.png"),
+       EmbeddedProfile::thePagesOwn},
+      {Save(tagged((rgb.cast(VIPS_FORMAT_USHORT) * 257)
+                       .cast(VIPS_FORMAT_USHORT)
+                       .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16))),
+            "own16.png", VImage::option()->set("bitdepth", 16)),
+       EmbeddedProfile::converted},
+      {std::string(PX_SAMPLE_IMAGES) + "astronaut.png", EmbeddedProfile::converted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    auto page = ImagePage::Open(c.path, {5.0, 5.0, 72, 72}, {{}, {}, false, 0.5, 0.25}, &error);
+    ASSERT_TRUE(page) << error;
+    EXPECT_EQ(page->facts().profile, c.profile);
+    if (page->facts().alpha) continue;  // the whole page below composites no alpha
+    EXPECT_EQ(AllBands(*page, 64), WholePage(c.path, page->placement()));
+  }
 }
 
 TEST(PixmapHeaderTest, OnlyBinaryEightBitPixmapsWithSaneSizes) {
