@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine_codes/session_codes.h"
+#include "platform/process/thread_preemptions.h"
 #include "spin_wait.h"
-#include "thread_preemptions.h"
 #include "white_choke.h"
 
 namespace engine {
@@ -632,9 +632,9 @@ std::int32_t RunLineRows(LineContext* c, const std::uint8_t* rgbRows, std::size_
   SetColourGrouping(c->halftoner.get(), GroupColourPlanes(active));
   if (active == 1) {
     // The calling thread alone, counted as a band of one worker.
-    const std::int64_t before = ThreadPreemptions();
+    const std::int64_t before = platform::ThreadPreemptions();
     const std::int32_t code = RunLineRowsInOrder(c, rgbRows, stride, height, firstPageRow, lanes);
-    c->activeWorkers = ActiveWorkersAfterBand(1, c->workers, ThreadPreemptions() - before);
+    c->activeWorkers = ActiveWorkersAfterBand(1, c->workers, platform::ThreadPreemptions() - before);
     return code;
   }
   BandRun run(*c, rgbRows, stride, height, firstPageRow, lanes);
@@ -644,9 +644,9 @@ std::int32_t RunLineRows(LineContext* c, const std::uint8_t* rgbRows, std::size_
   std::atomic<std::int64_t> preemptions{0};
   RunOnEachWorker(pool, [&](std::int32_t, std::int32_t worker) {
     if (worker >= active) return;
-    const std::int64_t before = ThreadPreemptions();
+    const std::int64_t before = platform::ThreadPreemptions();
     run.work(worker);
-    preemptions.fetch_add(ThreadPreemptions() - before, std::memory_order_relaxed);
+    preemptions.fetch_add(platform::ThreadPreemptions() - before, std::memory_order_relaxed);
   });
   c->activeWorkers = ActiveWorkersAfterBand(active, c->workers, preemptions.load());
   return run.finish();

@@ -5,16 +5,11 @@
 // that wants one the count barely moves.
 #pragma once
 
-#include <sys/resource.h>
-
 #include <cstdint>
 
-namespace engine {
+namespace platform {
 
-inline std::int64_t ThreadPreemptions() {
-  rusage usage{};
-  if (getrusage(RUSAGE_THREAD, &usage) != 0) return 0;
-  return usage.ru_nivcsw;
-}
+// The calling thread's count so far; 0 where the system keeps none.
+std::int64_t ThreadPreemptions();
 
-}  // namespace engine
+}  // namespace platform
