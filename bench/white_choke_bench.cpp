@@ -3,11 +3,15 @@
 // chokes the centre row. A page of 16 inches has 9600 rows, so a page costs
 // 9600 x 8464 / (pixels per second) seconds. The mixed page has solid areas,
 // blocks with gaps and speckle; the speckle page is worst-case fine detail.
+// BM_IndexEmptySamples* time the index of a pushed row's empty samples
+// alone, the plain loop and the vector kernel, on rows of both pages.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
+#include "empty_samples_kernels.h"
 #include "white_choke.h"
 
 namespace {
@@ -80,5 +84,39 @@ void BM_WhiteChokeSpeckle(benchmark::State& state) { ChokeRows(state, Page::kSpe
 
 BENCHMARK(BM_WhiteChokeMixedPage)->Arg(1)->Arg(5)->Arg(12);
 BENCHMARK(BM_WhiteChokeSpeckle)->Arg(1)->Arg(5)->Arg(12);
+
+using IndexKernel = void (*)(const std::uint16_t*, std::int32_t, std::int32_t*, std::int32_t*);
+
+void IndexRows(benchmark::State& state, Page page, IndexKernel kernel) {
+  auto rows = MakePage(page);
+  std::vector<std::int32_t> left(kWidth + 1), right(kWidth + 1);
+  int y = 0;
+  for (auto _ : state) {
+    kernel(rows->row(y % kPatternRows).widePlane(4), kWidth, left.data(), right.data());
+    benchmark::DoNotOptimize(left.data());
+    benchmark::DoNotOptimize(right.data());
+    ++y;
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth);
+  state.counters["page_s"] =
+      benchmark::Counter(1.0 / 9600, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_IndexEmptySamplesPlainMixed(benchmark::State& state) {
+  IndexRows(state, Page::kMixed, engine::IndexEmptySamplesReference);
+}
+void BM_IndexEmptySamplesVectorMixed(benchmark::State& state) {
+  IndexRows(state, Page::kMixed, engine::IndexEmptySamplesVector);
+}
+void BM_IndexEmptySamplesPlainSpeckle(benchmark::State& state) {
+  IndexRows(state, Page::kSpeckle, engine::IndexEmptySamplesReference);
+}
+void BM_IndexEmptySamplesVectorSpeckle(benchmark::State& state) {
+  IndexRows(state, Page::kSpeckle, engine::IndexEmptySamplesVector);
+}
+BENCHMARK(BM_IndexEmptySamplesPlainMixed);
+BENCHMARK(BM_IndexEmptySamplesVectorMixed);
+BENCHMARK(BM_IndexEmptySamplesPlainSpeckle);
+BENCHMARK(BM_IndexEmptySamplesVectorSpeckle);
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "empty_samples_kernels.h"
+
 namespace engine {
 namespace {
-
-constexpr std::int32_t kNoEmptyLeft = -(1 << 30);
 
 bool RowFits(const WhiteChoke& choke, const PlaneRow& row) {
   return row.wide() && row.planeCount() >= 5 && row.rowWidth() >= choke.lineWidth;
@@ -63,9 +63,10 @@ std::int32_t* EmptyRightRow(WhiteChoke& choke, std::int32_t ringRow) {
   return choke.emptyRight.data() + static_cast<std::size_t>(ringRow) * static_cast<std::size_t>(choke.lineWidth + 1);
 }
 
-// The nearest empty sample at or left of, and at or right of, each column;
-// column lineWidth (beyond the line) counts as empty.
-void IndexEmptySamples(const std::uint16_t* samples, std::int32_t width, std::int32_t* left, std::int32_t* right) {
+}  // namespace
+
+void IndexEmptySamplesReference(const std::uint16_t* samples, std::int32_t width, std::int32_t* left,
+                                std::int32_t* right) {
   std::int32_t last = kNoEmptyLeft;
   for (std::int32_t c = 0; c < width; ++c) {
     if (samples[c] == 0) last = c;
@@ -79,8 +80,6 @@ void IndexEmptySamples(const std::uint16_t* samples, std::int32_t width, std::in
     right[c] = next;
   }
 }
-
-}  // namespace
 
 std::unique_ptr<WhiteChoke> CreateWhiteChoke(const WhiteSettings& settings, std::int32_t width,
                                              std::int32_t* error) {
@@ -115,7 +114,7 @@ std::int32_t PushChokeRow(WhiteChoke* choke, const PlaneRow* row) {
   std::uint8_t& empty = choke->emptyRows[static_cast<std::size_t>(choke->ringWrite)];
   if (row) {
     std::copy_n(row->widePlane(4), width, samples);
-    IndexEmptySamples(samples, width, left, right);
+    IndexEmptySamplesVector(samples, width, left, right);
     empty = 0;
     choke->emptyRun = 0;
   } else {
