@@ -56,7 +56,7 @@ std::int32_t WindowRadius(const WhiteSettings& w) {
 
   if (windowFits) c.window = CreatePlaneBuffer(c.ringRows, c.lineWidth, layers.white ? 5 : 4, true);
   if (!c.window) return kLineNoWindow;
-  c.output = CreatePlaneBuffer(chunks ? kLinePipelineRows : 1, c.rowBytes, OutputPlaneCount(white), false);
+  c.output = CreatePlaneBuffer(chunks ? kLineOutputRows : 1, c.rowBytes, OutputPlaneCount(white), false);
   if (!c.output) return kLineNoWindow;
 
   if (s.separationMode != 5 && s.separationMode != 6) {

@@ -30,9 +30,14 @@
 namespace engine {
 
 // Rows beyond the window that a threaded context's ring holds, so that
-// rows are converted while the rows before them wait for their halftoning;
-// also the halftoned rows it holds for the sink (line_pipeline.h).
+// rows are converted while the rows before them wait for their halftoning.
 inline constexpr std::int32_t kLinePipelineRows = 32;
+// The halftoned rows a threaded context holds for the sink (line_pipeline.h).
+// A lane hands the writer a whole pass at once when its last row comes in
+// (about a millisecond of the colour layer on a detailed page); with room
+// for a whole band of 64 rows the chains run on meanwhile instead of
+// waiting for free rows.
+inline constexpr std::int32_t kLineOutputRows = 2 * kLinePipelineRows;
 
 // What converts rows through the colour stage: the context's own, and one
 // more per extra worker when rows can be converted side by side.
@@ -52,7 +57,7 @@ struct LineContext {
   std::int32_t writeIndex = 0;  // window row that receives the next converted row
   std::int32_t readIndex = 0;   // window row to halftone next; negative while the window fills
   std::unique_ptr<PlaneBuffer> window;  // R wide rows of 4 planes (K, Y, C, M), 5 with white
-  std::unique_ptr<PlaneBuffer> output;  // byte rows of 4, 5, 6 or 8 planes: 1, or kLinePipelineRows
+  std::unique_ptr<PlaneBuffer> output;  // byte rows of 4, 5, 6 or 8 planes: 1, or kLineOutputRows
   std::int32_t pageWidth = 0;
   std::int32_t lineWidth = 0;
   std::int32_t leftMargin = 0;
