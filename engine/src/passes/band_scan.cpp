@@ -1,4 +1,4 @@
-// The pass scan, a machine word at a time.
+// The pass scan, and the plain scan of a plane row a machine word at a time.
 //
 // Preconditions as stated in band_scan.h. A plane row is read once: the
 // words that are not zero give its first and last inked byte and, through
@@ -8,14 +8,10 @@
 #include <bit>
 #include <cstring>
 
+#include "plane_row_scan.h"
+
 namespace engine {
 namespace {
-
-struct PlaneRowScan {
-  std::int32_t first = -1;  // first byte that is not zero; -1 for an empty row
-  std::int32_t last = -1;   // last byte that is not zero
-  std::uint32_t dots = 0;
-};
 
 // Bytes in memory order: the first byte of a word is its low byte on a
 // little-endian host and its high byte otherwise.
@@ -35,7 +31,9 @@ inline std::uint32_t DotsOf(std::uint64_t w) {
   return static_cast<std::uint32_t>((w * 0x0101010101010101ull) >> 56);
 }
 
-PlaneRowScan ScanPlaneRow(const std::uint8_t* p, std::int32_t n) {
+}  // namespace
+
+PlaneRowScan ScanPlaneRowReference(const std::uint8_t* p, std::int32_t n) {
   PlaneRowScan s;
   std::int32_t i = 0;
   for (; i + 8 <= n; i += 8) {
@@ -55,8 +53,6 @@ PlaneRowScan ScanPlaneRow(const std::uint8_t* p, std::int32_t n) {
   return s;
 }
 
-}  // namespace
-
 PassScan ScanPass(PlaneBuffer& ring, std::int32_t base, std::int32_t size, std::span<DotTable> dots) {
   const std::int32_t rows = ring.rows();
   PassScan scan;
@@ -71,7 +67,7 @@ PassScan ScanPass(PlaneBuffer& ring, std::int32_t base, std::int32_t size, std::
     if (!row.blank()) {
       bool inked = false;
       for (std::int32_t j = 0; j < planes; ++j) {
-        const PlaneRowScan s = ScanPlaneRow(row.bytePlane(j), width);
+        const PlaneRowScan s = ScanPlaneRowVector(row.bytePlane(j), width);
         if (s.first < 0) continue;
         inked = true;
         if (s.first < left) left = s.first;
