@@ -12,6 +12,14 @@ namespace {
 // Large enough that a file is read in few calls and most records lie whole
 // in one block.
 constexpr std::size_t kFileBufferBytes = 1024 * 1024;
+
+// The block for a file of `size` bytes (-1 when unknown): the whole file
+// when it is smaller, so that a small job maps and clears no megabyte;
+// at least one byte, for a file that grew after it was measured.
+std::size_t BlockBytes(std::int64_t size) {
+  if (size < 1) return size < 0 ? kFileBufferBytes : 1;
+  return std::min(static_cast<std::size_t>(size), kFileBufferBytes);
+}
 }
 
 VlpReader::VlpReader(std::span<const std::uint8_t> bytes)
@@ -19,7 +27,7 @@ VlpReader::VlpReader(std::span<const std::uint8_t> bytes)
 
 VlpReader::VlpReader(platform::FileHandle& file) : file_(&file) {
   // Filled by the reads alone: the block's pages are first touched there.
-  if (!buffer_.Map(kFileBufferBytes)) throw std::bad_alloc();
+  if (!buffer_.Map(BlockBytes(file.Size()))) throw std::bad_alloc();
   pos_ = end_ = buffer_.data();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/base/faults.h"
+#include "platform/files/file_handle.h"
 #include "platform/files/files.h"
 #include "viewer/vlp_file.h"
 #include "vlp_test_support.h"
@@ -283,6 +284,36 @@ TEST_F(ParseTest, FileAndMemoryReadAlike) {
   EXPECT_TRUE(std::equal(inMemory.whiteDensity().begin(), inMemory.whiteDensity().end(),
                          fromFile.whiteDensity().begin(), fromFile.whiteDensity().end()));
   EXPECT_EQ(fromFile.fields().jobComment.size(), 6u * 999u);
+}
+
+TEST_F(ParseTest, FileReaderTakesWhatTheFileGrewBy) {
+  // The reader's block is the size the file had when the reader was made:
+  // bytes written after that are read in further blocks of that size, a
+  // read or view across their bounds included.
+  for (const std::size_t first : {std::size_t{0}, std::size_t{10}, std::size_t{4096}}) {
+    Bytes all(first + 9000);
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint8_t>(i * 131 + i / 256);
+    const std::string path = WriteJobFile(std::span(all.data(), first));
+    platform::FileHandle file(path, platform::FileHandle::Mode::ReadExisting);
+    ASSERT_TRUE(file.is_open());
+    VlpReader reader(file);
+    {
+      platform::FileHandle more(path, platform::FileHandle::Mode::AppendOrCreate);
+      ASSERT_EQ(more.Write(std::span(all).subspan(first)), all.size() - first);
+      ASSERT_TRUE(more.Close());
+    }
+    Bytes got(all.size());
+    std::vector<std::uint8_t> scratch;
+    const std::size_t head = first + 3;
+    ASSERT_EQ(reader.Read(std::span(got.data(), head)), head) << first;
+    const std::span<const std::uint8_t> view = reader.ReadView(5000, scratch);
+    ASSERT_EQ(view.size(), 5000u) << first;
+    std::copy(view.begin(), view.end(), got.begin() + static_cast<std::ptrdiff_t>(head));
+    const std::size_t rest = all.size() - head - 5000;
+    ASSERT_EQ(reader.Read(std::span(got.data() + head + 5000, rest + 1)), rest) << first;
+    EXPECT_EQ(got, all) << first;
+    EXPECT_EQ(reader.ReadByte(), VlpReader::kEndOfData) << first;
+  }
 }
 
 TEST_F(ParseTest, LoadFileOpenFailures) {

@@ -1,10 +1,11 @@
 // A bounded, forward-only byte source for the print-data parser.
 //
-// Reads either bytes held in memory or an open file in large blocks
-// through a fixed buffer. The end of the data is reported apart from every byte value:
-// ReadByte answers kEndOfData, never a byte, once the data is used up, and
-// every read says how many bytes it delivered. Nothing is ever read past
-// the end of the memory or the buffer.
+// Reads either bytes held in memory or an open file through a fixed
+// buffer, in blocks of 1 MiB (of the file's size when it is smaller). The
+// end of the data is reported apart from every byte value: ReadByte answers
+// kEndOfData, never a byte, once the data is used up, and every read says
+// how many bytes it delivered. Nothing is ever read past the end of the
+// memory or the buffer.
 #pragma once
 
 #include <cstddef>
