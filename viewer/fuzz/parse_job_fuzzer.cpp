@@ -9,27 +9,68 @@
 // others are parsed from memory and drawn as the viewer draws them (Show
 // White, no black ink, the garment colour from the last bytes). A job that
 // loads has its text fields and density planes read as the dialog does.
+//
+// The vector kernels (the rows' dots, the drawing, the density sums) run in
+// the copy of one of the processor targets the build made, chosen by the
+// input's bytes, so that every copy is fuzzed on whatever processor runs the
+// fuzzing. A stretch of the input is also decoded as a run-length row by the
+// decoder the parser runs and by its plain reference, which must agree.
+//
 // Mutations work on whole records (vlp_record_mutator.h); one in eight
 // then cuts the job anywhere, inside an item too, as a partly written or
-// copied file ends.
+// copied file ends. Jobs with a large preview are mostly made again or
+// refused (kLargePreviewPixels).
+#include <hwy/targets.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "platform/modules/module_location.h"
 #include "platform/testing/fuzz_scratch.h"
+#include "raster/run_length_row.h"
+#include "viewer/viewer_strings.h"
 #include "viewer/vlp_file.h"
 #include "vlp_record_mutator.h"
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
 
-extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
-                                               unsigned int seed) {
+namespace {
+
+// A job whose preview has more pixels than this takes up to a thousand
+// times as long as the others (the 14 x 16 inch platen at 600 dpi has 1.27
+// million, megabytes of buffers to clear, fill, draw and sum) and reaches
+// nothing more than its buffers' sizes; the seeds' small platens have some
+// thousands. Such a job is made again by the mutator where it can, and run
+// for one input in kLargePreviewOneIn (chosen by its bytes, so that a kept
+// one runs again); the others are refused.
+constexpr std::int64_t kLargePreviewPixels = 64 * 1024;
+constexpr std::uint64_t kLargePreviewOneIn = 256;
+
+std::size_t MutateOnce(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed) {
   const std::size_t mutated = vlp_fuzz::MutateJobRecords(data, size, maxSize, seed, LLVMFuzzerMutate);
   std::minstd_rand random(seed ^ 0x5bd1e995u);
   if (mutated < 2 || random() % 8 != 0) return mutated;
   return 1 + random() % (mutated - 1);
+}
+
+}  // namespace
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
+  thread_local std::vector<std::uint8_t> original;
+  original.assign(data, data + size);
+  std::minstd_rand random(seed);
+  for (int attempt = 0;; ++attempt) {
+    const std::size_t mutated = MutateOnce(data, size, maxSize, attempt == 0 ? seed : static_cast<unsigned>(random()));
+    if (attempt == 3 || vlp_fuzz::PreviewPixels(data, mutated) <= kLargePreviewPixels) return mutated;
+    std::memcpy(data, original.data(), size);
+  }
 }
 
 namespace {
@@ -47,13 +88,84 @@ void ReadLikeTheDialog(const viewer::CVlpFile& file) {
   if (visible == SIZE_MAX || dots == UINT64_MAX) __builtin_trap();
 }
 
+// Choices from the input's bytes beyond its size: a mix of its size and
+// sixteen of its bytes, so that a mutation anywhere in a small job, and
+// most mutations of a large one, choose anew.
+std::uint64_t Choices(std::span<const std::uint8_t> job) {
+  std::uint64_t h = job.size() * 0x9E3779B97F4A7C15u;
+  for (std::size_t k = 0; k < 16 && !job.empty(); ++k) h = (h ^ job[job.size() * k / 16]) * 0x100000001B3u;
+  h ^= h >> 31;
+  return h * 0xD6E8FEB86659FD93u ^ (h >> 29);
+}
+
+// A stretch of the job decoded as a run-length row of a line of 1..300
+// bytes from a position in it, with the record now and then longer than
+// the bytes there are: both decoders give the same code, and on success the
+// same end and line.
+void CompareRunLengthDecoders(std::span<const std::uint8_t> job, std::uint64_t choices) {
+  if (job.empty()) return;
+  const std::size_t from = (choices >> 8) % job.size();
+  const std::span<const std::uint8_t> payload = job.subspan(from, std::min<std::size_t>(job.size() - from, 256));
+  const std::size_t length = payload.size() + ((choices >> 24 & 3) == 0 ? (choices >> 26) % 8 : 0);
+  const std::size_t lineBytes = 1 + (choices >> 32) % 300;
+  const std::size_t start = (choices >> 44) % (lineBytes + 1);
+  std::uint8_t fast[300], plain[300];
+  std::memset(fast, 0xA5, sizeof fast);
+  std::memset(plain, 0xA5, sizeof plain);
+  const viewer::RunLengthRow got = viewer::DecodeRunLengthRow(payload, length, std::span(fast, lineBytes), start);
+  const viewer::RunLengthRow want =
+      viewer::DecodeRunLengthRowReference(payload, length, std::span(plain, lineBytes), start);
+  if (got.code != want.code) __builtin_trap();
+  if (got.code == 0 && (got.end != want.end || std::memcmp(fast, plain, got.end) != 0)) __builtin_trap();
+}
+
+// Runs the vector kernels in one target's copy while it lives: the best
+// one the processor has for most inputs, each of the others for one in
+// 8 * (their number). The others are slower (the emulated one many times
+// so), and the best one is the copy that runs in use.
+class VectorTarget {
+ public:
+  explicit VectorTarget(std::uint64_t choice) {
+    // The targets this build made that the processor runs, the best first.
+    static const std::vector<std::int64_t> targets = hwy::SupportedAndGeneratedTargets();
+    if (targets.size() < 2 || choice % 8 != 0) return;
+    mocked_ = true;
+    hwy::SetSupportedTargetsForTest(targets[1 + choice / 8 % (targets.size() - 1)]);
+  }
+  ~VectorTarget() {
+    if (mocked_) hwy::SetSupportedTargetsForTest(0);
+  }
+  VectorTarget(const VectorTarget&) = delete;
+  VectorTarget& operator=(const VectorTarget&) = delete;
+
+ private:
+  bool mocked_ = false;
+};
+
 }  // namespace
+
+// The viewer's module is not loaded in the target, so its texts (the levels,
+// On and Off of the settings) are never found; said once here, the parser
+// no longer searches the loaded modules for it at every record that names
+// a text.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  platform::OverrideModuleFolder(viewer::kViewerModuleName, "");
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> job(data, size);
+  const std::uint64_t choices = Choices(job);
+  if ((choices >> 56) % kLargePreviewOneIn != 0 && vlp_fuzz::PreviewPixels(data, size) > kLargePreviewPixels)
+    return -1;
+  CompareRunLengthDecoders(job, choices);
+  const VectorTarget vectors(choices);
+
   const bool fromFile = (size >> 3 & 3) == 0;
-  const std::string path = fromFile ? platform::testing::FuzzScratchFolder() + "job.vlp" : "fuzz.vlp";
-  if (fromFile && !platform::testing::WriteScratchFile(path, job)) return 0;
+  // The file in memory: written afresh for every input at no cost of a disk.
+  static platform::testing::ScratchMemoryFile scratch;
+  const std::string path = fromFile ? scratch.path() : "fuzz.vlp";
+  if (fromFile && !scratch.Write(job)) return 0;
   viewer::CVlpFile file(path);
   file.SetShowHighlight(static_cast<int>(size & 1));
   std::string text;

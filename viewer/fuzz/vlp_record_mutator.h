@@ -27,4 +27,11 @@ using ByteMutator = std::function<std::size_t(std::uint8_t* data, std::size_t si
 std::size_t MutateJobRecords(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed,
                              const ByteMutator& bytes);
 
+// The pixels of the preview that the job's first layer start makes, as the
+// parser works them out from the resolution and platen records before it;
+// 0 where the job has no layer start, a resolution or platen record before
+// it that the parser refuses, or a platen too large for a preview. A guess
+// for steering: records the parser would stop at are not looked at.
+std::int64_t PreviewPixels(const std::uint8_t* data, std::size_t size);
+
 }  // namespace vlp_fuzz

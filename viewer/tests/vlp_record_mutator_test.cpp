@@ -9,6 +9,7 @@
 #include "print_data_format.h"
 #include "record_list.h"
 #include "vlp_builder.h"
+#include "vlp_test_support.h"
 
 namespace {
 
@@ -67,6 +68,39 @@ TEST(VlpRecordMutatorTest, MutatedJobsKeepTheirFramingAndChecksums) {
   }
   EXPECT_GT(recordLevel, 1500) << "most mutations work on records";
   EXPECT_GT(changed, 1800) << "nearly every mutation changes the job";
+}
+
+class PreviewPixelsTest : public viewer::testing::VlpTest {};
+
+TEST_F(PreviewPixelsTest, FollowsTheResolutionAndPlatenBeforeTheFirstLayer) {
+  using viewer::testing::VlpBuilder;
+  const auto tenByTwelve = [](VlpBuilder b) { return std::move(b.Record(4, {2, 0, 0, 0, 0, 0, 0, 0, 0})); };
+  // A preview row has (dots + 31) / 32 * 4 + 8 pixels, one per 8 rows of dots.
+  const struct {
+    const char* name;
+    VlpBuilder job;
+    std::int64_t pixels;
+  } cases[] = {
+      {"the 14 x 16 inch platen at 600 dpi", std::move(VlpBuilder().Start().ColorStart()), 1060 * 1200},
+      {"at 300 dpi", std::move(VlpBuilder().Start().Resolution(0, 0).WhiteStart()), 536 * 600},
+      {"at 1200 dpi", std::move(VlpBuilder().Start().Resolution(3, 3).ColorStart()), 2108 * 2400},
+      {"10 x 12 inches", tenByTwelve(std::move(VlpBuilder().Start())).ColorStart(), 760 * 900},
+      {"1280 x 800 dots", std::move(VlpBuilder().Start().Platen(1280, 800).ColorStart()), 168 * 100},
+      {"only the first layer counts",
+       std::move(VlpBuilder().Start().Platen(1280, 800).ColorStart().Resolution(3, 3).ColorStart()), 168 * 100},
+      {"no layer", std::move(VlpBuilder().Start().Platen(1280, 800).End()), 0},
+      {"a resolution the parser refuses", std::move(VlpBuilder().Start().Resolution(4, 0).ColorStart()), 0},
+      {"a platen under an inch", std::move(VlpBuilder().Start().Platen(1280, 599).ColorStart()), 0},
+      {"a platen too large for a preview", std::move(VlpBuilder().Start().Platen(65535, 65535).ColorStart()), 0},
+  };
+  for (const auto& c : cases) {
+    const Bytes& job = c.job.bytes();
+    EXPECT_EQ(vlp_fuzz::PreviewPixels(job.data(), job.size()), c.pixels) << c.name;
+    // The parser makes a preview of as many pixels, or none.
+    viewer::CVlpFile file("job.vlp");
+    viewer::testing::ParseBytes(file, job);
+    EXPECT_EQ(std::int64_t{file.previewWidth()} * file.previewHeight(), c.pixels) << c.name;
+  }
 }
 
 }  // namespace

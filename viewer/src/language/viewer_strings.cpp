@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -23,7 +24,7 @@ std::uint16_t LanguageId() { return gLanguage.load(); }
 void SetLanguageId(std::uint16_t language) { gLanguage.store(language); }
 
 int FindLangStringResource(int id, std::uint16_t language, std::span<char16_t, kLangStringUnits> buffer) {
-  std::fill(buffer.begin(), buffer.end(), u'\0');
+  std::memset(buffer.data(), 0, buffer.size_bytes());
   if (id < 0 || id > 0xFFFF) return kStringMissing;
   const auto block = platform::LoadStringBlock(kViewerModuleName, language, static_cast<unsigned>(id) / 16 + 1);
   if (!block) return kStringMissing;

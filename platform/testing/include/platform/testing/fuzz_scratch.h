@@ -8,7 +8,10 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -63,5 +66,37 @@ inline bool WriteScratchFile(const std::filesystem::path& path, std::span<const 
   out.close();
   return !out.fail();
 }
+
+// A file held in memory (memfd_create) for a target that writes one for
+// every input: no disk, no folder entry, and its pages are kept from one
+// input to the next. Readers open it by path.
+class ScratchMemoryFile {
+ public:
+  ScratchMemoryFile() : fd_(::memfd_create("px315-fuzz", MFD_CLOEXEC)) {}
+  ~ScratchMemoryFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ScratchMemoryFile(const ScratchMemoryFile&) = delete;
+  ScratchMemoryFile& operator=(const ScratchMemoryFile&) = delete;
+
+  // The host path that opens it; empty when it could not be made.
+  std::string path() const { return fd_ < 0 ? std::string() : "/proc/self/fd/" + std::to_string(fd_); }
+
+  // Makes `bytes` the whole file; false on any error.
+  bool Write(std::span<const std::uint8_t> bytes) {
+    if (fd_ < 0) return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      done += static_cast<std::size_t>(n);
+    }
+    return ::ftruncate(fd_, static_cast<off_t>(bytes.size())) == 0;
+  }
+
+ private:
+  int fd_;
+};
 
 }  // namespace platform::testing
