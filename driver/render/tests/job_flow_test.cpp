@@ -293,7 +293,9 @@ TEST_F(JobFlowTest, LayerFilesAreWrittenOnlyInsideTheRoot) {
     ImageBands page(image);
     Bytes spool;
     platform::testing::UiScript script;
-    Print(taken, page, spool, {}, false, false);
+    const auto report = Print(taken, page, spool, {}, false, false);
+    EXPECT_FALSE(report.ok) << "the host is told of the failed close";
+    EXPECT_EQ(report.error.substr(0, 19), "CommandCallback(21)") << report.error;
     ASSERT_EQ(script.messageBoxes().size(), 1u);
     EXPECT_EQ(script.messageBoxes()[0].text.substr(0, 20), u"Internal Error(-878)");
     EXPECT_TRUE(fs::is_directory(layers / "taken.lay" / "inside"));

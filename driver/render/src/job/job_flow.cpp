@@ -70,21 +70,24 @@ std::int32_t CloseLayerFile(OemPdev& pdev) {
   return code;
 }
 
-void EndPage(OemPdev& pdev) {
+// Ends the page: the layer file closed, or the engine's page ended and its
+// session closed. A failure is reported and answered (< 0).
+std::int32_t EndPage(OemPdev& pdev) {
   pdev.pageEnded = 1;
-  if (pdev.firstBand) return;  // no band came: nothing was opened
+  if (pdev.firstBand) return 0;  // no band came: nothing was opened
+  std::int32_t code = 0;
   if (pdev.layerFile != 0 || pdev.layerJob) {
-    if (const std::int32_t code = CloseLayerFile(pdev); code < 0) ReportFailure(pdev, code);
-    return;
-  }
-  if (pdev.jobFailed) {
+    code = CloseLayerFile(pdev);
+  } else if (pdev.jobFailed) {
     CloseImageProcess(pdev);
-    return;
+    return 0;  // reported when it failed
+  } else {
+    const std::int32_t ended = pdev.imageSession != 0 ? EngineOf(pdev).endPage(pdev.imageSession) : 0;
+    const std::int32_t closed = CloseImageProcess(pdev);
+    code = closed < 0 ? closed : ended;
   }
-  const std::int32_t ended = pdev.imageSession != 0 ? EngineOf(pdev).endPage(pdev.imageSession) : 0;
-  const std::int32_t closed = CloseImageProcess(pdev);
-  const std::int32_t code = closed < 0 ? closed : ended;
   if (code < 0) ReportFailure(pdev, code);
+  return code;
 }
 
 }  // namespace
@@ -161,7 +164,9 @@ HRESULT RunCommandCallback(RenderPlugin& plugin, platform::DevObj* device, std::
   if (!pdev) return platform::S_OK;
   std::int32_t x = 0, y = 0;
   if (callbackId == kEndOfPageCallback) {
-    if (plugin.helper() && pdev->pageEnded == 0) EndPage(*pdev);
+    // A page that could not be finished (its layer file not written out
+    // whole, say) fails the call, as a band that failed does.
+    if (plugin.helper() && pdev->pageEnded == 0 && EndPage(*pdev) < 0) return platform::E_FAIL;
   } else if (ResolutionOfCallback(callbackId, x, y)) {
     pdev->settings.xResolutionIndex = x;
     pdev->settings.yResolutionIndex = y;
