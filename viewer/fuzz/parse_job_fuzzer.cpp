@@ -121,16 +121,18 @@ void CompareRunLengthDecoders(std::span<const std::uint8_t> job, std::uint64_t c
 
 // Runs the vector kernels in one target's copy while it lives: the best
 // one the processor has for most inputs, each of the others for one in
-// 8 * (their number). The others are slower (the emulated one many times
-// so), and the best one is the copy that runs in use.
+// 8 * (their number), the emulated one (a hundred times as slow as the
+// rest) for one in 8 of those. The best one is the copy that runs in use.
 class VectorTarget {
  public:
   explicit VectorTarget(std::uint64_t choice) {
     // The targets this build made that the processor runs, the best first.
     static const std::vector<std::int64_t> targets = hwy::SupportedAndGeneratedTargets();
     if (targets.size() < 2 || choice % 8 != 0) return;
+    const std::int64_t target = targets[1 + choice / 8 % (targets.size() - 1)];
+    if ((target & (HWY_EMU128 | HWY_SCALAR)) != 0 && choice / 64 % 8 != 0) return;
     mocked_ = true;
-    hwy::SetSupportedTargetsForTest(targets[1 + choice / 8 % (targets.size() - 1)]);
+    hwy::SetSupportedTargetsForTest(target);
   }
   ~VectorTarget() {
     if (mocked_) hwy::SetSupportedTargetsForTest(0);
