@@ -69,6 +69,35 @@ class ImageBands final : public pxprint::BandSource {
   Bytes buffer_;
 };
 
+// A page of noise, made band by band: no two neighbouring pixels alike, so
+// the print data hardly compresses.
+class NoiseBands final : public pxprint::BandSource {
+ public:
+  NoiseBands(std::int32_t width, std::int32_t height) : width_(width), height_(height) {}
+  std::int32_t width() const override { return width_; }
+  std::int32_t height() const override { return height_; }
+  bool NextBand(std::int32_t rows, pxprint::Band& band) override {
+    if (next_ >= height_) return false;
+    band.firstRow = next_;
+    band.rows = std::min(rows, height_ - next_);
+    buffer_.resize(pxprint::BandRowBytes(width_) * static_cast<std::size_t>(band.rows));
+    for (std::uint8_t& v : buffer_) {
+      state_ ^= state_ << 13, state_ ^= state_ >> 7, state_ ^= state_ << 17;
+      v = static_cast<std::uint8_t>(state_ >> 24);
+    }
+    band.blank = false;
+    band.pixels = buffer_;
+    next_ += band.rows;
+    return true;
+  }
+
+ private:
+  std::int32_t width_, height_;
+  std::int32_t next_ = 0;
+  std::uint64_t state_ = 0x9E3779B97F4A7C15u;
+  Bytes buffer_;
+};
+
 struct Configuration {
   const char* name;
   void (*user)(driver::PrivateDevmode&);                 // what the user picks
@@ -312,6 +341,25 @@ TEST_F(JobFlowTest, LayerFilesAreWrittenOnlyInsideTheRoot) {
   Bytes spool;
   EXPECT_TRUE(Print(user, page, spool).ok);
   EXPECT_FALSE(spool.empty());
+}
+
+TEST_F(JobFlowTest, PrintDataThatMayBeTooBigIsPrintedWithTheWarning) {
+  // Noise over the 14 x 16 inch platen at 1200 x 600 dpi: the colour layer
+  // grows beyond 51,840,000 bytes. The user is warned (message 206, no
+  // code), and the job, written whole, is a job done.
+  driver::PrivateDevmode user = UserSettings();
+  NoiseBands page(16800, 9600);
+  Bytes spool;
+  pxprint::PrintJobSettings settings;
+  settings.resolution = pxprint::kPrintResolutions[5];
+  ASSERT_EQ(settings.resolution.dpiX, 1200);
+  platform::testing::UiScript script;
+  const auto report = Print(user, page, spool, settings, false, false);
+  EXPECT_TRUE(report.ok) << report.error;
+  ASSERT_EQ(script.messageBoxes().size(), 1u);
+  EXPECT_EQ(script.messageBoxes()[0].text.substr(0, 29), u"Print data made by Multi-Pass");
+  EXPECT_GT(spool.size(), 51'840'000u);
+  script.TakeProblems();
 }
 
 TEST_F(JobFlowTest, CancelledJobReleasesWithoutSpooling) {

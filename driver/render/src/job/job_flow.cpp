@@ -71,7 +71,8 @@ std::int32_t CloseLayerFile(OemPdev& pdev) {
 }
 
 // Ends the page: the layer file closed, or the engine's page ended and its
-// session closed. A failure is reported and answered (< 0).
+// session closed. A failure is reported and answered (< 0); so is the word
+// that the print data may be too big, but the page, written whole, stands.
 std::int32_t EndPage(OemPdev& pdev) {
   pdev.pageEnded = 1;
   if (pdev.firstBand) return 0;  // no band came: nothing was opened
@@ -87,7 +88,7 @@ std::int32_t EndPage(OemPdev& pdev) {
     code = closed < 0 ? closed : ended;
   }
   if (code < 0) ReportFailure(pdev, code);
-  return code;
+  return code == kPrintDataMayBeTooBig ? 0 : code;
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ constexpr CodeRange kCodeMessages[] = {
     {-419, -419, ErrorMessageId::PrinterDisconnected}, {-416, -415, ErrorMessageId::PrinterDisconnected},
     {-412, -412, ErrorMessageId::PrinterDisconnected}, {-410, -410, ErrorMessageId::PrinterDisconnected},
     {-401, -401, ErrorMessageId::SpoolerError},
-    {-499, -499, ErrorMessageId::MultiPassTooBig},
+    {kPrintDataMayBeTooBig, kPrintDataMayBeTooBig, ErrorMessageId::MultiPassTooBig},
 };
 
 // The setup language's short and full forms.

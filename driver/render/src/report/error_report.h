@@ -18,6 +18,11 @@ enum class ErrorMessageId : std::uint32_t {
   MultiPassTooBig = 206,     // "Print data made by Multi-Pass Printing may be too big ..." (shown without a code)
 };
 
+// The engine's word at the end of a page that a layer of the print data,
+// written whole, grew beyond what the printer may take: shown as message
+// 206, the job goes on.
+inline constexpr std::int32_t kPrintDataMayBeTooBig = -499;
+
 // The message of a negative code.
 ErrorMessageId MessageForCode(std::int32_t code);
 
