@@ -71,8 +71,8 @@ std::int32_t CloseLayerFile(OemPdev& pdev) {
 }
 
 // Ends the page: the layer file closed, or the engine's page ended and its
-// session closed. A failure is reported and answered (< 0); so is the word
-// that the print data may be too big, but the page, written whole, stands.
+// session closed. A failure is reported and answered (< 0); the word that
+// the print data may be too big is shown, and the page, written whole, stands.
 std::int32_t EndPage(OemPdev& pdev) {
   pdev.pageEnded = 1;
   if (pdev.firstBand) return 0;  // no band came: nothing was opened
@@ -87,8 +87,12 @@ std::int32_t EndPage(OemPdev& pdev) {
     const std::int32_t closed = CloseImageProcess(pdev);
     code = closed < 0 ? closed : ended;
   }
+  if (code == kPrintDataMayBeTooBig) {
+    VLLog(code);  // a warning: the job is not failed
+    return 0;
+  }
   if (code < 0) ReportFailure(pdev, code);
-  return code == kPrintDataMayBeTooBig ? 0 : code;
+  return code;
 }
 
 }  // namespace
