@@ -47,7 +47,7 @@ TEXT
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 bin="$here/build/release/bin"
-image="$here/../shared/testdata/images/astronaut.png"
+image="$here/testdata/images/astronaut.png"
 runs=5
 formats=(png jpeg)
 keep=""
