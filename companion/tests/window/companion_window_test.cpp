@@ -1,6 +1,6 @@
 // The companion in real windows on a virtual display: the driver's message,
-// the file-name warning, the note on a handed-over file that is kept, and
-// the hand-over's preview in the viewer library,
+// the file-name warning, the message that a handed-over file was not
+// deleted, and the hand-over's preview in the viewer library,
 // saved as PNG pictures in build/screenshots/.
 #include <gtest/gtest.h>
 #include <png.h>
@@ -94,12 +94,13 @@ TEST_F(CompanionWindowTest, TheDriversMessageAndTheFileNameWarning) {
   script.ChooseFile(platform::Utf8ToUtf16(Documents("summer2014.vlp")).value()).Screenshot(warning).Click(ui::IDOK);
   HandOverPrintFile(Texts(file), kViewerEntryGeneric, HandOverSetup{PX_FAKE_VIEWER_FOLDER});
 
-  // The user's own file handed over is kept, and the user told why.
+  // The user's own file handed over is kept, and the user told that it was
+  // not deleted.
   const std::string kept = ShotPath("companion_file_kept.png");
   const std::string own = Documents("own.vlp");
   ASSERT_TRUE(platform::WriteWholeFile(own, std::vector<std::uint8_t>{'o', 'w', 'n'}));
   SetViewerAnswer("2 1");
-  script.Screenshot(kept).Answer(ui::IDOK);
+  script.Screenshot(kept).Click(ui::IDOK);
   HandOverPrintFile(Texts(own), kViewerEntryGeneric, HandOverSetup{PX_FAKE_VIEWER_FOLDER});
   EXPECT_TRUE(platform::FileExists(own));
   for (const std::string& path : {message, warning, kept}) EXPECT_GT(DarkPixels(path), 100) << path << ": text is drawn";
