@@ -204,7 +204,7 @@ TEST_F(HandOverTest, SavingOntoTheHandedOverFileKeepsIt) {
 }
 
 // Only a file directly in the hand-over folder is deleted; any other is
-// previewed and kept, and the user is told why it stays.
+// previewed and kept, and the user is told that it was not deleted.
 TEST_F(HandOverTest, OnlyAFileInTheHandOverFolderIsDeleted) {
   SetViewerAnswer("2 1");
   const std::string precious = Documents("precious.vlp");
@@ -213,30 +213,24 @@ TEST_F(HandOverTest, OnlyAFileInTheHandOverFolderIsDeleted) {
   HandOverFile();  // the folder exists
   const fs::path link = root() / "c/ProgramData/Quorvex/HandOver/link.vlp";
   fs::create_symlink(platform::HostPath(precious), link);
-  const std::u16string outside = kKeptOutsideText;
-  const std::u16string aLink = kKeptLinkText;
   const std::string folder(driver::kHandOverFolder);
   const struct {
+    const char* what;
     std::string named;
-    std::u16string told;
   } cases[] = {
-      {precious, outside},
-      {folder + "\\..\\..\\..\\" + precious.substr(3), outside},
-      {folder + "\\link.vlp", aLink},
-      {folder + "\\LINK.VLP", aLink},
+      {"outside the folder", precious},
+      {"led out of the folder", folder + "\\..\\..\\..\\" + precious.substr(3)},
+      {"a link in the folder", folder + "\\link.vlp"},
+      {"a link named in other letters", folder + "\\LINK.VLP"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.named);
-    script().Answer(ui::IDOK);
+    SCOPED_TRACE(c.what);
+    ExpectMessage("The print file could not be deleted.");
     Run(Texts(c.named));
+    EXPECT_EQ(script().remaining(), 0u) << "the message was shown";
     EXPECT_EQ(Contents(precious), data);
-    ASSERT_FALSE(script().messageBoxes().empty());
-    const ui::MessageBoxInfo& box = script().messageBoxes().back();
-    EXPECT_EQ(box.caption, kDialogCaption);
-    EXPECT_EQ(box.text, c.told + u"\n\n" + U(c.named));
-    EXPECT_EQ(box.type, ui::MB_OK | ui::MB_ICONINFORMATION);
   }
-  EXPECT_EQ(script().messageBoxes().size(), std::size(cases));
+  EXPECT_TRUE(script().messageBoxes().empty()) << "no box of the system";
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ViewerCalls().size(), std::size(cases));
 }

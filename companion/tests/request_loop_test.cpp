@@ -12,7 +12,6 @@
 #include <future>
 #include <thread>
 
-#include "companion/companion_texts.h"
 #include "companion/request_loop.h"
 #include "handover_fixture.h"
 #include "platform/files/files.h"
@@ -176,7 +175,7 @@ TEST_F(RequestLoopTest, TheDriversMessageWaitsUntilTheUserClosesIt) {
 // Request files of any size and content: one record's worth is read and
 // dispatched, what cannot be is a clear error, and a handed-over file
 // outside the hand-over folder, or a link in it, is kept and the user told
-// so.
+// that it was not deleted.
 TEST_F(RequestLoopTest, RequestFilesOfAnySizeOrContentAreReadOrGetAClearError) {
   SetViewerAnswer("2 1");  // a preview closed without Save
   const std::string precious = Documents("precious.vlp");
@@ -190,7 +189,7 @@ TEST_F(RequestLoopTest, RequestFilesOfAnySizeOrContentAreReadOrGetAClearError) {
   };
   const std::string disconnected = "Printer Disconnected(-410)";
   const std::string linked = std::string(driver::kHandOverFolder) + "\\link.vlp";
-  const std::string outside = "box " + ToUtf8(kKeptOutsideText) + "\\n\\n";
+  const std::string notDeleted = "dialog " + Texts(precious).textDeleteFailed;
   const struct {
     const char* what;
     std::optional<std::vector<std::uint8_t>> bytes;
@@ -205,9 +204,8 @@ TEST_F(RequestLoopTest, RequestFilesOfAnySizeOrContentAreReadOrGetAClearError) {
       {"a megabyte of 0xFF", std::vector<std::uint8_t>(1 << 20, 0xFF), "box Vista Data Error"},
       {"a message filling the record", Message(1, std::string(2020, 'm')), "box " + std::string(2020, 'm')},
       {"a hand-over whose path fills the record", Message(2, std::string(2020, 'p')), "dialog Vista Data Error"},
-      {"a hand-over of the user's own file", Bytes(HandOverRecord(2, Texts(precious))), outside + precious},
-      {"a hand-over of a link in the folder", Bytes(HandOverRecord(2, Texts(linked))),
-       "box " + ToUtf8(kKeptLinkText) + "\\n\\n" + linked},
+      {"a hand-over of the user's own file", Bytes(HandOverRecord(2, Texts(precious))), notDeleted},
+      {"a hand-over of a link in the folder", Bytes(HandOverRecord(2, Texts(linked))), notDeleted},
   };
   std::vector<std::string> steps;
   for (const auto& c : cases) {

@@ -1,4 +1,5 @@
-// A compact look for GTK's controls, and pictures of windows through GDK.
+// A compact look for GTK's controls, the display flushed, and pictures of
+// windows through GDK.
 #include "gtk_support.h"
 
 #include <gtk/gtk.h>
@@ -34,6 +35,10 @@ void LoadCompactStyle() {
     gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(provider),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(provider);
+}
+
+void FlushDisplay() {
+  if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
 }
 
 bool SaveWindowPicture(wxTopLevelWindow* window, const std::string& path, std::string* error) {

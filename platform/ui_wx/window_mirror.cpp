@@ -21,6 +21,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "gtk_support.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/painting.h"
@@ -551,6 +552,8 @@ void Mirror::Sync(Hwnd hwnd, Entry& e) {
   if (w->IsShown() != s.shown) {
     w->Show(s.shown);
     if (s.shown && e.kind == WindowKind::TopLevel) w->Raise();
+    // A window put away leaves the screen now, not at the next event loop.
+    if (!s.shown && e.kind == WindowKind::TopLevel) FlushDisplay();
   }
   e.syncing = false;
 }
@@ -565,7 +568,12 @@ void Mirror::Destroyed(Hwnd hwnd) {
   // A control goes with its top-level window; until then it is only hidden,
   // so that no window dies inside its own event handler.
   window->Hide();
-  if (top) window->Destroy();
+  if (!top) return;
+  window->Destroy();
+  // The program may wait for something else now (the companion for its next
+  // request) and run no event loop for a long while: the window leaves the
+  // screen before that.
+  FlushDisplay();
 }
 
 void Mirror::Refresh(Hwnd hwnd) {

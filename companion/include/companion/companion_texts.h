@@ -7,14 +7,6 @@ namespace companion {
 // A request the companion cannot act on: no readable request file, an
 // unknown kind, or a hand-over without a usable file path.
 inline constexpr const char16_t* kDataErrorText = u"Vista Data Error";
-// A handed-over file the companion keeps, in place of its deletion: one
-// outside the hand-over folder (the user's own, say), or a link in it. The
-// box shows the file's path below the text.
-inline constexpr const char16_t* kKeptOutsideText =
-    u"The print file was not deleted: it is not in the hand-over folder, and the companion deletes only the files "
-    u"handed over there.";
-inline constexpr const char16_t* kKeptLinkText =
-    u"The print file was not deleted: it is a link, and the companion deletes no link in the hand-over folder.";
 // The caption of a message the driver sent.
 inline constexpr const char16_t* kMessageCaption = u"PX Printer Driver";
 // The caption of the companion's own dialogs.

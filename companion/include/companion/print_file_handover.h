@@ -21,8 +21,8 @@ struct HandOverSetup {
 void HandOverPrintFile(const HandOverTexts& texts, std::string_view entry, const HandOverSetup& setup);
 
 // Where the file a hand-over names lies, as far as its deletion goes: only
-// a file directly in the hand-over folder is deleted; the companion tells
-// the user why any other stays.
+// a file directly in the hand-over folder is deleted; any other stays, and
+// the user is told, as of a deletion that failed, that it was not deleted.
 enum class HandOverPlace {
   Outside,   // anywhere but directly in the hand-over folder
   Link,      // a link directly in the hand-over folder, never followed

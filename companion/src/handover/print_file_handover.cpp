@@ -10,6 +10,7 @@
 #include "companion/print_file_name.h"
 #include "companion/viewer_call.h"
 #include "driver_common/companion_request.h"
+#include "driver_common/debug_print.h"
 #include "platform/files/current_folder.h"
 #include "platform/machine/drive_type.h"
 #include "platform/files/files.h"
@@ -17,7 +18,6 @@
 #include "platform/machine/machine_facts.h"
 #include "platform/text/text_encoding.h"
 #include "platform/ui/common_dialogs.h"
-#include "platform/ui/message_box.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window.h"
 #include "platform/files/windows_path.h"
@@ -88,9 +88,11 @@ bool SaveStep(const HandOverTexts& texts, const std::string& file) {
   }
 }
 
-// Tells the user that the handed-over file stays, why, and which it is.
-void TellKept(std::u16string_view why, std::string_view path) {
-  ui::MessageBox(ui::Hwnd{}, std::u16string(why) + u"\n\n" + Wide(path), kDialogCaption, ui::MB_OK | ui::MB_ICONINFORMATION);
+// A handed-over file that is not deleted: the user hears so in the sender's
+// words, the trace says why.
+void TellNotDeleted(const HandOverTexts& texts, const char* why) {
+  driver::DebugPrint("PXMSG: HandOver: %s not deleted: %s\n", texts.spoolFilePath.c_str(), why);
+  Show(texts.textDeleteFailed);
 }
 
 // A companion started from a removable drive leaves it, so that the drive
@@ -150,21 +152,23 @@ void HandOverPrintFile(const HandOverTexts& texts, std::string_view entry, const
   bool keep = false;
   if (request.saveFlag == 1 && answer == 1) keep = SaveStep(texts, file);
   if (!keep) {
-    // Only a file of the hand-over folder is deleted; the user hears why
-    // any other stays.
+    // Only a file of the hand-over folder is deleted; any other stays, and
+    // the user is told that it was not deleted.
     const HandOverTarget target = LocateHandedOverFile(file);
     switch (target.place) {
       case HandOverPlace::InFolder: {
         std::error_code ec;
-        if (!fs::is_regular_file(fs::symlink_status(target.file, ec)) || !platform::DeleteFile(target.file.string()))
-          Show(texts.textDeleteFailed);
+        if (!fs::is_regular_file(fs::symlink_status(target.file, ec)))
+          TellNotDeleted(texts, "no regular file");
+        else if (!platform::DeleteFile(target.file.string()))
+          TellNotDeleted(texts, "the deletion failed");
         break;
       }
       case HandOverPlace::Outside:
-        TellKept(kKeptOutsideText, texts.spoolFilePath);
+        TellNotDeleted(texts, "not in the hand-over folder");
         break;
       case HandOverPlace::Link:
-        TellKept(kKeptLinkText, texts.spoolFilePath);
+        TellNotDeleted(texts, "a link in the hand-over folder");
         break;
     }
   }

@@ -1,13 +1,18 @@
 // The companion in real windows on a virtual display: the driver's message,
-// the file-name warning, the note on a handed-over file that is kept, and
-// the hand-over's preview in the viewer library,
-// saved as PNG pictures in build/screenshots/.
+// the file-name warning, the message that a handed-over file was not
+// deleted, the hand-over's preview in the viewer library, and the screen
+// once the user has answered, while the companion waits for the next
+// request; saved as PNG pictures in build/screenshots/.
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -34,15 +39,24 @@ namespace ui = platform::ui;
 using namespace std::chrono_literals;
 using namespace companion::testing;
 
+// A picture's pixels, three bytes each, row after row; nothing when it
+// cannot be read.
+std::optional<std::vector<unsigned char>> ReadRgb(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return std::nullopt;
+  return rgb;
+}
+
 // Pixels darker than mid-grey in a picture (text and icons drawn there);
 // -1 when the picture cannot be read.
 int DarkPixels(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return -1;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return -1;
+  const auto read = ReadRgb(path);
+  if (!read) return -1;
+  const std::vector<unsigned char>& rgb = *read;
   int dark = 0;
   for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
     if (rgb[i] + rgb[i + 1] + rgb[i + 2] < 3 * 110) ++dark;
@@ -58,9 +72,69 @@ std::string ShotPath(const char* name) {
   return path;
 }
 
+// Pixels that differ between two pictures of the same size; -1 when either
+// cannot be read or their sizes differ.
+int DifferentPixels(const std::string& a, const std::string& b) {
+  const auto first = ReadRgb(a);
+  const auto second = ReadRgb(b);
+  if (!first || !second || first->size() != second->size()) return -1;
+  int different = 0;
+  for (std::size_t i = 0; i + 2 < first->size(); i += 3)
+    if (!std::equal(first->begin() + i, first->begin() + i + 3, second->begin() + i)) ++different;
+  return different;
+}
+
+// A picture of the whole screen (ImageMagick's import): the companion's
+// windows belong to a process of its own.
+bool ScreenPicture(const std::string& path) {
+  const std::string command = "import -window root '" + path + "'";
+  return std::system(command.c_str()) == 0;
+}
+
 // The companion's loop in window mode with the build's viewer library.
 PX_TEST_HELPER(CompanionInWindows) {
   return static_cast<int>(RunRequestLoop(HandOverSetup{fs::path(PX_BIN_FOLDER).parent_path().string()}));
+}
+
+// The companion's loop in window mode with the stand-in viewer (Save), the
+// user's answers played on the screen: the name summer2014.vlp in the save
+// dialog, OK on the file-name warning, OK on the driver's message.
+PX_TEST_HELPER(CompanionAnsweringInWindows) {
+  platform::testing::UiScript script;
+  script.ChooseFile(platform::Utf8ToUtf16(Documents("summer2014.vlp")).value()).Click(ui::IDOK).Answer(ui::IDOK);
+  const LoopEnd end = RunRequestLoop(HandOverSetup{PX_FAKE_VIEWER_FOLDER});
+  for (const std::string& p : script.problems()) std::fprintf(stderr, "companion: %s\n", p.c_str());
+  return script.problems().empty() && script.remaining() == 0 ? static_cast<int>(end) : 99;
+}
+
+// Starts the companion helper `name` and waits (bounded) until it serves
+// the channel.
+std::unique_ptr<platform::testing::ChildProcess> StartCompanion(const char* name) {
+  auto companion = std::make_unique<platform::testing::ChildProcess>(name);
+  if (!companion->started()) return nullptr;
+  for (int i = 0; i < 500; ++i) {
+    if (platform::OpenNamedEvent(driver::kCompanionAnswerEventName).object.valid()) return companion;
+    std::this_thread::sleep_for(10ms);
+  }
+  return nullptr;
+}
+
+// Writes the request file and signals the companion.
+void SendRequest(const driver::CompanionRequest& record) {
+  ASSERT_TRUE(platform::WriteWholeFile(
+      "C:\\Windows\\pxdata.pxd", std::span(reinterpret_cast<const std::uint8_t*>(&record), sizeof record)));
+  auto message = platform::OpenNamedEvent(driver::kCompanionMessageEventName);
+  ASSERT_TRUE(message.object.valid());
+  platform::SetNamedEvent(message.object);
+}
+
+// Sends a request and waits (bounded) until the companion has answered it.
+bool Served(const driver::CompanionRequest& record) {
+  auto answer = platform::OpenNamedEvent(driver::kCompanionAnswerEventName);
+  if (!answer.object.valid()) return false;
+  platform::ResetNamedEvent(answer.object);
+  SendRequest(record);
+  return platform::WaitForObject(answer.object, 30000).status == platform::WaitStatus::Signalled;
 }
 
 class CompanionWindowTest : public platform::testing::PlatformTest {
@@ -94,12 +168,13 @@ TEST_F(CompanionWindowTest, TheDriversMessageAndTheFileNameWarning) {
   script.ChooseFile(platform::Utf8ToUtf16(Documents("summer2014.vlp")).value()).Screenshot(warning).Click(ui::IDOK);
   HandOverPrintFile(Texts(file), kViewerEntryGeneric, HandOverSetup{PX_FAKE_VIEWER_FOLDER});
 
-  // The user's own file handed over is kept, and the user told why.
+  // The user's own file handed over is kept, and the user told that it was
+  // not deleted.
   const std::string kept = ShotPath("companion_file_kept.png");
   const std::string own = Documents("own.vlp");
   ASSERT_TRUE(platform::WriteWholeFile(own, std::vector<std::uint8_t>{'o', 'w', 'n'}));
   SetViewerAnswer("2 1");
-  script.Screenshot(kept).Answer(ui::IDOK);
+  script.Screenshot(kept).Click(ui::IDOK);
   HandOverPrintFile(Texts(own), kViewerEntryGeneric, HandOverSetup{PX_FAKE_VIEWER_FOLDER});
   EXPECT_TRUE(platform::FileExists(own));
   for (const std::string& path : {message, warning, kept}) EXPECT_GT(DarkPixels(path), 100) << path << ": text is drawn";
@@ -131,25 +206,46 @@ TEST_F(CompanionWindowTest, TheHandOversPreview) {
   platform::CreateFolders(driver::kHandOverFolder);
   const std::string file = std::string(driver::kHandOverFolder) + "\\astronaut.vlp";
   ASSERT_TRUE(platform::CopyWholeFile(PX_SAMPLE_JOB, file));
-  platform::testing::ChildProcess companion("CompanionInWindows");
-  ASSERT_TRUE(companion.started());
-  bool running = false;
-  for (int i = 0; i < 500 && !running; ++i) {
-    running = platform::OpenNamedEvent(driver::kCompanionAnswerEventName).object.valid();
-    std::this_thread::sleep_for(10ms);
-  }
-  ASSERT_TRUE(running);
-  const driver::CompanionRequest record = HandOverRecord(3, Texts(file));
-  ASSERT_TRUE(platform::WriteWholeFile(
-      "C:\\Windows\\pxdata.pxd", std::span(reinterpret_cast<const std::uint8_t*>(&record), sizeof record)));
-  auto message = platform::OpenNamedEvent(driver::kCompanionMessageEventName);
-  ASSERT_TRUE(message.object.valid());
-  platform::SetNamedEvent(message.object);
+  const auto companion = StartCompanion("CompanionInWindows");
+  ASSERT_TRUE(companion);
+  SendRequest(HandOverRecord(3, Texts(file)));
   std::this_thread::sleep_for(4s);  // the viewer loads the job and paints its preview
-  const std::string command = "import -window root '" + preview + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0);
-  companion.Kill();
+  EXPECT_TRUE(ScreenPicture(preview));
+  companion->Kill();
   EXPECT_GT(DarkPixels(preview), 1000);
+}
+
+// A dialog the user has answered leaves the screen at once, though the
+// companion then waits for the next request without looking at its
+// windows: after the file-name warning's OK, and after the driver's
+// message, the screen is as it was before the request.
+TEST_F(CompanionWindowTest, AnsweredDialogsLeaveTheScreenWhileTheCompanionWaits) {
+  if (std::system("command -v import >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick's import is missing";
+  const std::string before = ShotPath("companion_waiting_before.png");
+  const std::string afterWarning = ShotPath("companion_waiting_after_warning.png");
+  const std::string afterMessage = ShotPath("companion_waiting_after_message.png");
+  const auto companion = StartCompanion("CompanionAnsweringInWindows");
+  ASSERT_TRUE(companion);
+  ASSERT_TRUE(ScreenPicture(before));
+
+  ASSERT_TRUE(Served(HandOverRecord(2, Texts(HandOverFile()))));
+  EXPECT_EQ(Contents(Documents("summer2014.vlp")), kPrintData);
+  std::this_thread::sleep_for(1s);  // the display server shows what it was told
+  ASSERT_TRUE(ScreenPicture(afterWarning));
+
+  driver::CompanionRequest message{};
+  message.kind = 1;
+  std::string("Platen Size Error(-422)").copy(message.text, sizeof message.text - 1);
+  ASSERT_TRUE(Served(message));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(ScreenPicture(afterMessage));
+
+  EXPECT_EQ(DifferentPixels(before, afterWarning), 0) << "the warning is gone";
+  EXPECT_EQ(DifferentPixels(before, afterMessage), 0) << "the message is gone";
+  auto terminal = platform::OpenNamedEvent(driver::kCompanionTerminalEventName);
+  ASSERT_TRUE(terminal.object.valid());
+  platform::SetNamedEvent(terminal.object);
+  EXPECT_EQ(companion->Wait(10000), static_cast<int>(LoopEnd::Stopped)) << "every answer was played";
 }
 
 }  // namespace
