@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "about_dialog.h"
@@ -110,9 +111,46 @@ TEST_F(InstallDialogTest, CopyingNoticeStaysUpWhileSystemErrorsAreShown) {
   ASSERT_EQ(script().messageBoxes().size(), 1u);
   const ui::MessageBoxInfo& box = script().messageBoxes()[0];
   EXPECT_EQ(box.caption, u"ERROR!   FindPXFPrinter:EnumPrinters1 = 5");
-  EXPECT_EQ(box.text, u"access denied");
+  EXPECT_EQ(box.text, u"Access is denied.");
   EXPECT_EQ(box.type & ui::MB_ICONMASK, ui::MB_ICONINFORMATION);
   EXPECT_FALSE(box.owner);
+}
+
+// A monitor library that cannot be copied: the box names the copy and its
+// code and reads the system's message for that code, then the installation
+// fails with -10.
+TEST_F(InstallDialogTest, AFailedLibraryCopyShowsTheSystemsMessage) {
+  struct Case {
+    const char* why;
+    bool libraryMissing;  // else the system folder's copy cannot be written
+    std::u16string caption;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"cannot be written", false, u"ERROR!   InstallPort:CopyFile1 = 29",
+       u"The system cannot write to the specified device."},
+      {"missing from the package", true, u"ERROR!   InstallPort:CopyFile1 = 2",
+       u"The system cannot find the file specified."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::size_t before = script().messageBoxes().size();
+    if (c.libraryMissing)
+      std::filesystem::remove(packageFolder() + "/libPXFportmon.so");
+    else
+      platform::InjectFault(platform::Fault::FileWrite, "libPXFportmon", 0);
+    script().Answer(ui::IDOK).Answer(ui::IDOK);
+    CZuvapDlg dialog(1033, packageFolder());
+    EXPECT_EQ(dialog.DoModal(), ui::IDOK);
+    EXPECT_EQ(dialog.result(), kInstallPortFailed);
+    ASSERT_EQ(script().messageBoxes().size(), before + 2);
+    const ui::MessageBoxInfo& box = script().messageBoxes()[before];
+    EXPECT_EQ(box.caption, c.caption);
+    EXPECT_EQ(box.text, c.text);
+    EXPECT_EQ(box.type & ui::MB_ICONMASK, ui::MB_ICONINFORMATION);
+    EXPECT_FALSE(box.owner);
+    platform::ClearFaults();
+  }
 }
 
 // Windows 5.x shows no notice.

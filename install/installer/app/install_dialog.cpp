@@ -9,8 +9,8 @@
 #include "install_sequence.h"
 #include "installer_strings.h"
 #include "installer_templates.h"
+#include "platform/base/system_messages.h"
 #include "platform/machine/machine_facts.h"
-#include "platform/spooler/spooler.h"
 #include "platform/text/text_encoding.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_loop.h"
@@ -75,7 +75,7 @@ void CZuvapDlg::ShowInstallError(int code) {
 }
 
 void CZuvapDlg::ShowApiError(std::string_view context, std::uint32_t code) {
-  ui::MessageBox(ui::Hwnd{}, platform::SystemAnsiToWide(platform::SpoolErrorText(code)),
+  ui::MessageBox(ui::Hwnd{}, platform::SystemAnsiToWide(platform::SystemMessageText(code)),
                  platform::SystemAnsiToWide(ApiErrorCaption(context, code)), ui::MB_OK | ui::MB_ICONINFORMATION);
 }
 

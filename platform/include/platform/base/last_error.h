@@ -11,6 +11,7 @@ void SetLastError(std::uint32_t error);
 // Error numbers the modules set or test.
 inline constexpr std::uint32_t ERROR_SUCCESS = 0;
 inline constexpr std::uint32_t ERROR_FILE_NOT_FOUND = 2;
+inline constexpr std::uint32_t ERROR_PATH_NOT_FOUND = 3;
 inline constexpr std::uint32_t ERROR_ACCESS_DENIED = 5;
 inline constexpr std::uint32_t ERROR_INVALID_HANDLE = 6;
 inline constexpr std::uint32_t ERROR_NOT_ENOUGH_MEMORY = 8;
@@ -40,6 +41,7 @@ inline constexpr std::uint32_t ERROR_UNKNOWN_PORT = 1796;
 inline constexpr std::uint32_t ERROR_NOT_ENOUGH_QUOTA = 1816;
 inline constexpr std::uint32_t ERROR_UNKNOWN_PRINTER_DRIVER = 1797;
 inline constexpr std::uint32_t ERROR_UNKNOWN_PRINTPROCESSOR = 1798;
+inline constexpr std::uint32_t ERROR_INVALID_PRIORITY = 1800;
 inline constexpr std::uint32_t ERROR_INVALID_PRINTER_NAME = 1801;
 inline constexpr std::uint32_t ERROR_PRINTER_ALREADY_EXISTS = 1802;
 inline constexpr std::uint32_t ERROR_INVALID_DATATYPE = 1804;
@@ -49,6 +51,7 @@ inline constexpr std::uint32_t ERROR_UNKNOWN_PRINT_MONITOR = 3000;
 inline constexpr std::uint32_t ERROR_PRINTER_DRIVER_IN_USE = 3001;
 inline constexpr std::uint32_t ERROR_SPL_NO_STARTDOC = 3003;
 inline constexpr std::uint32_t ERROR_PRINT_MONITOR_ALREADY_INSTALLED = 3006;
+inline constexpr std::uint32_t ERROR_INVALID_PRINT_MONITOR = 3007;
 inline constexpr std::uint32_t ERROR_PRINT_MONITOR_IN_USE = 3008;
 
 }  // namespace platform
