@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <vector>
 
+#include "command/print_data_file.h"
 #include "option_parser.h"
 #include "platform/spooler/driver_folder.h"
 #include "platform/text/text_encoding.h"
@@ -19,6 +21,9 @@ namespace fs = std::filesystem;
 constexpr const char* kTool = "px-print";
 constexpr double kMaxInches = 1000.0;
 constexpr std::size_t kMaxCommentChars = 17;
+// The environment variable the engine takes its thread count from, and its most.
+constexpr const char* kEngineThreadsVariable = "PX315_ENGINE_THREADS";
+constexpr long kMaxEngineThreads = 8;
 
 constexpr const char* kHelp =
     "usage: px-print [options] IMAGE OUTPUT.vlp\n"
@@ -28,12 +33,15 @@ constexpr const char* kHelp =
     "\n"
     "Prints IMAGE (PNG, JPEG, TIFF or WebP) through the printer driver's rendering\n"
     "plug-in as the universal printer driver does. The print data goes into\n"
-    "OUTPUT.vlp, which is replaced only when the job has printed, or into the\n"
-    "spooler's printer NAME (see px-spool), which hands it to its port: a\n"
-    "file-output port writes a print-data file, a device port sends it to the\n"
-    "device behind it (px-sim-printer). The plug-in is loaded from the driver\n"
-    "folder of the system root (PX315_SYSTEM_ROOT, or --root); --install-driver\n"
-    "copies the driver's files there from FOLDER (default: the folder of px-print).\n"
+    "OUTPUT.vlp, which is replaced only when the job has printed (an existing\n"
+    "OUTPUT.vlp must be print data or empty: no other file is replaced), or into\n"
+    "the spooler's printer NAME (see px-spool), a printer of the driver \"Quorvex\n"
+    "PX-315\", which hands it to its port: a file-output port writes a print-data\n"
+    "file, a device port sends it to the device behind it (px-sim-printer). The\n"
+    "plug-in is loaded from the driver folder of the system root (PX315_SYSTEM_ROOT,\n"
+    "or --root); --install-driver copies the driver's files there from FOLDER\n"
+    "(default: the folder of px-print). PX315_ENGINE_THREADS, when set, is the\n"
+    "engine's thread count, 1 to 8.\n"
     "\n"
     "The settings of the driver's page (default: colour on a white under-base,\n"
     "mask level 3, choke 2, error diffusion):\n"
@@ -89,9 +97,10 @@ constexpr const char* kHelp =
     "Exit codes: 0 printed (--settings: the settings were shown), 1 the image, the\n"
     "driver or the job failed, or the settings could not be shown or stored (nothing is\n"
     "written then, and an existing OUTPUT.vlp stays as it was; when memory runs out,\n"
-    "the message says so and names the step), 2 a bad command line. Ctrl-C or SIGTERM\n"
-    "cancels a job as a spooler does: nothing is written, and px-print ends by that\n"
-    "signal.\n";
+    "the message says so and names the step), 2 a bad command line (also an OUTPUT\n"
+    "that is neither print data nor empty, or PX315_ENGINE_THREADS out of its range).\n"
+    "Ctrl-C or SIGTERM cancels a job as a spooler does: nothing is written, and\n"
+    "px-print ends by that signal.\n";
 
 // A numeric setting of the driver's page: its option, range and field.
 struct PageNumber {
@@ -231,6 +240,16 @@ void DeclareOptions(cli::OptionParser& line, PrintOptions& o, std::optional<std:
   });
 }
 
+// The engine's thread count from the environment, checked before a job:
+// the engine itself takes anything it cannot use for one thread per
+// processor, and a number above its most for its most, without a word.
+std::optional<std::string> EngineThreadsError() {
+  const char* text = std::getenv(kEngineThreadsVariable);
+  if (!text || !*text || cli::IntegerIn(text, 1, kMaxEngineThreads)) return std::nullopt;
+  return std::string(kEngineThreadsVariable) + "=" + text + ": the engine's thread count is a number from 1 to " +
+         std::to_string(kMaxEngineThreads) + " (unset the variable for one thread per processor)";
+}
+
 // The checks between the options and the operands: a usage error's
 // message, or nothing.
 std::optional<std::string> CheckTogether(PrintOptions& o, const std::vector<std::string>& positional,
@@ -264,7 +283,14 @@ std::optional<std::string> CheckTogether(PrintOptions& o, const std::vector<std:
     o.spool = positional[1];
     if (cli::SameFile(o.image, o.spool))
       return "the image and the output are the same file: the print would replace the image";
+    if (o.spool == "-")
+      return "OUTPUT -: px-print writes print data into a file, not to standard output; give a file name "
+             "(./- for a file named \"-\")";
+    if (const auto why = NotReplaceable(o.spool))
+      return "OUTPUT " + o.spool + ": " + *why + "; px-print replaces only an earlier print (give another name, "
+             "or remove the file first)";
   }
+  if (const auto why = EngineThreadsError()) return why;
   const std::string name = document ? *document : fs::path(o.image).filename().string();
   const auto wide = platform::Utf8ToUtf16(name);
   if (!wide) return "the document name is not UTF-8 text";

@@ -62,7 +62,8 @@ std::optional<driver::PlatenTable> ReadDriverPlatenTable(std::string* error) {
   const auto file = platform::ReadWholeFile(path, driver::kMaxPlatenTableBytes);
   driver::PlatenTable table;
   if (!file || driver::ParsePlatenTable(*file, table) != 0) {
-    *error = "the driver's platen table " + path + " is missing or unusable (is the driver installed?)";
+    *error = "the driver's platen table " + path +
+             " is missing or unusable: the driver is not installed (run px-print --install-driver)";
     return std::nullopt;
   }
   return table;

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "command/print_data_file.h"
 #include "command_line.h"
 #include "host/bands_ahead.h"
 #include "host/companion_listener.h"
@@ -12,6 +13,7 @@
 #include "job/code_page_check.h"
 #include "job/job_settings.h"
 #include "job/job_stop.h"
+#include "job/model_printer.h"
 #include "job/print_output.h"
 #include "job/print_steps.h"
 #include "platform/files/windows_path.h"
@@ -35,6 +37,11 @@ int PrintImage(PrintOptions& o) {
   // Everything is checked before anything is written, and the image is
   // read only when it is a file that ends.
   if (const auto why = cli::NotARegularFile(o.image)) return Failure("cannot read " + o.image + ": " + *why);
+  if (IsPrintDataFile(o.image))
+    return Failure(o.image + " is print data, not an image: px-print prints PNG, JPEG, TIFF or WebP images (px-viewer "
+                   "or px-vlp-check shows print data, px-spool submit sends it to a printer)");
+  if (!o.printer.empty())
+    if (const auto why = NotAModelPrinter(o.printer)) return Failure(*why);
   if (o.page.comment) WarnOfUnstorableCharacters("the job comment", *o.page.comment);
   WarnOfUnstorableCharacters("the document name", o.job.documentName);
   SetStep("preparing the driver's settings");

@@ -8,6 +8,7 @@
 #include "window_check.h"
 #include "host/plugin_loader.h"
 #include "job/job_settings.h"
+#include "job/model_printer.h"
 #include "job/print_steps.h"
 #include "platform/spooler/driver_folder.h"
 #include "platform/machine/machine_facts.h"
@@ -20,6 +21,10 @@
 namespace pxprint {
 
 int ShowSettings(const PrintOptions& o) {
+  // Only a printer of the model has this driver's settings; the default
+  // printer's are those of prints into a file.
+  if (!o.printer.empty())
+    if (const auto why = NotAModelPrinter(o.printer)) return Failure(*why + "; no settings were shown or stored");
   const std::u16string printer = SettingsPrinter(o);
   std::string error;
   DocumentSheetRequest request;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,9 +32,73 @@ void InstallDriver(const fs::path&, const fs::path& root) {
       std::string(PX_TOOL_FOLDER) + "px-print --root '" + root.string() + "' --install-driver >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
 }
+// An earlier print, as short as print data gets: the engine's preamble cut
+// to four zero bytes, the job start (a print job, mode E, time 0) and the
+// job end (colour layer).
+const std::string kEarlierPrint("\0\0\0\0"
+                                "\x1b|10@\x02"
+                                "E\0\0\0\0\0"
+                                "\x1b|10$\x01\0\0",
+                                4 + 12 + 8);
 void InstallDriverAndOldPrint(const fs::path& dir, const fs::path& root) {
   InstallDriver(dir, root);
-  px::testing::WriteTextFile(dir / "out.vlp", "an earlier print");
+  px::testing::WriteTextFile(dir / "out.vlp", kEarlierPrint);
+}
+void ReplacedByANewPrint(const fs::path& dir, const fs::path&) {
+  EXPECT_GT(fs::file_size(dir / "out.vlp"), kEarlierPrint.size());
+}
+void InstallDriverAndEmptyFile(const fs::path& dir, const fs::path& root) {
+  InstallDriver(dir, root);
+  px::testing::WriteTextFile(dir / "out.vlp", "");
+}
+// A photograph where the print data should go.
+const std::string kPhotograph = std::string(PX_SAMPLE_IMAGES) + "coffee.png";
+void InstallDriverAndPhotograph(const fs::path& dir, const fs::path& root) {
+  InstallDriver(dir, root);
+  fs::copy_file(kPhotograph, dir / "coffee.png");
+}
+std::string FileBytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+void PhotographUntouched(const fs::path& dir, const fs::path&) {
+  EXPECT_EQ(FileBytes(dir / "coffee.png"), FileBytes(kPhotograph));
+}
+// Print data given where the image should be.
+void InstallDriverAndPrintData(const fs::path& dir, const fs::path& root) {
+  InstallDriver(dir, root);
+  px::testing::WriteTextFile(dir / "job.vlp", kEarlierPrint);
+}
+
+// A spooler printer "Shirts" on a file-output port writing C:\Spool\shirts.prn,
+// with the given driver.
+void PrinterWithDriver(const fs::path& root, const std::string& driver) {
+  const std::string r = root.string();
+  for (const std::vector<std::string>& step :
+       {std::vector<std::string>{"--root", r, "add-driver", driver},
+        std::vector<std::string>{"--root", r, "add-port", "SHIRTS", "--file", "C:\\Spool\\shirts.prn"},
+        std::vector<std::string>{"--root", r, "add-printer", "Shirts", "--port", "SHIRTS", "--driver", driver}})
+    ASSERT_EQ(px::testing::RunTool("px-spool", step).exitCode, 0) << step[2];
+}
+void InstallDriverAndAnotherModelsPrinter(const fs::path& dir, const fs::path& root) {
+  InstallDriver(dir, root);
+  PrinterWithDriver(root, "Other Model");
+}
+void InstallDriverAndModelPrinter(const fs::path& dir, const fs::path& root) {
+  InstallDriver(dir, root);
+  PrinterWithDriver(root, "Quorvex PX-315");
+}
+bool PrinterPortWrote(const fs::path& root) { return fs::exists(root / "c" / "Spool" / "shirts.prn"); }
+void NothingPrinted(const fs::path&, const fs::path& root) { EXPECT_FALSE(PrinterPortWrote(root)); }
+void Printed(const fs::path&, const fs::path& root) { EXPECT_TRUE(PrinterPortWrote(root)); }
+// No settings stored for the printer "Nowhere" anywhere in the registry.
+void NoSettingsStored(const fs::path&, const fs::path& root) {
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root / "registry", ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file()) {
+      EXPECT_EQ(FileBytes(it->path()).find("Nowhere"), std::string::npos) << it->path();
+    }
+  }
 }
 // A driver folder that lacks one of the engine's data files.
 void InstallDriverWithoutLookUpTable(const fs::path& dir, const fs::path& root) {
@@ -140,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                 .out = nullptr,
                 .err = "px-print: stopped by SIGINT (Ctrl-C): the job is cancelled and nothing was written; "
                        "out.vlp stays as it was\n",
-                .files = {"out.vlp"}, .contents = {{"out.vlp", "an earlier print"}}, .setup = InstallDriverAndOldPrint,
+                .files = {"out.vlp"}, .contents = {{"out.vlp", kEarlierPrint}}, .setup = InstallDriverAndOldPrint,
                 .interruptWhen = HasLayerFile, .signal = SIGINT, .check = NoLayerFileLeft},
         CliCase{.name = "CommentOutsideTheCodePage", .args = Print({"--comment", "\u65E5\u672C"}), .exitCode = 1,
                 .out = "",
@@ -153,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                 .setup = JapaneseMachine},
         CliCase{.name = "LayerFileInPlaceOfPrintData", .args = Print({"--devmode", "layer.devmode"}), .exitCode = 0,
                 .out = "layer file: C:\\Layers\\shirt.lay (",
-                .err = "", .files = {"layer.devmode", "out.vlp"}, .contents = {{"out.vlp", "an earlier print"}},
+                .err = "", .files = {"layer.devmode", "out.vlp"}, .contents = {{"out.vlp", kEarlierPrint}},
                 .setup = LayerFileSettings, .check = LayerFileWritten},
         CliCase{.name = "SettingsWithoutADisplay", .args = {"--settings"}, .exitCode = 1, .out = "",
                 .err = "px-print: no window can be shown: there is no display", .setup = InstallDriver,
@@ -165,8 +231,11 @@ INSTANTIATE_TEST_SUITE_P(
                 .err = "give --width or --height, not both"},
         CliCase{.name = "HugeBands", .args = Print({"--band-height", "100000000"}), .exitCode = 2, .out = "",
                 .err = "--band-height 100000000: not a row count from 1 to 4096"},
+        // On a machine without the driver the message names the fix.
         CliCase{.name = "DriverNotInstalled", .args = Print({}), .exitCode = 1, .out = "",
-                .err = "the driver's platen table C:\\Windows\\System32\\spool\\drivers\\x64\\3\\"},
+                .err = "px-print: the driver's platen table C:\\Windows\\System32\\spool\\drivers\\x64\\3\\"
+                       "K315.vlpi is missing or unusable: the driver is not installed (run px-print "
+                       "--install-driver)\n"},
         CliCase{.name = "InstallDriver", .args = {"--install-driver"}, .exitCode = 0,
                 .out = "driver installed: C:\\Windows\\System32\\spool\\drivers\\x64\\3\n"},
         CliCase{.name = "TracedCalls",
@@ -189,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{.name = "MemoryRunsOut",
                 .args = Print({"--fit", "--band-height", "4096"}, std::string(PX_SAMPLE_IMAGES) + "astronaut.png"),
                 .exitCode = 1, .out = nullptr, .err = "memory ran out while ", .files = {"out.vlp"},
-                .contents = {{"out.vlp", "an earlier print"}}, .setup = InstallDriverAndOldPrint,
+                .contents = {{"out.vlp", kEarlierPrint}}, .setup = InstallDriverAndOldPrint,
                 .environment = {"VIPS_CONCURRENCY=2"}, .addressSpaceMiB = kTooLittleMemoryMiB},
         CliCase{.name = "HighlightOfTheTable", .args = Print({"--highlight", "250"}), .exitCode = 2, .out = "",
                 .err = "px-print: --highlight 250: the highlight level is 200, 300 or 400"},
@@ -233,7 +302,62 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{.name = "SettingsAreNoInstallStep", .args = {"--settings", "--install-driver"}, .exitCode = 2,
                 .out = "", .err = "--settings and --install-driver are separate steps"},
         CliCase{.name = "SettingsNeedTheDriver", .args = {"--settings"}, .exitCode = 1, .out = "",
-                .err = "platen table"},
+                .err = "is missing or unusable: the driver is not installed (run px-print --install-driver)\n"},
+        // A printer the spooler does not have gets no settings, as it gets
+        // no print.
+        CliCase{.name = "SettingsForAMissingPrinter", .args = {"--settings", "--printer", "Nowhere"}, .exitCode = 1,
+                .out = "",
+                .err = "px-print: cannot open the printer \"Nowhere\": no such printer (or an invalid printer name) "
+                       "(px-spool printers lists the printers); no settings were shown or stored\n",
+                .setup = InstallDriver, .environment = {"PX315_UI=headless"}, .check = NoSettingsStored},
+        CliCase{.name = "SettingsForAnotherModelsPrinter", .args = {"--settings", "--printer", "Shirts"},
+                .exitCode = 1, .out = "", .err = "the printer \"Shirts\" has the driver \"Other Model\"",
+                .setup = InstallDriverAndAnotherModelsPrinter, .environment = {"PX315_UI=headless"}},
+        // A printer of another driver takes none of this driver's print data.
+        CliCase{.name = "PrinterOfAnotherDriver", .args = {"--printer", "Shirts", kImage}, .exitCode = 1, .out = "",
+                .err = "px-print: the printer \"Shirts\" has the driver \"Other Model\", not this model's \"Quorvex "
+                       "PX-315\": it cannot take this driver's print data or settings; choose a printer of the model "
+                       "(px-spool printers lists them)\n",
+                .setup = InstallDriverAndAnotherModelsPrinter, .check = NothingPrinted},
+        CliCase{.name = "PrinterOfTheModel", .args = {"--printer", "Shirts", kImage}, .exitCode = 0,
+                .out = "printed: job 1 on printer \"Shirts\" (", .err = "", .setup = InstallDriverAndModelPrinter,
+                .check = Printed},
+        // The output: an earlier print or an empty file is replaced, anything
+        // else is refused before the job and left as it was.
+        CliCase{.name = "PhotographAsOutput", .args = {"--width", "2", kImage, "coffee.png"}, .exitCode = 2,
+                .out = "",
+                .err = "px-print: OUTPUT coffee.png: it is not a print-data file; px-print replaces only an earlier "
+                       "print (give another name, or remove the file first)\n",
+                .files = {"coffee.png"}, .setup = InstallDriverAndPhotograph, .check = PhotographUntouched},
+        CliCase{.name = "EarlierPrintReplaced", .args = Print({}), .exitCode = 0, .out = "wrote: out.vlp (", .err = "",
+                .files = {"out.vlp"}, .setup = InstallDriverAndOldPrint, .check = ReplacedByANewPrint},
+        CliCase{.name = "EmptyOutputReplaced", .args = Print({}), .exitCode = 0, .out = "wrote: out.vlp (", .err = "",
+                .files = {"out.vlp"}, .setup = InstallDriverAndEmptyFile, .check = ReplacedByANewPrint},
+        CliCase{.name = "FolderAsOutput", .args = {kImage, "."}, .exitCode = 2, .out = "",
+                .err = "px-print: OUTPUT .: it is a folder; px-print replaces only an earlier print"},
+        CliCase{.name = "StandardOutputAsOutput", .args = {kImage, "-"}, .exitCode = 2, .out = "",
+                .err = "px-print: OUTPUT -: px-print writes print data into a file, not to standard output; give a "
+                       "file name (./- for a file named \"-\")\n",
+                .setup = InstallDriver},
+        CliCase{.name = "PrintDataAsImage", .args = {"job.vlp", "out.vlp"}, .exitCode = 1, .out = "",
+                .err = "px-print: job.vlp is print data, not an image: px-print prints PNG, JPEG, TIFF or WebP images "
+                       "(px-viewer or px-vlp-check shows print data, px-spool submit sends it to a printer)\n",
+                .files = {"job.vlp"}, .setup = InstallDriverAndPrintData},
+        // The engine's thread count is checked before the job: the engine
+        // would take these without a word.
+        CliCase{.name = "EngineThreadsNotANumber", .args = Print({}), .exitCode = 2, .out = "",
+                .err = "px-print: PX315_ENGINE_THREADS=abc: the engine's thread count is a number from 1 to 8 (unset "
+                       "the variable for one thread per processor)\n",
+                .setup = InstallDriver, .environment = {"PX315_ENGINE_THREADS=abc"}},
+        CliCase{.name = "EngineThreadsZero", .args = Print({}), .exitCode = 2, .out = "",
+                .err = "px-print: PX315_ENGINE_THREADS=0: the engine's thread count is a number from 1 to 8",
+                .setup = InstallDriver, .environment = {"PX315_ENGINE_THREADS=0"}},
+        CliCase{.name = "EngineThreadsNine", .args = Print({}), .exitCode = 2, .out = "",
+                .err = "px-print: PX315_ENGINE_THREADS=9: the engine's thread count is a number from 1 to 8",
+                .setup = InstallDriver, .environment = {"PX315_ENGINE_THREADS=9"}},
+        // Within the range the job goes on (to the driver, not installed here).
+        CliCase{.name = "EngineThreadsEight", .args = Print({}), .exitCode = 1, .out = "",
+                .err = "the driver is not installed", .environment = {"PX315_ENGINE_THREADS=8"}},
         CliCase{.name = "UnknownPlatenName", .args = Print({"--platen", "Jumbo"}), .exitCode = 1, .out = "",
                 .err = "platen \"Jumbo\" is not in the driver's platen table (200 \"Standard 14x16\"",
                 .setup = InstallDriver},
@@ -241,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
                 .err = "px-print: the driver reports: Internal Error(-701)\npx-print: code -701 LutNotOpened (the look-up "
                        "table file cannot be opened)\npx-print: the engine reads its data files from the driver "
                        "folder C:\\Windows\\System32\\spool\\drivers\\x64\\3 (",
-                .files = {"out.vlp"}, .contents = {{"out.vlp", "an earlier print"}},
+                .files = {"out.vlp"}, .contents = {{"out.vlp", kEarlierPrint}},
                 .setup = InstallDriverWithoutLookUpTable}),
     px::testing::CliCaseName);
 
