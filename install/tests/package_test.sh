@@ -80,6 +80,24 @@ fi
 spooler >"$work/twice"
 cmp "$work/once" "$work/twice"
 
+# A relative root names a folder below the package folder the installer is
+# started in, for the installer and for the programs it starts (rundll32 and
+# the printer set-up entry): the printer is installed there.
+relative="$work/relative"
+mkdir -p "$relative/c/Windows/System32"
+cp "$package/system/"* "$relative/c/Windows/System32/"
+(cd "$driver" && PX315_SYSTEM_ROOT=../../relative ./DrvInstl315 1033)
+"$bin/px-spool" --root "$relative" printers >"$work/relative.list"
+grep -q "^Quorvex PX-315 FileOutput	Quorvex PX-315	PXFPort	RAW	0$" "$work/relative.list"
+
+# A root that is a file: the installation fails and says why.
+: >"$work/plain"
+status=0
+(cd "$driver" && PX315_SYSTEM_ROOT="$work/plain" ./DrvInstl315 1033) 2>"$work/err" || status=$?
+[ "$status" = 1 ] || { echo "the installer on a file for a root ended with $status"; exit 1; }
+grep -qxF "DrvInstl315: the system root $work/plain is a file, not a folder" "$work/err" ||
+  { echo "the installer did not name the root:"; cat "$work/err"; exit 1; }
+
 # The plug-in's messages are installed beside it: on a fresh machine whose
 # driver folder has lost its colour table, the job fails and the driver's
 # own text for it reaches the user.

@@ -3,7 +3,10 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+
+#include "platform/files/system_root.h"
 
 namespace cli {
 namespace {
@@ -117,6 +120,18 @@ void RootOption(OptionParser& line, std::optional<std::string>& root) {
     root = v;
     return std::string();
   });
+}
+
+std::optional<int> UseRoot(const char* tool, const std::optional<std::string>& root) {
+  if (root) {
+    platform::SetSystemRoot(*root);
+    // Libraries with a platform of their own find the root in the environment.
+    setenv(platform::kSystemRootVariable, platform::SystemRoot().c_str(), 1);
+  }
+  const std::string problem = platform::SystemRootProblem();
+  if (problem.empty()) return std::nullopt;
+  std::fprintf(stderr, "%s: %s\n", tool, problem.c_str());
+  return 1;
 }
 
 bool IsOptionWord(std::string_view word) {

@@ -94,6 +94,13 @@ class OptionParser {
 // DIR is a usage error.
 void RootOption(OptionParser& line, std::optional<std::string>& root);
 
+// Makes `root` (DIR of "--root DIR"), when given, the system root of this
+// run and of the libraries and programs it starts, as PX315_SYSTEM_ROOT
+// does; then checks the root, chosen either way. Nothing when it can hold
+// the machine; else exit code 1 after "TOOL: the system root DIR is a file,
+// not a folder" or "... cannot be made: REASON" on standard error.
+std::optional<int> UseRoot(const char* tool, const std::optional<std::string>& root);
+
 // Whether `word` is an option word: '-' and more, but not a negative number.
 bool IsOptionWord(std::string_view word);
 

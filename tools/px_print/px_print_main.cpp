@@ -4,8 +4,9 @@
 // running the call sequence of a print job; the spool goes to a file.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -13,7 +14,7 @@
 #include "host/memory_failure.h"
 #include "job/job_stop.h"
 #include "job/print_steps.h"
-#include "platform/files/system_root.h"
+#include "option_parser.h"
 #include "report/print_report.h"
 
 namespace {
@@ -23,12 +24,9 @@ using namespace pxprint;
 int Run(int argc, char** argv) {
   PrintOptions options;
   if (const auto code = ReadPrintOptions(argc, argv, options)) return *code;
-  if (!options.root.empty()) {
-    // The plug-in finds the root as a spooler's plug-ins do: in the environment.
-    const std::filesystem::path root = std::filesystem::absolute(options.root);
-    setenv(platform::kSystemRootVariable, root.c_str(), 1);
-    platform::SetSystemRoot(root);
-  }
+  // --root or PX315_SYSTEM_ROOT, checked before any step meets it.
+  const auto root = options.root.empty() ? std::nullopt : std::optional<std::string>(options.root);
+  if (const auto code = cli::UseRoot("px-print", root)) return *code;
   if (options.settings) {
     SetStep("showing the driver's settings");
     return ShowSettings(options);

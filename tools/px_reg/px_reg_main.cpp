@@ -175,7 +175,7 @@ int LanguageCommand(const std::vector<std::string>& args, const std::optional<st
       return UsageError("unknown language " + Quoted(args[1]) +
                         " (1031, 1033, 1034, 1036, 1040 or 1041)");
   }
-  if (systemRoot) platform::SetSystemRoot(*systemRoot);
+  if (const auto code = cli::UseRoot("px-reg", systemRoot)) return *code;
   if (chosen && !platform::SetMachineLanguage(chosen->language)) {
     std::fputs("px-reg: the machine's language could not be written into the registry\n", stderr);
     return 1;
@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
     value = ParseValue(args[4], args[5], error);
     if (!value) return UsageError(error);
   }
-  if (systemRoot) platform::SetSystemRoot(*systemRoot);
+  if (const auto code = cli::UseRoot("px-reg", systemRoot)) return *code;
 
   const std::string& key = args[2];
   const std::string subject = args[1] + "\\" + key + (args.size() > 3 ? "\\" + args[3] : std::string());

@@ -354,6 +354,6 @@ int main(int argc, char** argv) {
   if (const auto code = line.ParseCommand(argc, argv, words)) return *code;
   Command c;
   if (const auto code = ReadCommand(line, words, c)) return *code;
-  if (root) platform::SetSystemRoot(std::filesystem::absolute(*root));
+  if (const auto code = cli::UseRoot(kTool, root)) return *code;
   return Run(c);
 }

@@ -62,6 +62,16 @@ expect 0 'job	printer	document' jobs
 
 [ "$(cat "$root/c/Out/last.prn")" = 'PX data' ] || { echo "FAILED: the file port holds the wrong bytes"; failed=1; }
 
+# A root that is a file, given either way, is named as such.
+out=$("$spool" --root "$root/job.vlp" printers 2>&1)
+got=$?
+[ "$got" = 1 ] && [ "$out" = "px-spool: the system root $root/job.vlp is a file, not a folder" ] ||
+  { echo "FAILED: a file for a root -> exit $got: $out"; failed=1; }
+out=$(cd "$root" && PX315_SYSTEM_ROOT=job.vlp/root "$spool" add-driver 'Quorvex PX-315' 2>&1)
+got=$?
+[ "$got" = 1 ] && [ "$out" = "px-spool: the system root $root/job.vlp/root cannot be made: $root/job.vlp is a file, not a folder" ] ||
+  { echo "FAILED: a root under a file -> exit $got: $out"; failed=1; }
+
 echo "garbage" > "$root/spooler/spooler.state"
 expect 1 "the spooler's state file is corrupt (error 1392)" printers
 [ "$(cat "$root/spooler/spooler.state")" = garbage ] || { echo "FAILED: a corrupt state was overwritten"; failed=1; }

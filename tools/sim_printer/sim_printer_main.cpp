@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
   std::string problem;
   for (const auto& s : switches)
     if (!sim::ApplyFaultSwitch(faults, s, problem)) return commandLine.Error(problem);
-  if (root) platform::SetSystemRoot(std::filesystem::absolute(*root));
+  if (const auto code = cli::UseRoot(kTool, root)) return *code;
   if (command == "run") {
     if (ports.empty()) return commandLine.Error("run needs --port");
     return Run(ports, faults);

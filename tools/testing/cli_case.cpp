@@ -35,10 +35,20 @@ std::string ReadText(const std::filesystem::path& path) {
   return text.str();
 }
 
-void ExpectStream(const char* name, const char* expected, const std::string& actual) {
+void ExpectStream(const char* name, const char* expected, const std::string& actual,
+                  const std::function<std::string(const std::string&)>& fill) {
   if (!expected) return;
-  if (*expected == '\0') EXPECT_EQ(actual, "") << name << " should be empty";
-  else EXPECT_NE(actual.find(expected), std::string::npos) << name << " lacks \"" << expected << "\":\n" << actual;
+  if (*expected == '\0') {
+    EXPECT_EQ(actual, "") << name << " should be empty";
+    return;
+  }
+  const std::string text = fill(expected);
+  EXPECT_NE(actual.find(text), std::string::npos) << name << " lacks \"" << text << "\":\n" << actual;
+}
+
+bool NamesTheRoot(const std::vector<std::string>& environment) {
+  return std::any_of(environment.begin(), environment.end(),
+                     [](const std::string& e) { return e.starts_with("PX315_SYSTEM_ROOT="); });
 }
 
 }  // namespace
@@ -58,12 +68,14 @@ void RunCliCase(const std::string& tool, const CliCase& c) {
 #endif
   const platform::testing::TempDir work("px315-cli"), root("px315-cli-root");
   if (c.setup) c.setup(work.path(), root.path());
+  const auto fill = [&](const std::string& text) {
+    return Substitute(Substitute(text, "{dir}", work.path().string()), "{root}", root.path().string());
+  };
   std::vector<std::string> args;
-  for (const std::string& a : c.args)
-    args.push_back(Substitute(Substitute(a, "{dir}", work.path().string()), "{root}", root.path().string()));
+  for (const std::string& a : c.args) args.push_back(fill(a));
   ToolRunOptions options;
   options.workingFolder = work.path().string();
-  options.environment = {"PX315_SYSTEM_ROOT=" + root.path().string()};
+  if (!NamesTheRoot(c.environment)) options.environment = {"PX315_SYSTEM_ROOT=" + root.path().string()};
   options.environment.insert(options.environment.end(), c.environment.begin(), c.environment.end());
   options.addressSpaceMiB = c.addressSpaceMiB;
   if (c.interruptWhen) options.interruptWhen = [&] { return c.interruptWhen(work.path(), root.path()); };
@@ -74,8 +86,8 @@ void RunCliCase(const std::string& tool, const CliCase& c) {
   }
   EXPECT_EQ(run.signal, c.signal) << "stdout:\n" << run.out << "\nstderr:\n" << run.err;
   EXPECT_EQ(run.exitCode, c.exitCode) << "stdout:\n" << run.out << "\nstderr:\n" << run.err;
-  ExpectStream("standard output", c.out, run.out);
-  ExpectStream("standard error", c.err, run.err);
+  ExpectStream("standard output", c.out, run.out, fill);
+  ExpectStream("standard error", c.err, run.err, fill);
   for (const std::string& line : c.outLines)
     EXPECT_NE(("\n" + run.out).find("\n" + line + "\n"), std::string::npos)
         << "standard output lacks the line \"" << line << "\":\n" << run.out;

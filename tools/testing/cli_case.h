@@ -16,7 +16,8 @@ namespace px::testing {
 struct CliCase {
   std::string name;  // the test's name: letters, digits and '_'
   // "{dir}" stands for the case's working folder, "{root}" for its system
-  // root (PX315_SYSTEM_ROOT of the run).
+  // root (PX315_SYSTEM_ROOT of the run, unless `environment` names another),
+  // here and in `out` and `err`.
   std::vector<std::string> args = {};
   int exitCode = 0;
   // A part of standard output / standard error; nullptr: not checked, "":

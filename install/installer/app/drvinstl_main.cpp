@@ -10,6 +10,7 @@
 #include "install_dialog.h"
 #include "installer_strings.h"
 #include "platform/files/current_folder.h"
+#include "platform/files/system_root.h"
 #include "platform/process/process_arguments.h"
 #include "platform/process/program_usage.h"
 
@@ -56,5 +57,9 @@ int main(int, char** argv) {
   const install::InstallErrorInfo info = install::DescribeInstallError(dialog.result());
   std::fprintf(stderr, "DrvInstl315: the installation failed (%d, %s): %s\n", dialog.result(), info.name,
                info.meaning);
+  // A root that is a file or cannot be made is named too: the failed step
+  // alone does not say so.
+  if (const std::string problem = platform::SystemRootProblem(); !problem.empty())
+    std::fprintf(stderr, "DrvInstl315: %s\n", problem.c_str());
   return 1;
 }

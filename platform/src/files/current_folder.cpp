@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files/system_root.h"
 #include "platform/files/windows_path.h"
 
 namespace platform {
@@ -16,6 +17,7 @@ std::string CurrentFolder() {
 }
 
 bool SetCurrentFolder(std::string_view folder) {
+  SystemRoot();  // a relative root is pinned to the folder the program leaves
   const std::filesystem::path host = HostPath(folder);
   std::error_code ec;
   if (host.empty() || !std::filesystem::is_directory(host, ec)) return false;

@@ -25,6 +25,11 @@ void SpanishMachine(const std::filesystem::path&, const std::filesystem::path& r
   ASSERT_EQ(px::testing::RunTool("px-reg", {"--root", root.string(), "language", "1034"}).exitCode, 0);
 }
 
+// A plain file where the system root should be.
+void FileForRoot(const std::filesystem::path& dir, const std::filesystem::path&) {
+  px::testing::WriteTextFile(dir / "machine", "not a folder");
+}
+
 class PxRegCli : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(PxRegCli, Runs) { px::testing::RunCliCase("px-reg", GetParam()); }
@@ -84,7 +89,19 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{.name = "RootOptionWritesOnlyThere", .args = {"--root", "{dir}/other", "set", "HKCU", "Software\\X",
                                                               "V", "dword", "7"},
                 .exitCode = 0, .out = "", .files = {"other/", "other/registry/", "other/registry/HKCU-User.hive",
-                          "other/registry/HKCU-User.hive.lock"}}),
+                          "other/registry/HKCU-User.hive.lock"}},
+        CliCase{.name = "RootIsAFile", .args = {"--root", "{dir}/machine", "get", "HKLM", kKey, "SetupLangID"},
+                .exitCode = 1, .out = "", .err = "px-reg: the system root {dir}/machine is a file, not a folder\n",
+                .files = {"machine"}, .setup = FileForRoot},
+        CliCase{.name = "RootVariableIsAFile", .args = {"language"}, .exitCode = 1, .out = "",
+                .err = "px-reg: the system root {dir}/machine is a file, not a folder\n", .files = {"machine"},
+                .setup = FileForRoot, .environment = {"PX315_SYSTEM_ROOT=machine"}},
+        CliCase{.name = "RootUnderAFile", .args = {"--root", "machine/root", "set", "HKCU", "Software\\X", "V",
+                                                   "dword", "7"},
+                .exitCode = 1, .out = "",
+                .err = "px-reg: the system root {dir}/machine/root cannot be made: {dir}/machine is a file, not a "
+                       "folder\n",
+                .files = {"machine"}, .setup = FileForRoot}),
     px::testing::CliCaseName);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "cli_case.h"
 #include "driver_common/devmode_handler.h"
 #include "driver_common/private_devmode.h"
+#include "platform/testing/platform_fixture.h"
 #include "tool_run.h"
 
 namespace {
@@ -152,6 +153,9 @@ void LayerFileSettings(const fs::path& dir, const fs::path& root) {
 void LayerFileWritten(const fs::path&, const fs::path& root) {
   EXPECT_TRUE(fs::is_regular_file(root / "c" / "Layers" / "shirt.lay"));
 }
+// A plain file where the system root should be.
+void FileForRoot(const fs::path& dir, const fs::path&) { px::testing::WriteTextFile(dir / "machine", "not a folder"); }
+
 // No display, and the window layer left to choose.
 const std::vector<std::string> kNoDisplay = {"DISPLAY=", "WAYLAND_DISPLAY=", "PX315_UI="};
 
@@ -366,7 +370,36 @@ INSTANTIATE_TEST_SUITE_P(
                        "table file cannot be opened)\npx-print: the engine reads its data files from the driver "
                        "folder C:\\Windows\\System32\\spool\\drivers\\x64\\3 (",
                 .files = {"out.vlp"}, .contents = {{"out.vlp", kEarlierPrint}},
-                .setup = InstallDriverWithoutLookUpTable}),
+                .setup = InstallDriverWithoutLookUpTable},
+        CliCase{.name = "RootIsAFile", .args = Print({}), .exitCode = 1, .out = "",
+                .err = "px-print: the system root {dir}/machine is a file, not a folder\n", .files = {"machine"},
+                .setup = FileForRoot, .environment = {"PX315_SYSTEM_ROOT=machine"}},
+        CliCase{.name = "RootUnderAFile", .args = {"--root", "machine/root", "--install-driver"}, .exitCode = 1,
+                .out = "",
+                .err = "px-print: the system root {dir}/machine/root cannot be made: {dir}/machine is a file, not a "
+                       "folder\n",
+                .files = {"machine"}, .setup = FileForRoot}),
     px::testing::CliCaseName);
+
+// A relative PX315_SYSTEM_ROOT, as the README's own build/out/root, is the
+// folder below the current one for px-print and for the plug-in it loads:
+// the driver is installed there, found there by the print, and the print
+// data is whole.
+TEST(PxPrintRelativeRoot, InstallsThenPrints) {
+  const platform::testing::TempDir work("px315-cli");
+  px::testing::ToolRunOptions options;
+  options.workingFolder = work.path().string();
+  options.environment = {"PX315_SYSTEM_ROOT=build/out/root"};
+  const px::testing::ToolRun install = px::testing::RunTool("px-print", {"--install-driver"}, options);
+  ASSERT_EQ(install.exitCode, 0) << install.err;
+  EXPECT_TRUE(fs::is_regular_file(work.path() / "build/out/root/c/Windows/System32/spool/drivers/x64/3/libK315Uni.so"));
+  const px::testing::ToolRun print = px::testing::RunTool("px-print", Print({"--width", "2"}), options);
+  ASSERT_EQ(print.exitCode, 0) << print.err;
+  EXPECT_NE(print.out.find("wrote: out.vlp ("), std::string::npos) << print.out;
+  const px::testing::ToolRun check =
+      px::testing::RunTool("px-vlp-check", {"--strict", (work.path() / "out.vlp").string()});
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+  EXPECT_NE(check.out.find("result: 0\n"), std::string::npos) << check.out;
+}
 
 }  // namespace
