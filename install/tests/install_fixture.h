@@ -55,6 +55,16 @@ class InstallMachine {
 // The spooler as sorted lines: "monitor NAME LIBRARY", "port NAME MONITOR",
 // "driver NAME", "printer NAME PORT DRIVER".
 std::vector<std::string> SpoolerPicture();
+// The picture of a fresh machine after one installation: its own local
+// port, and the monitor, driver and file-output printer installed.
+inline const std::vector<std::string> kFreshlyInstalledSpooler = {
+    "driver Quorvex PX-315",
+    "monitor Local Port localspl.dll",
+    "monitor PXFPort PXFportmon.dll",
+    "port LPT1: Local Port",
+    "port PXFPort PXFPort",
+    "printer Quorvex PX-315 FileOutput PXFPort Quorvex PX-315",
+};
 void AddDriver(const char* name);
 void AddFileOutputMonitor();
 void AddPrinter(const char* name, const char* port, const char* driver);

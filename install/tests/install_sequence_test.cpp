@@ -38,14 +38,7 @@ TEST_F(InstallSequenceTest, FreshMachineGetsMonitorDriverAndFileOutputPrinter) {
   EXPECT_EQ(host_.statusLines, std::vector<std::string>{"Now Installing..."});
   EXPECT_EQ(host_.noticesShown, 1);
   EXPECT_EQ(host_.noticesClosed, 1);
-  EXPECT_EQ(SpoolerPicture(), (std::vector<std::string>{
-                                  "driver Quorvex PX-315",
-                                  "monitor Local Port localspl.dll",
-                                  "monitor PXFPort PXFportmon.dll",
-                                  "port LPT1: Local Port",
-                                  "port PXFPort PXFPort",
-                                  "printer Quorvex PX-315 FileOutput PXFPort Quorvex PX-315",
-                              }));
+  EXPECT_EQ(SpoolerPicture(), kFreshlyInstalledSpooler);
   EXPECT_TRUE(platform::FileExists("C:\\Windows\\System32\\libPXFportmon.so"));
   EXPECT_TRUE(platform::FileExists("C:\\Windows\\System32\\libPXFportui.so"));
   EXPECT_TRUE(platform::FileExists(platform::PrinterDriverFolder() + "\\libK315Uni.so"));

@@ -4,59 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "association_fixture.h"
 #include "platform/base/faults.h"
-#include "platform/files/files.h"
 #include "platform/registry/registry.h"
-#include "platform/testing/platform_fixture.h"
-#include "platform/text/text_encoding.h"
 
 namespace install {
 namespace {
 
+using namespace testing;
 using platform::RegistryRoot;
 using platform::RegistryStatus;
 
-const std::string kGenericViewer = "C:\\Program Files\\Quorvex\\PX-Tools\\PXQuick.exe";
-const std::string kGenericIcon = "C:\\Program Files\\Quorvex\\PX-Tools\\File_Viewer.ico";
-const std::string kPx315Viewer = "C:\\Program Files\\Quorvex\\PX-315 Tools\\PXQuick.exe";
-const std::string kPx315Icon = "C:\\Program Files\\Quorvex\\PX-315 Tools\\File_Viewer.ico";
-const std::string kCommandKey = "VLPFile\\shell\\open\\command";
-
-class VlpAssociationTest : public platform::testing::PlatformTest {
- protected:
-  static void InstallViewer(const std::string& path, bool asFolder = false) {
-    if (asFolder) {
-      ASSERT_TRUE(platform::CreateFolders(path));
-      return;
-    }
-    ASSERT_TRUE(platform::CreateFolders(path.substr(0, path.rfind('\\'))));
-    const std::vector<std::uint8_t> bytes{'M', 'Z'};
-    ASSERT_TRUE(platform::WriteWholeFile(path, bytes));
-  }
-  static void SetDefault(const std::string& key, const std::string& text) {
-    ASSERT_EQ(platform::SetRegistryText(RegistryRoot::ClassesRoot, key, "", *platform::Utf8ToUtf16(text)),
-              RegistryStatus::Ok);
-  }
-  // The association as a tool set's own set-up leaves it.
-  static void RegisterAsToolSet(const std::string& viewer, const std::string& icon) {
-    SetDefault(".vlp", "VLPFile");
-    SetDefault(kCommandKey, "\"" + viewer + "\" \"%1\"");
-    SetDefault("VLPFile\\DefaultIcon", icon);
-  }
-  static std::optional<std::string> Default(const std::string& key) {
-    std::u16string text;
-    if (platform::QueryRegistryText(RegistryRoot::ClassesRoot, key, "", text) != RegistryStatus::Ok)
-      return std::nullopt;
-    return platform::Utf16ToUtf8(text);
-  }
-  static bool KeyExists(const std::string& key) {
-    return platform::OpenRegistryKey(RegistryRoot::ClassesRoot, key) == RegistryStatus::Ok;
-  }
-};
+using VlpAssociationTest = AssociationTest;
 
 TEST_F(VlpAssociationTest, SwitchesAreTheWholeCommandLineExactly) {
   struct Case {

@@ -27,6 +27,9 @@ constexpr LanguageTag kLanguageTags[] = {
 
 constexpr const char* kToolsKey = "SOFTWARE\\Quorvex\\PX-315 Tools";
 
+// True when the command line, lower-cased, holds "-demo" anywhere.
+bool HasDemoWord(std::string_view commandLine) { return Lower(commandLine).find("-demo") != std::string::npos; }
+
 }  // namespace
 
 std::string FileNamePart(std::string_view programPath) {
@@ -55,8 +58,6 @@ std::uint16_t GetSetupLangId() {
     default: return platform::kLanguageEnglish;
   }
 }
-
-bool HasDemoWord(std::string_view commandLine) { return Lower(commandLine).find("-demo") != std::string::npos; }
 
 StartSwitches ReadStartSwitches(std::string_view programPath, std::string_view commandLine) {
   const std::string part = FileNamePart(programPath);

@@ -42,9 +42,6 @@ std::optional<std::uint16_t> ChooseLanguage(std::string_view fileNamePart);
 // value English (1033).
 std::uint16_t GetSetupLangId();
 
-// True when the command line, lower-cased, holds "-demo" anywhere.
-bool HasDemoWord(std::string_view commandLine);
-
 StartSwitches ReadStartSwitches(std::string_view programPath, std::string_view commandLine);
 
 }  // namespace maint

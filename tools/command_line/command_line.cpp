@@ -1,10 +1,23 @@
 // Help and usage errors of the command-line tools.
 #include "command_line.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 namespace cli {
+
+int PrintHelp(const char* help) {
+  std::fputs(help, stdout);
+  return 0;
+}
+
+int UsageError(const char* tool, const std::string& what, int code) {
+  std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", tool, what.c_str(), tool);
+  return code;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string OneOperandError(const char* operand, const std::vector<std::string>& operands) {
   if (operands.empty()) return std::string("no ") + operand + " given";

@@ -1,6 +1,5 @@
 // What every command-line tool of the project does the same way: help on
-// standard output, usage errors named on standard error (as the system's
-// programs answer, platform/process/program_usage.h), one-operand lines,
+// standard output, usage errors named on standard error, one-operand lines,
 // and the checks of files a tool reads or writes.
 #pragma once
 
@@ -9,17 +8,19 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/process/program_usage.h"
-
 namespace cli {
 
-// Help, usage errors and quoting as every program of the system answers
-// (px-reg keeps 64 as its usage code, the code it always had).
-using platform::AsksForHelp;
-using platform::kUsageError;
-using platform::PrintHelp;
-using platform::Quoted;
-using platform::UsageError;
+// Exit code of a wrong command line (px-reg keeps 64, the code it always had).
+inline constexpr int kUsageError = 2;
+
+// Prints `help` on standard output; returns 0.
+int PrintHelp(const char* help);
+
+// Prints "<tool>: <what>" and where help is on standard error; returns `code`.
+int UsageError(const char* tool, const std::string& what, int code = kUsageError);
+
+// The text in double quotes, for messages.
+std::string Quoted(std::string_view text);
 
 // The usage error of a command line that takes one `operand` but got
 // `operands`; empty when there is exactly one, not empty.

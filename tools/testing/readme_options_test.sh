@@ -1,10 +1,12 @@
 #!/bin/sh
 # The README names only options that the tools take: every "--option" it
 # writes (outside the lines that run cmake) is in the help of one of the
-# tools of the build's tool folder.
+# project's tools in the build's tool folder. The system's programs (pxmsg,
+# pxfv, DrvInstl315, PX-315Maintenance) take no options and answer no
+# "--help": started with it they do their work, so they are not asked.
 set -u
 readme="$1" tools="$2"
-helps=$(for tool in "$tools"/px-* "$tools"/pxmsg "$tools"/pxfv "$tools"/DrvInstl315; do
+helps=$(for tool in "$tools"/px-*; do
   [ -x "$tool" ] && timeout 10 "$tool" --help 2>/dev/null
 done)
 failed=0

@@ -5,6 +5,7 @@
 //
 // Usage: companion_request_sender message TEXT
 //        companion_request_sender handover WINDOWS_PATH
+//        companion_request_sender --help
 // Exit codes: 0 sent; 1 no companion ran within 10 seconds, or the request
 // could not be written; 2 a bad command line.
 #include <chrono>
@@ -43,12 +44,29 @@ bool Send(const driver::CompanionRequest& record) {
   return written && platform::SetNamedEvent(message.object);
 }
 
+constexpr const char* kUsage = "usage: companion_request_sender message TEXT | handover WINDOWS_PATH\n";
+
+// What --help says after the usage line.
+constexpr const char* kHelp =
+    "A test helper: writes a request to the job companion (pxmsg) running on the\n"
+    "system root in $PX315_SYSTEM_ROOT, as the driver writes a message or an outside\n"
+    "sender a print-file hand-over, and does not wait for its answer.\n"
+    "  message TEXT            a message the companion shows in a box\n"
+    "  handover WINDOWS_PATH   a print file handed over to the viewer\n"
+    "Exit codes: 0 sent; 1 no companion ran within 10 seconds, or the request could\n"
+    "not be written; 2 a bad command line.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::fputs(kUsage, stdout);
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
   const std::string_view command = argc == 3 ? argv[1] : "";
   if (command != "message" && command != "handover") {
-    std::fputs("usage: companion_request_sender message TEXT | handover WINDOWS_PATH\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   driver::CompanionRequest record{};

@@ -1,6 +1,7 @@
-// PX-315Maintenance's command line as a user meets it: demo mode from any
-// word that holds "-demo", and a word that does not named as unknown. The
-// wizard runs without windows and closes at once.
+// PX-315Maintenance's command line as a user meets it: "-demo" anywhere
+// switches demo mode on, and any other word is ignored, "--help" included:
+// the wizard runs all the same. It runs without windows and closes at once;
+// exit code 0 is given only once the wizard has closed.
 #include <gtest/gtest.h>
 
 #include "cli_case.h"
@@ -11,21 +12,27 @@ using px::testing::CliCase;
 
 class MaintenanceCli : public ::testing::TestWithParam<CliCase> {};
 
-TEST_P(MaintenanceCli, Runs) { px::testing::RunCliCase("PX-315Maintenance", GetParam()); }
+TEST_P(MaintenanceCli, RunsTheWizard) { px::testing::RunCliCase("PX-315Maintenance", GetParam()); }
 
 const std::vector<std::string> kHeadless = {"PX315_UI=headless"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MaintenanceCli,
-    ::testing::Values(
-        CliCase{.name = "Demo", .args = {"-demo"}, .exitCode = 0, .out = "", .environment = kHeadless},
-        CliCase{.name = "DemoWithTwoDashes", .args = {"--demo"}, .exitCode = 0, .out = "", .environment = kHeadless},
-        CliCase{.name = "DemoInUpperCase", .args = {"-DEMO"}, .exitCode = 0, .out = "", .environment = kHeadless},
-        CliCase{.name = "DemoInsideAWord", .args = {"x-demox"}, .exitCode = 0, .out = "", .environment = kHeadless},
-        CliCase{.name = "WordWithoutTheDash", .args = {"demo"}, .exitCode = 2, .out = "",
-                .err = "PX-315Maintenance: unknown option 'demo' (see --help)\n", .environment = kHeadless},
-        CliCase{.name = "UnknownAfterDemo", .args = {"--demo", "--wizzard"}, .exitCode = 2, .out = "",
-                .err = "PX-315Maintenance: unknown option '--wizzard' (see --help)\n", .environment = kHeadless}),
-    px::testing::CliCaseName);
+CliCase WizardRuns(const char* name, std::vector<std::string> args) {
+  return CliCase{.name = name, .args = std::move(args), .exitCode = 0, .out = "", .err = "", .environment = kHeadless};
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MaintenanceCli,
+                         ::testing::Values(WizardRuns("NoWord", {}),
+                                           WizardRuns("Demo", {"-demo"}),
+                                           WizardRuns("DemoWithTwoDashes", {"--demo"}),
+                                           WizardRuns("DemoInUpperCase", {"-DEMO"}),
+                                           WizardRuns("DemoInsideAWord", {"x-demox"}),
+                                           WizardRuns("WordWithoutTheDash", {"demo"}),
+                                           WizardRuns("AStrayWord", {"foo"}),
+                                           WizardRuns("AnUnknownOption", {"--x"}),
+                                           WizardRuns("Help", {"--help"}),
+                                           WizardRuns("ShortHelp", {"-h"}),
+                                           WizardRuns("StrayWordAfterDemo", {"--demo", "--wizzard"}),
+                                           WizardRuns("EmptyWord", {""})),
+                         px::testing::CliCaseName);
 
 }  // namespace
