@@ -27,6 +27,7 @@
 #include "platform/ui/painting.h"
 #include "platform/ui/styles.h"
 #include "text_wrap.h"
+#include "toolkit_minimum.h"
 #include "wx_canvas.h"
 #include "wx_convert.h"
 
@@ -96,6 +97,13 @@ wxArrayString ArrayOf(const std::vector<std::u16string>& items) {
   wxArrayString out;
   for (const std::u16string& item : items) out.Add(ToWx(item));
   return out;
+}
+
+// The controls whose text GTK lays out beside a box or inside a frame, and
+// which it cannot show smaller than that: they take at least that room, even
+// where the dialog units of a template give less.
+bool GrowsToToolkitMinimum(WindowKind kind) {
+  return kind == WindowKind::PushButton || kind == WindowKind::CheckBox || kind == WindowKind::RadioButton;
 }
 
 }  // namespace
@@ -393,6 +401,7 @@ void Mirror::Created(Hwnd hwnd) {
     }
   }
   BindInput(hwnd, e);
+  if (GrowsToToolkitMinimum(s.kind)) KeepToolkitMinimumOnStyleChange(window);
   if (s.exStyle & WS_EX_ACCEPTFILES) window->SetDropTarget(new FileDrop(host_, hwnd));
   Sync(hwnd, e);
 }
@@ -555,6 +564,7 @@ void Mirror::Sync(Hwnd hwnd, Entry& e) {
     // A window put away leaves the screen now, not at the next event loop.
     if (!s.shown && e.kind == WindowKind::TopLevel) FlushDisplay();
   }
+  if (s.shown && GrowsToToolkitMinimum(e.kind)) KeepToolkitMinimum(w);
   e.syncing = false;
 }
 

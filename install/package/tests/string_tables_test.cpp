@@ -3,45 +3,15 @@
 // that no text of a dialog, help area or message is missing in a language.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
-#include "platform/modules/string_tables.h"
+#include "shipped_tables.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The tables of the modules in the source tree ("<module>.<language>.strings"),
-// by module; tables of the tests' own probe modules left out.
-std::map<std::string, std::map<std::string, fs::path>> ModuleTables() {
-  std::map<std::string, std::map<std::string, fs::path>> modules;
-  const fs::path source = PX_SOURCE_FOLDER;
-  for (const char* top : {"driver", "engine", "viewer", "companion", "maintenance", "install", "tools", "platform"}) {
-    if (!fs::exists(source / top)) continue;
-    for (const auto& entry : fs::recursive_directory_iterator(source / top)) {
-      const fs::path& path = entry.path();
-      if (path.extension() != ".strings" || path.string().find("/tests/") != std::string::npos) continue;
-      const fs::path stem = path.stem();  // "<module>.<language>"
-      modules[stem.stem().string()][stem.extension().string().substr(1)] = path;
-    }
-  }
-  return modules;
-}
-
-platform::StringTable Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  platform::StringTableError error;
-  const auto table = platform::ParseStringTable(text.str(), &error);
-  EXPECT_TRUE(table) << path << " line " << error.line << ": " << error.message;
-  return table ? *table : platform::StringTable{};
-}
+using package_tests::ModuleTables;
+using package_tests::ReadTable;
 
 TEST(ShippedStringTables, EveryLanguageHoldsEveryEnglishString) {
   const auto modules = ModuleTables();
@@ -51,10 +21,10 @@ TEST(ShippedStringTables, EveryLanguageHoldsEveryEnglishString) {
   for (const auto& [module, languages] : modules) {
     ASSERT_TRUE(languages.contains("1033")) << module << " has no English table";
     EXPECT_EQ(languages.size(), 6u) << module << ": a table for each of the six languages";
-    const platform::StringTable english = Read(languages.at("1033"));
+    const platform::StringTable english = ReadTable(languages.at("1033"));
     ASSERT_FALSE(english.empty()) << module;
     for (const auto& [language, path] : languages) {
-      const platform::StringTable table = Read(path);
+      const platform::StringTable table = ReadTable(path);
       std::set<unsigned> missing, extra;
       for (const auto& [id, text] : english)
         if (!table.contains(id) || table.at(id).empty()) missing.insert(id);
