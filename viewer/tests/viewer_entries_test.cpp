@@ -4,6 +4,7 @@
 // library's exports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -190,9 +191,14 @@ TEST_F(ViewerEntriesTest, TheReadmesJapaneseMachineShowsTheViewerInJapanese) {
   }
   ASSERT_FALSE(words.empty()) << "the README shows no px-reg language command";
   ASSERT_NE(words[0].find("px-reg"), std::string::npos) << words[0];
+  // The README's machine is the test's own: the one its --root names, or
+  // the one of the variable the README sets before.
   std::vector<std::string> args(words.begin() + 1, words.end());
-  for (std::size_t i = 0; i + 1 < args.size(); ++i)
-    if (args[i] == "--root") args[i + 1] = platform::SystemRoot().string();
+  const auto root = std::find(args.begin(), args.end(), "--root");
+  if (root == args.end())
+    args.insert(args.begin(), {"--root", platform::SystemRoot().string()});
+  else if (root + 1 != args.end())
+    root[1] = platform::SystemRoot().string();
   const px::testing::ToolRun run = px::testing::RunTool("px-reg", args);
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
