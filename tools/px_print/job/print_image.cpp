@@ -70,6 +70,7 @@ int PrintImage(PrintOptions& o) {
     if (o.trace) std::printf("%s\n", line.c_str());
   };
   PrintJobReport report;
+  bool messageLost = false;  // memory was too short to show a message of the driver
   {
     // The driver reports a failure to the job companion; while the job
     // prints, px-print stands in for it and shows what it is told.
@@ -86,7 +87,8 @@ int PrintImage(PrintOptions& o) {
     StoppableBands stoppable(bands);
     platform::TakeWriteFailure();  // what failed before is not the job's
     report = RunPrintJob(*loaded, o.job, stoppable, sink, trace);
-    if (companion.lostMessages() > 0)
+    messageLost = companion.lostMessages() > 0;
+    if (messageLost)
       std::fprintf(stderr, "px-print: %.*s while showing a message of the driver\n",
                    static_cast<int>(kMemoryRanOut.size()), kMemoryRanOut.data());
   }
@@ -98,6 +100,9 @@ int PrintImage(PrintOptions& o) {
   if (!report.ok && IsNoMemoryCode(LastDriverCode()))
     return Failure("the job failed: " + std::string(kMemoryRanOut) + " while the driver printed (it reported code " +
                    std::to_string(LastDriverCode()) + "): " + report.error);
+  if (!report.ok && messageLost)
+    return Failure("the job failed: " + std::string(kMemoryRanOut) + " while the driver printed (its message "
+                   "could not be shown for want of memory): " + report.error);
   if (!report.ok)
     if (const auto failure = platform::TakeWriteFailure())
       return Failure("the job failed: " + WriteFailureText(*failure) + " (" + report.error + ")");
