@@ -119,8 +119,10 @@ std::optional<TempFile> CreateTempFile(std::string_view folder, std::string_view
     }
     // Held from here. A process reclaiming the folder may have taken the
     // new file's lock first, or deleted it before this lock: then it is
-    // not ours to use and another name is tried.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !StillNamed(AT_FDCWD, file.host_.c_str(), fd)) {
+    // not ours to use and another name is tried. On a file system without
+    // locks the file lives unheld.
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if ((!held && errno == EWOULDBLOCK) || !StillNamed(AT_FDCWD, file.host_.c_str(), fd)) {
       ::close(fd);
       continue;
     }

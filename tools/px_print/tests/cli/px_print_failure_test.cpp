@@ -106,6 +106,7 @@ TEST_F(PxPrintFailure, AFullSystemRootSaysTheDiskIsFull) {
        "mount -t tmpfs -o size=64k tmpfs 'root/" + std::string(kTempFolder) + "' || exit 77; exec " + tool +
            " --root root " + kImage + " out.vlp"},
   };
+  if (!fs::exists("/usr/bin/unshare")) GTEST_SKIP() << "no unshare(1) to make a mount namespace with";
   InstallDriver();
   fs::create_directories(root_ / kTempFolder);
   for (const Case& c : cases) {
