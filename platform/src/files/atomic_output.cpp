@@ -11,6 +11,7 @@
 #include "file_creator.h"
 #include "platform/base/faults.h"
 #include "platform/files/windows_path.h"
+#include "platform/files/write_failure.h"
 
 namespace platform {
 namespace {
@@ -22,6 +23,12 @@ constexpr std::size_t kMaxNameBytes = 255;  // of one name in a folder (NAME_MAX
 std::atomic<std::uint32_t> gTempCounter{0};
 
 std::error_code LastErrno() { return {errno, std::generic_category()}; }
+
+// The system's error for `subject`, noted for the program to tell.
+std::error_code Noted(std::string_view subject, std::error_code error) {
+  NoteWriteFailure(subject, error.value());
+  return error;
+}
 
 // A hidden name beside the target that no other output uses, of at most
 // kMaxNameBytes bytes: of a long target's name only the start is kept.
@@ -50,6 +57,12 @@ AtomicOutput::AtomicOutput(std::string_view path, Durability durability)
     return;
   }
   if (struct stat st{}; ::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    if (file_creator::RecordPath(target_)) {
+      // A pipe, a socket or a device inside the system root is no file a
+      // module may write: refused, as an open of it would wait for a peer.
+      Fail(std::make_error_code(std::errc::invalid_argument));
+      return;
+    }
     // A device or a pipe a tool was pointed at ("/dev/null"): written as it is.
     direct_ = true;
     fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
@@ -68,7 +81,7 @@ AtomicOutput::AtomicOutput(std::string_view path, Durability durability)
     if (fd_ < 0) temp_.clear();
   }
   if (fd_ < 0) {
-    Fail(LastErrno());
+    Fail(Noted(subject_, LastErrno()));
     return;
   }
   buffer_.reserve(kBufferBytes);
@@ -121,7 +134,7 @@ bool AtomicOutput::Flush() {
     const ssize_t n = ::write(fd_, left.data(), left.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail(LastErrno());
+      Fail(Noted(subject_, LastErrno()));
       return false;
     }
     left = left.subspan(static_cast<std::size_t>(n));
@@ -138,7 +151,7 @@ bool AtomicOutput::Commit() {
   }
   bool ok = Flush();
   if (ok && durability_ == Durability::Sync && ::fsync(fd_) != 0) {
-    Fail(LastErrno());
+    Fail(Noted(subject_, LastErrno()));
     ok = false;
   }
   if (ok && unnamed_) {
@@ -151,7 +164,7 @@ bool AtomicOutput::Commit() {
       const int error = errno;
       temp_.clear();
       if (error != EEXIST) {
-        Fail({error, std::generic_category()});
+        Fail(Noted(subject_, {error, std::generic_category()}));
         ok = false;
         break;
       }
@@ -160,13 +173,13 @@ bool AtomicOutput::Commit() {
   }
   // Closing reports what the file system could not write before.
   if (::close(fd_) != 0 && ok) {
-    Fail(LastErrno());
+    Fail(Noted(subject_, LastErrno()));
     ok = false;
   }
   fd_ = -1;
   if (ok && direct_) return true;
   if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) {
-    Fail(LastErrno());
+    Fail(Noted(subject_, LastErrno()));
     ok = false;
   }
   if (!ok) {

@@ -1,10 +1,14 @@
 // An open file, read or written piece by piece.
 #include "platform/files/file_handle.h"
 
+#include <cerrno>
+
 #include "file_creator.h"
 #include "platform/base/faults.h"
 #include "platform/files/files.h"
 #include "platform/files/windows_path.h"
+#include "platform/files/write_failure.h"
+#include "regular_file.h"
 
 namespace platform {
 
@@ -17,7 +21,7 @@ FileHandle::FileHandle(std::string_view path, Mode mode) : path_(path) {
   const bool created = mode == Mode::CreateAlways || mode == Mode::CreateReadWrite ||
                        (mode == Mode::AppendOrCreate && !FileExists(path));
   const std::filesystem::path host = HostPath(path);
-  file_.reset(std::fopen(host.c_str(), how));
+  file_.reset(regular_file::OpenStream(host, how));
   if (file_ && created) file_creator::Record(host);
 }
 
@@ -41,16 +45,29 @@ std::size_t FileHandle::Write(std::span<const std::uint8_t> bytes) {
     return 0;
   }
   const std::size_t n = std::fwrite(bytes.data(), 1, bytes.size(), file_.get());
-  if (n < bytes.size()) failed_ = true;
+  // A buffered write whose flush failed may still count every byte as
+  // written: the stream's error flag tells.
+  if (n < bytes.size() || std::ferror(file_.get())) {
+    failed_ = true;
+    NoteWriteFailure(path_, errno);
+    return n < bytes.size() ? n : 0;
+  }
   return n;
 }
 
 bool FileHandle::Close() {
   if (!file_) return false;
-  return std::fclose(file_.release()) == 0;
+  if (std::fclose(file_.release()) == 0) return true;
+  NoteWriteFailure(path_, errno);
+  return false;
 }
 
-bool FileHandle::Flush() { return file_ && std::fflush(file_.get()) == 0; }
+bool FileHandle::Flush() {
+  if (!file_) return false;
+  if (std::fflush(file_.get()) == 0) return true;
+  NoteWriteFailure(path_, errno);
+  return false;
+}
 
 std::int64_t FileHandle::Size() {
   if (!file_) return -1;

@@ -1,6 +1,7 @@
 // Files and folders through host paths.
 #include "platform/files/files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,6 +12,8 @@
 #include "platform/base/faults.h"
 #include "platform/base/last_error.h"
 #include "platform/files/windows_path.h"
+#include "platform/files/write_failure.h"
+#include "regular_file.h"
 
 namespace platform {
 namespace {
@@ -22,13 +25,16 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 FilePtr Open(std::string_view path, const char* mode) {
   if (FaultActive(Fault::FileOpen, path)) return nullptr;
-  return FilePtr(std::fopen(HostPath(path).c_str(), mode));
+  return FilePtr(regular_file::OpenStream(HostPath(path), mode));
 }
 
 bool WriteAll(std::FILE* f, std::string_view path, std::span<const std::uint8_t> bytes) {
   if (FaultActive(Fault::FileWrite, path)) return false;
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) return false;
-  return std::fflush(f) == 0;
+  if ((!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) || std::fflush(f) != 0) {
+    NoteWriteFailure(path, errno);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace

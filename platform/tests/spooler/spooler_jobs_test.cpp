@@ -1,6 +1,8 @@
 // Print jobs: they reach the port only when their document ends, whole,
 // from several processes at once; dead writers leave nothing behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -214,6 +216,29 @@ TEST_F(SpoolJobsTest, AFileOutputPortHoldsTheLastJobsBytes) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
   EXPECT_FALSE(std::filesystem::exists(outside.path() / "job.prn"));
   EXPECT_EQ(Queue("ToFile").size(), 1u) << "held";
+}
+
+// A pipe where the port's file should be: the job fails at once, as one to
+// a file that cannot be written, and stays queued; nothing waits for a
+// reader (the child's alarm would end it).
+TEST_F(SpoolJobsTest, APipeAtTheFilePortsFileIsRefused) {
+  std::filesystem::create_directories(root() / "c" / "Out");
+  const std::filesystem::path pipe = root() / "c" / "Out" / "job.prn";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(20);
+    const bool sent = SendJob("ToFile", "one", "first job");
+    ::_exit(!sent && GetLastError() == ERROR_WRITE_FAULT ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << " (14: it waited for a reader)";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "refused with ERROR_WRITE_FAULT";
+  EXPECT_EQ(Queue("ToFile").size(), 1u) << "held";
+  struct stat st {};
+  ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(SpoolJobsTest, RefusedWritesAndPortsAreReported) {

@@ -17,6 +17,7 @@
 #include "job/print_output.h"
 #include "job/print_steps.h"
 #include "platform/files/windows_path.h"
+#include "platform/files/write_failure.h"
 #include "report/print_report.h"
 
 namespace pxprint {
@@ -76,6 +77,7 @@ int PrintImage(PrintOptions& o) {
     if (o.trace) std::printf("%s\n", line.c_str());
   };
   PrintJobReport report;
+  bool messageLost = false;  // memory was too short to show a message of the driver
   {
     // The driver reports a failure to the job companion; while the job
     // prints, px-print stands in for it and shows what it is told.
@@ -90,15 +92,27 @@ int PrintImage(PrintOptions& o) {
     // The next band is read from the image while the plug-in prints one.
     BandsAhead bands(*page, o.job.bandRows);
     StoppableBands stoppable(bands);
+    platform::TakeWriteFailure();  // what failed before is not the job's
     report = RunPrintJob(*loaded, o.job, stoppable, sink, trace);
-    if (companion.lostMessages() > 0)
+    messageLost = companion.lostMessages() > 0;
+    if (messageLost)
       std::fprintf(stderr, "px-print: %.*s while showing a message of the driver\n",
                    static_cast<int>(kMemoryRanOut.size()), kMemoryRanOut.data());
   }
   if (JobStopSignal() != 0) return Stopped(o);
+  // A failed job names its cause first: the output that took no more, a
+  // lack of memory, a file the driver or its engine could not write.
+  if (!report.ok && !output.writeError().empty())
+    return Failure("the job failed: " + output.writeError() + " (" + report.error + ")");
   if (!report.ok && IsNoMemoryCode(LastDriverCode()))
     return Failure("the job failed: " + std::string(kMemoryRanOut) + " while the driver printed (it reported code " +
                    std::to_string(LastDriverCode()) + "): " + report.error);
+  if (!report.ok && messageLost)
+    return Failure("the job failed: " + std::string(kMemoryRanOut) + " while the driver printed (its message "
+                   "could not be shown for want of memory): " + report.error);
+  if (!report.ok)
+    if (const auto failure = platform::TakeWriteFailure())
+      return Failure("the job failed: " + WriteFailureText(*failure) + " (" + report.error + ")");
   if (!report.ok) return Failure("the job failed: " + report.error);
   if (const auto layerFile = LayerFileOf(report.privatePart)) {
     // The job wrote a layer file in place of print data: the output is

@@ -46,7 +46,10 @@ bool PrintOutput::Write(std::span<const std::uint8_t> bytes) {
       error_ = "the printer \"" + printerName_ + "\" took no more: " + platform::SpoolErrorText(platform::GetLastError());
   } else {
     failed_ = !file_.Write(bytes);
-    if (failed_) error_ = "cannot write " + path_ + " (is the disk full?): " + file_.error().message();
+    if (failed_)
+      error_ = "cannot write " + path_ + ": " +
+               (file_.error() == std::errc::no_space_on_device ? "the disk is full (" + file_.error().message() + ")"
+                                                               : file_.error().message());
   }
   return !failed_;
 }

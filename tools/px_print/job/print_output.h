@@ -30,6 +30,8 @@ class PrintOutput {
   // the document handed to the printer's port. Nothing, or why not.
   std::optional<std::string> Finish();
 
+  // Why a write failed; empty while none has.
+  const std::string& writeError() const { return error_; }
   std::uint64_t written() const { return written_; }
   std::uint32_t jobId() const { return jobId_; }
 

@@ -59,6 +59,11 @@ void ReportPage(const std::string& image, const ImageFacts& f, const ReportedPla
 }
 
 void ShowDriverMessage(const std::string& text) {
+  if (text.empty()) {
+    // The driver's message file could not be written or read (a full disk).
+    std::fprintf(stderr, "px-print: the driver reports a failure, but its message could not be read\n");
+    return;
+  }
   std::string shown = text;
   for (char& c : shown)
     if (c == '\n') c = ' ';
@@ -75,6 +80,13 @@ void ShowDriverMessage(const std::string& text) {
     std::fprintf(stderr, "px-print: the engine reads its data files from the driver folder %s (%s); "
                  "px-print --install-driver puts them there\n", platform::PrinterDriverFolder().c_str(),
                  platform::HostPath(platform::PrinterDriverFolder()).c_str());
+}
+
+std::string WriteFailureText(const platform::WriteFailure& failure) {
+  const std::string file = failure.path + " (" + platform::HostPath(failure.path).string() + ")";
+  if (failure.error == std::errc::no_space_on_device)
+    return "the disk is full: " + file + " cannot be written (" + failure.error.message() + ")";
+  return file + " cannot be written: " + failure.error.message();
 }
 
 std::int32_t LastDriverCode() { return g_driverCode; }

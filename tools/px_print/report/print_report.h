@@ -7,6 +7,7 @@
 
 #include "image/image_page.h"
 #include "image/placement.h"
+#include "platform/files/write_failure.h"
 
 namespace pxprint {
 
@@ -35,6 +36,10 @@ void ReportPage(const std::string& image, const ImageFacts& facts, const Reporte
 // The driver's message to its job companion, with the code's name and
 // meaning; px-print stands in for the companion while a job prints.
 void ShowDriverMessage(const std::string& text);
+// A file that could not be written, in words: "the disk is full: PATH
+// (HOST PATH) cannot be written" for a full disk.
+std::string WriteFailureText(const platform::WriteFailure& failure);
+
 // The code of the driver's last message (0: none).
 std::int32_t LastDriverCode();
 

@@ -119,6 +119,9 @@ std::int32_t CreateTempOutputFile(platform::TempFile& path, platform::FileHandle
   const std::string folder = platform::KnownFolderPath(platform::KnownFolder::LocalAppData) + "\\Quorvex";
   if (folder.size() > kMaxTempPathChars) return kJobTempFileFailed;
   if (!platform::FolderExists(folder) && !platform::CreateFolders(folder)) return kJobTempFileFailed;
+  // Files of a job that was killed are nobody's: they go before a new one
+  // is made. A running job holds its files, which stay.
+  platform::ReclaimTempFiles(folder, "KQV");
   // From here the file has its owner: whatever fails, it goes with it.
   auto name = platform::CreateTempFile(folder, "KQV");
   if (!name || name->path().size() > kMaxTempPathChars) return kJobTempFileFailed;

@@ -52,7 +52,8 @@ std::int32_t WriteTempFile(OutputContext& context, const std::uint8_t* data, std
 std::int32_t FlushTempFileToSpool(OutputContext& context, std::int32_t stream);
 
 // A new empty temporary file "KQV....tmp" in "Quorvex" below the calling
-// identity's local application data, open for writing: 0, or -4.
+// identity's local application data, open for writing: 0, or -4. Such
+// files left there by a killed job, which nobody holds, are deleted first.
 std::int32_t CreateTempOutputFile(platform::TempFile& path, platform::FileHandle& file);
 
 // The job's context with a colour-layer file when `whiteOn`, and a

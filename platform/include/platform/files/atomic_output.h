@@ -15,9 +15,10 @@
 //   out.Write(rows);
 //   if (!out.Commit()) Report(out.error());    // e.g. no_space_on_device
 //
-// A target that exists as a device or a pipe (a host path such as
-// "/dev/null" handed to a tool) is written directly; Commit then only
-// writes out and closes.
+// A target outside the system root that exists as a device or a pipe (a
+// host path such as "/dev/null" handed to a tool) is written directly;
+// Commit then only writes out and closes. Inside the root such a target is
+// refused (invalid_argument): the rename could only replace it.
 //
 // Writes are buffered; a failed write or open is kept (every later call
 // fails too) and Commit then refuses. Durability::Sync also flushes the file

@@ -28,7 +28,9 @@ class FileHandle {
   };
 
   FileHandle() = default;
-  // Opens `path`; is_open() tells whether it worked.
+  // Opens `path`; is_open() tells whether it worked. Only a regular file
+  // opens: a pipe, a socket, a device or a folder under the name is refused
+  // at once, without waiting for a peer.
   FileHandle(std::string_view path, Mode mode);
 
   bool is_open() const { return file_ != nullptr; }

@@ -18,8 +18,9 @@ namespace platform {
 // Upper bound of ReadWholeFile: no data file of the system comes close.
 inline constexpr std::size_t kMaxWholeFileBytes = 256u << 20;
 
-// Reads the whole file; nothing when it cannot be opened or read, or when it
-// is larger than `maxBytes`.
+// Reads the whole file; nothing when it cannot be opened or read, when it
+// is larger than `maxBytes`, or when it is no regular file (a pipe, a
+// socket or a device is refused without waiting for a peer).
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(
     std::string_view path, std::size_t maxBytes = kMaxWholeFileBytes);
 
@@ -30,7 +31,8 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(
 bool WriteWholeFile(std::string_view path, std::span<const std::uint8_t> bytes);
 bool WriteWholeFile(std::string_view path, std::span<const std::uint8_t> bytes, std::error_code& error);
 
-// Appends to the file, creating it when missing (not its folder). Appends
+// Appends to the file, creating it when missing (not its folder); only a
+// regular file, as ReadWholeFile. Appends
 // are not atomic: a failure may leave part of the bytes at the end.
 bool AppendToFile(std::string_view path, std::span<const std::uint8_t> bytes);
 
@@ -59,7 +61,10 @@ std::optional<Identity> FileCreator(std::string_view path);
 
 // A temporary file: deleted when this goes, unless Keep() took it over
 // first. Deleting it allocates nothing, so that every failure path, one
-// where memory has run out too, removes it.
+// where memory has run out too, removes it. While it lives it is held: an
+// exclusive advisory lock (flock) on a descriptor of its own, which the
+// system drops when the process ends, however it ends; ReclaimTempFiles
+// deletes only files that nobody holds.
 class TempFile {
  public:
   TempFile() = default;
@@ -74,13 +79,24 @@ class TempFile {
   explicit operator bool() const { return !path_.empty(); }
   // Deletes the file now.
   void Delete() noexcept;
-  // The file stays; its path is the caller's.
+  // The file stays; its path is the caller's. It is no longer held.
   std::string Keep() noexcept;
 
  private:
   friend std::optional<TempFile> CreateTempFile(std::string_view folder, std::string_view prefix);
+
+// Deletes the temporary files of CreateTempFile's naming for `prefix` in
+// `folder` that no living TempFile holds (left by a process that was
+// killed): a file is deleted only while this holds its lock, taken without
+// waiting, and only when its name still names it then. A file held by a
+// running process, a file of another naming and anything that is not a
+// regular file stay. The number of files deleted.
+int ReclaimTempFiles(std::string_view folder, std::string_view prefix);
+  void Release() noexcept;
+
   std::string path_;
   std::filesystem::path host_, record_;  // the file, and its creator's record
+  int held_ = -1;                        // the descriptor that holds its lock
 };
 
 // Makes a new empty file with a unique name in `folder`: the folder, a
@@ -90,5 +106,13 @@ class TempFile {
 // every name is taken, or the fault TempFileCreate matches the folder.
 // When memory runs out it throws std::bad_alloc with no file left.
 std::optional<TempFile> CreateTempFile(std::string_view folder, std::string_view prefix);
+
+// Deletes the temporary files of CreateTempFile's naming for `prefix` in
+// `folder` that no living TempFile holds (left by a process that was
+// killed): a file is deleted only while this holds its lock, taken without
+// waiting, and only when its name still names it then. A file held by a
+// running process, a file of another naming and anything that is not a
+// regular file stay. The number of files deleted.
+int ReclaimTempFiles(std::string_view folder, std::string_view prefix);
 
 }  // namespace platform
