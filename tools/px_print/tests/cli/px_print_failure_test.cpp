@@ -76,12 +76,25 @@ class PxPrintFailure : public ::testing::Test {
   fs::path dir_, root_;
 };
 
+// The output's folder on a small file system of its own, mounted in a mount
+// namespace of the run's own (px-print takes no device as its output).
 TEST_F(PxPrintFailure, AFullOutputSaysTheDiskIsFull) {
+  if (!fs::exists("/usr/bin/unshare")) GTEST_SKIP() << "no unshare(1) to make a mount namespace with";
   InstallDriver();
-  const ToolRun run = PxPrint({kImage, "/dev/full"});
+  fs::create_directories(dir_ / "small");
+  const std::string tool = std::string(PX_TOOL_FOLDER) + "px-print";
+  std::vector<std::string> args = {"--mount", "--", "sh", "-c",
+                                   "mount -t tmpfs -o size=64k tmpfs small || exit 77; exec " + tool + " --root " +
+                                       root_.string() + " " + kImage + " small/out.vlp"};
+  if (::geteuid() != 0) args.insert(args.begin(), "--map-root-user");
+  ToolRunOptions options;
+  options.workingFolder = dir_.string();
+  const ToolRun run = RunTool("/usr/bin/unshare", args, options);
   ASSERT_FALSE(run.timedOut);
+  if (run.exitCode == kNoMount || (run.exitCode == 1 && run.err.find("unshare:") != std::string::npos))
+    GTEST_SKIP() << "no small file system can be mounted here (" << run.err << ")";
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("px-print: the job failed: cannot write /dev/full: the disk is full (No space left on "
+  EXPECT_NE(run.err.find("px-print: the job failed: cannot write small/out.vlp: the disk is full (No space left on "
                          "device)"),
             std::string::npos)
       << run.err;
