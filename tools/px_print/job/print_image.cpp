@@ -92,6 +92,8 @@ int PrintImage(PrintOptions& o) {
   if (!report.ok && IsNoMemoryCode(LastDriverCode()))
     return Failure("the job failed: " + std::string(kMemoryRanOut) + " while the driver printed (it reported code " +
                    std::to_string(LastDriverCode()) + "): " + report.error);
+  if (!report.ok && report.outOfMemory)
+    return Failure("the job failed: " + std::string(kMemoryRanOut) + " in the driver: " + report.error);
   if (!report.ok) return Failure("the job failed: " + report.error);
   if (const auto layerFile = LayerFileOf(report.privatePart)) {
     // The job wrote a layer file in place of print data: the output is
