@@ -256,6 +256,10 @@ PrintJobReport RunPrintJob(LoadedPlugin& plugin, const PrintJobSettings& setting
   job.Say("Release = " + std::to_string(plugin.ReleasePlugin()));
   job.Say("DllCanUnloadNow = " + HresultText(plugin.CanUnloadNow()));
   if (helper->references() != 1) job.Problem("the plug-in kept the universal driver's helper");
+  if (helper->ranOutOfMemory()) {
+    job.report.outOfMemory = true;
+    job.Problem("the spool took no more: memory ran out");
+  }
   job.report.ok = job.report.error.empty();
   return std::move(job.report);
 }

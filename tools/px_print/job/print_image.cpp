@@ -93,7 +93,7 @@ int PrintImage(PrintOptions& o) {
     return Failure("the job failed: " + std::string(kMemoryRanOut) + " while the driver printed (it reported code " +
                    std::to_string(LastDriverCode()) + "): " + report.error);
   if (!report.ok && report.outOfMemory)
-    return Failure("the job failed: " + std::string(kMemoryRanOut) + " in the driver: " + report.error);
+    return Failure("the job failed: " + std::string(kMemoryRanOut) + " while the driver printed: " + report.error);
   if (!report.ok) return Failure("the job failed: " + report.error);
   if (const auto layerFile = LayerFileOf(report.privatePart)) {
     // The job wrote a layer file in place of print data: the output is
