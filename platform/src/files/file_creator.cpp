@@ -45,13 +45,6 @@ void PendingRecord::Write() const noexcept {
   ::close(fd);
 }
 
-void Forget(const std::filesystem::path& host) {
-  if (auto record = RecordPath(host)) {
-    std::error_code ec;
-    std::filesystem::remove(*record, ec);
-  }
-}
-
 std::optional<Identity> Lookup(const std::filesystem::path& host) {
   auto record = RecordPath(host);
   if (!record) return std::nullopt;

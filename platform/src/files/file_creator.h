@@ -32,7 +32,6 @@ class PendingRecord {
   std::string path_;  // empty: the file has no record (outside the root)
   std::string line_;
 };
-void Forget(const std::filesystem::path& host);
 std::optional<Identity> Lookup(const std::filesystem::path& host);
 
 }  // namespace platform::file_creator
