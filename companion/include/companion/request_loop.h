@@ -17,7 +17,8 @@ enum class LoopEnd {
 
 // Takes the resident mutex, then serves requests until the terminal event
 // is signalled. Each request is read under the communication mutex, acted
-// on, and answered with the answer event (also when it could not be read).
+// on, and answered with the answer event (also when it could not be read,
+// or memory ran out on the way: the loop then goes on to the next request).
 LoopEnd RunRequestLoop(const HandOverSetup& setup);
 
 // The request file of the Windows folder, read for one record's worth (a

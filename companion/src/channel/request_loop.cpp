@@ -2,6 +2,9 @@
 #include "companion/request_loop.h"
 
 #include <array>
+#include <chrono>
+#include <new>
+#include <thread>
 
 #include "companion/companion_texts.h"
 #include "companion/request_record.h"
@@ -16,6 +19,8 @@ namespace companion {
 namespace {
 
 namespace ui = platform::ui;
+
+constexpr std::chrono::milliseconds kNoMemoryPause{50};
 
 bool Taken(platform::WaitStatus status) {
   return status == platform::WaitStatus::Signalled || status == platform::WaitStatus::Abandoned;
@@ -63,6 +68,32 @@ void DispatchRequest(const driver::CompanionRequest& record, const HandOverSetup
   ShowError(kDataErrorText);
 }
 
+namespace {
+
+// Reads the request under the channel's file mutex and serves it. Memory
+// that runs out on the way ends this request only: the loop answers the
+// sender as for any request it is done with and serves the next one.
+void ServeRequest(const platform::NamedObject& fileMutex, const HandOverSetup& setup) {
+  bool held = false;
+  try {
+    std::optional<driver::CompanionRequest> record;
+    if (Taken(platform::WaitForObject(fileMutex, platform::kWaitForever).status)) {
+      held = true;
+      record = ReadRequestFile();
+      held = false;
+      platform::ReleaseNamedMutex(fileMutex);
+    }
+    if (record)
+      DispatchRequest(*record, setup);
+    else
+      ShowError(kDataErrorText);
+  } catch (const std::bad_alloc&) {
+    if (held) platform::ReleaseNamedMutex(fileMutex);
+  }
+}
+
+}  // namespace
+
 LoopEnd RunRequestLoop(const HandOverSetup& setup) {
   // The resident mutex first: a second companion leaves at once, before it
   // has touched any object the first one serves.
@@ -83,23 +114,25 @@ LoopEnd RunRequestLoop(const HandOverSetup& setup) {
   const std::array<const platform::NamedObject*, 2> wakers = {&message.object, &terminal.object};
   bool stop = false;
   while (!stop) {
-    const platform::WaitResult woke = platform::WaitForObjects(wakers, false, platform::kWaitForever);
-    if (woke.status == platform::WaitStatus::Failed) return LoopEnd::ChannelFailed;
-    if (IsSet(terminal.object)) {
+    bool terminalSet = false, messageSet = false;
+    try {
+      const platform::WaitResult woke = platform::WaitForObjects(wakers, false, platform::kWaitForever);
+      if (woke.status == platform::WaitStatus::Failed) return LoopEnd::ChannelFailed;
+      terminalSet = IsSet(terminal.object);
+      messageSet = IsSet(message.object);
+    } catch (const std::bad_alloc&) {
+      // No memory to wait with: tried again after a pause (an event set
+      // meanwhile stays set).
+      std::this_thread::sleep_for(kNoMemoryPause);
+      continue;
+    }
+    if (terminalSet) {
       platform::ResetNamedEvent(terminal.object);
       stop = true;
     }
-    if (!IsSet(message.object)) continue;
+    if (!messageSet) continue;
     platform::ResetNamedEvent(message.object);
-    std::optional<driver::CompanionRequest> record;
-    if (Taken(platform::WaitForObject(fileMutex.object, platform::kWaitForever).status)) {
-      record = ReadRequestFile();
-      platform::ReleaseNamedMutex(fileMutex.object);
-    }
-    if (record)
-      DispatchRequest(*record, setup);
-    else
-      ShowError(kDataErrorText);
+    ServeRequest(fileMutex.object, setup);
     platform::SetNamedEvent(answer.object);
   }
   return LoopEnd::Stopped;

@@ -30,7 +30,7 @@ namespace {
 // A whole job's open fails only large blocks: the standard library's
 // folder walks and path resolution on the way make small ones inside
 // functions that cannot throw.
-constexpr std::size_t kLargeBlock = 1024;
+constexpr std::size_t kLargeBlock = 512;
 
 class EntryGuardTest : public platform::testing::PlatformTest {
  protected:

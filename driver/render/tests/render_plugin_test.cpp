@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -232,9 +233,10 @@ TEST_F(RenderPluginTest, ResetMovesTheJobToTheNewDevice) {
 
 TEST_F(RenderPluginTest, HelperAndSpoolWrites) {
   std::vector<std::uint8_t> spool;
-  bool refuse = false;
+  bool refuse = false, noMemory = false;
   pxprint::DriverHelper* helper = pxprint::DriverHelper::Create(
       [&](std::span<const std::uint8_t> bytes) {
+        if (noMemory) throw std::bad_alloc();
         if (refuse) return false;
         spool.insert(spool.end(), bytes.begin(), bytes.end());
         return true;
@@ -255,6 +257,17 @@ TEST_F(RenderPluginTest, HelperAndSpoolWrites) {
   EXPECT_EQ(spool, (std::vector<std::uint8_t>{1, 2, 3}));
   refuse = true;
   EXPECT_EQ(plugin_->FilterGraphics(&device, bytes, 3), S_FALSE);
+  EXPECT_FALSE(helper->ranOutOfMemory());
+  // A sink without memory throws nothing into the plug-in.
+  noMemory = true;
+  EXPECT_EQ(plugin_->FilterGraphics(&device, bytes, 3), S_FALSE);
+  std::uint32_t written = 7;
+  SetLastError(0);
+  EXPECT_EQ(helper->DrvWriteSpoolBuf(&device, bytes, 3, &written), E_OUTOFMEMORY);
+  EXPECT_EQ(written, 0u);
+  EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_TRUE(helper->ranOutOfMemory());
+  EXPECT_EQ(spool, (std::vector<std::uint8_t>{1, 2, 3}));
 
   EXPECT_EQ(plugin_->DisableDriver(), S_OK);
   EXPECT_EQ(helper->references(), 1) << "DisableDriver lets the helper go";

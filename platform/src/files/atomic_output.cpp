@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <optional>
 
 #include "file_creator.h"
 #include "platform/base/faults.h"
@@ -178,6 +179,14 @@ bool AtomicOutput::Commit() {
   }
   fd_ = -1;
   if (ok && direct_) return true;
+  // Everything that needs memory is done before the rename: once the file
+  // has its name, the output is written, and nothing after may say otherwise.
+  std::optional<file_creator::PendingRecord> record;
+  std::filesystem::path folder;
+  if (ok) {
+    record.emplace(target_);
+    if (durability_ == Durability::Sync) folder = FolderOf(target_);
+  }
   if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) {
     Fail(Noted(subject_, LastErrno()));
     ok = false;
@@ -188,13 +197,13 @@ bool AtomicOutput::Commit() {
   }
   temp_.clear();
   if (durability_ == Durability::Sync) {
-    const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-      ::fsync(folder);
-      ::close(folder);
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+      ::fsync(folderFd);
+      ::close(folderFd);
     }
   }
-  file_creator::Record(target_);
+  record->Write();
   return true;
 }
 

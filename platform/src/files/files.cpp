@@ -1,9 +1,12 @@
 // Files and folders through host paths.
 #include "platform/files/files.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -91,8 +94,10 @@ bool DeleteFile(std::string_view path) {
   if (FaultActive(Fault::FileDelete, path)) return false;
   std::error_code ec;
   const std::filesystem::path host = HostPath(path);
+  // Made before the file goes: a deleted file is never reported otherwise.
+  const auto record = file_creator::RecordPath(host);
   if (!std::filesystem::remove(host, ec) || ec) return false;
-  file_creator::Forget(host);
+  if (record) ::unlink(record->c_str());
   return true;
 }
 
@@ -100,17 +105,22 @@ bool MoveFile(std::string_view from, std::string_view to) {
   if (FaultActive(Fault::FileRename, from)) return false;
   const std::filesystem::path source = HostPath(from);
   const std::filesystem::path target = HostPath(to);
+  // The record goes with the file (the mover counts as its creator); made
+  // ready before the move, so that a moved file is never reported otherwise.
+  std::optional<std::filesystem::path> sourceRecord;
+  std::optional<file_creator::PendingRecord> targetRecord;
+  if (file_creator::Lookup(source)) {
+    sourceRecord = file_creator::RecordPath(source);
+    targetRecord.emplace(target);
+  }
   // A hard link fails when the target exists, so nothing is ever replaced.
   if (::link(source.c_str(), target.c_str()) != 0) return false;
   if (::unlink(source.c_str()) != 0) {
     ::unlink(target.c_str());
     return false;
   }
-  // The record goes with the file (the mover counts as its creator).
-  if (file_creator::Lookup(source)) {
-    file_creator::Forget(source);
-    file_creator::Record(target);
-  }
+  if (sourceRecord) ::unlink(sourceRecord->c_str());
+  if (targetRecord) targetRecord->Write();
   return true;
 }
 

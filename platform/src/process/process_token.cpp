@@ -1,11 +1,14 @@
 // Liveness tokens: files locked by their processes, tested from any PID namespace.
 #include "process_token.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "process_liveness.h"
@@ -83,13 +86,17 @@ bool TokenHeld(const std::filesystem::path& folder, const ProcessId& id) {
   return TestToken(folder / TokenName(id));
 }
 
+// The folder is read here rather than through the standard library's walk,
+// which allocates where it cannot throw: running out of memory throws
+// std::bad_alloc to the caller.
 void RemoveDeadTokens(const std::filesystem::path& folder, const ProcessId& self) {
   const std::string own = TokenName(self);
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name == own || name.starts_with("new-")) continue;
-    TestToken(it->path());
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name(entry->d_name);
+    if (name == "." || name == ".." || name == own || name.starts_with("new-")) continue;
+    TestToken(folder / name);
   }
 }
 

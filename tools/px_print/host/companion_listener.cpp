@@ -1,6 +1,7 @@
 // The host's stand-in of the job companion.
 #include "host/companion_listener.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -45,7 +46,16 @@ CompanionListener::~CompanionListener() {
 
 void CompanionListener::Listen() {
   while (!stop_) {
-    if (platform::WaitForObject(message_, kPollMs).status != platform::WaitStatus::Signalled) continue;
+    // A wait that memory is too short for is tried again after a pause: the
+    // event stays set for a message that came meanwhile.
+    platform::WaitStatus woke = platform::WaitStatus::Failed;
+    try {
+      woke = platform::WaitForObject(message_, kPollMs).status;
+    } catch (const std::bad_alloc&) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+      continue;
+    }
+    if (woke != platform::WaitStatus::Signalled) continue;
     platform::ResetNamedEvent(message_);
     // A message that memory is too short to show is counted, and answered
     // all the same: the driver waits for the answer.

@@ -2,6 +2,7 @@
 #include "host/driver_helper.h"
 
 #include <cstring>
+#include <new>
 
 #include "platform/base/last_error.h"
 
@@ -33,7 +34,14 @@ platform::HRESULT DriverHelper::DrvWriteSpoolBuf(platform::DevObj*, const void* 
                                                  std::uint32_t* written) {
   if (written) *written = 0;
   if (size != 0 && !buffer) return platform::E_FAIL;
-  if (!sink_(std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(buffer), size))) return platform::E_FAIL;
+  // Nothing is thrown into the plug-in.
+  try {
+    if (!sink_(std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(buffer), size))) return platform::E_FAIL;
+  } catch (const std::bad_alloc&) {
+    ranOutOfMemory_ = true;
+    platform::SetLastError(platform::ERROR_NOT_ENOUGH_MEMORY);
+    return platform::E_OUTOFMEMORY;
+  }
   bytesWritten_ += size;
   if (written) *written = size;
   return platform::S_OK;

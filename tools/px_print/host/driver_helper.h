@@ -25,7 +25,9 @@ class DriverHelper final : public platform::IPrintOemDriverUni {
   std::uint32_t AddRef() override;
   std::uint32_t Release() override;
 
-  // All bytes into the sink (written = size), or none and E_FAIL.
+  // All bytes into the sink (written = size), or none and E_FAIL;
+  // E_OUTOFMEMORY (and ERROR_NOT_ENOUGH_MEMORY) when the sink had no memory
+  // for them.
   platform::HRESULT DrvWriteSpoolBuf(platform::DevObj* device, const void* buffer, std::uint32_t size,
                                      std::uint32_t* written) override;
   // SVI_COPIES: the copy count as a 32-bit number (needed = 4); a smaller
@@ -34,6 +36,8 @@ class DriverHelper final : public platform::IPrintOemDriverUni {
                                            std::uint32_t size, std::uint32_t* needed) override;
 
   std::uint64_t bytesWritten() const { return bytesWritten_; }
+  // Whether a spool write found no memory.
+  bool ranOutOfMemory() const { return ranOutOfMemory_; }
   std::int32_t references() const { return refCount_; }
 
  private:
@@ -44,6 +48,7 @@ class DriverHelper final : public platform::IPrintOemDriverUni {
   SpoolSink sink_;
   std::int32_t copies_;
   std::uint64_t bytesWritten_ = 0;
+  bool ranOutOfMemory_ = false;
 };
 
 }  // namespace pxprint

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "host/hresult_text.h"
 #include "host/unidrv_entries.h"
@@ -37,6 +39,13 @@ class Job {
  public:
   Job(const PrintJobSettings& settings, BandSource& page, const std::function<void(const std::string&)>& trace)
       : settings_(settings), page_(page), trace_(trace) {}
+  // A job left on the way (px-print's own side ran out of memory: a trace
+  // line, a message, the next band) lets go of the plug-in's device and
+  // driver as a finished job does, so that the plug-in ends the job and
+  // deletes its temporary files.
+  ~Job() { ReleaseHeld(); }
+  Job(const Job&) = delete;
+  Job& operator=(const Job&) = delete;
 
   void Say(const std::string& line) {
     if (trace_) trace_(line);
@@ -49,6 +58,7 @@ class Job {
   // Says the call and its answer; a failure is a problem of the job.
   bool Answered(const std::string& call, HRESULT hr, const std::string& detail = {}) {
     Say(call + " = " + HresultText(hr) + (detail.empty() ? "" : ", " + detail));
+    if (hr == platform::E_OUTOFMEMORY) report.outOfMemory = true;
     if (platform::Failed(hr)) Problem(call + " failed (" + HresultText(hr) + ")");
     return platform::Succeeded(hr);
   }
@@ -61,6 +71,7 @@ class Job {
   bool Start(platform::IPrintOemUni& oem, DriverHelper& helper);
   void PrepareDevmode(platform::IPrintOemUni& oem);
   void PrintPage(platform::IPrintOemUni& oem);
+  void ReleaseHeld() noexcept;
   void Callback(platform::IPrintOemUni& oem, std::uint32_t id);
 
   // A drawing call: the plug-in's hook of the function when it has one, the
@@ -88,7 +99,15 @@ class Job {
   std::vector<platform::DrvFn> unidrv_;
   platform::DevObj device_{};
   platform::SurfObj surface_{};
+  platform::IPrintOemUni* oem_ = nullptr;  // until its DisableDriver
 };
+
+void Job::ReleaseHeld() noexcept {
+  if (!oem_) return;
+  if (device_.pdevOEM) oem_->DisablePDEV(&device_);
+  device_.pdevOEM = nullptr;
+  std::exchange(oem_, nullptr)->DisableDriver();
+}
 
 void Job::PrepareDevmode(platform::IPrintOemUni& oem) {
   platform::OEMDMPARAM dm{};
@@ -171,6 +190,7 @@ void Job::PrintPage(platform::IPrintOemUni& oem) {
 
 void Job::Run(platform::IPrintOemUni& oem, DriverHelper& helper) {
   using namespace platform;
+  oem_ = &oem;
   DdiCallLog::Instance().Take();
   if (Start(oem, helper)) {
     unidrv_ = UnidrvEntries(settings_.missingEntries);
@@ -190,16 +210,18 @@ void Job::Run(platform::IPrintOemUni& oem, DriverHelper& helper) {
     void* pdev = nullptr;
     const HRESULT hr = oem.EnablePDEV(&device_, settings_.printerName.c_str(), 0, nullptr, sizeof gdi, &gdi,
                                       sizeof devInfo, &devInfo, &unidrvData, &pdev);
+    device_.pdevOEM = platform::Succeeded(hr) ? pdev : nullptr;  // released with the job, however it ends
     if (Answered("EnablePDEV(\"" + Narrow(settings_.printerName) + "\")", hr,
                  (devInfo.flGraphicsCaps & GCAPS_ICM) ? "GCAPS_ICM set" : "GCAPS_ICM not set") &&
         pdev) {
-      device_.pdevOEM = pdev;
       PrintPage(oem);
-      Answered("DisablePDEV", oem.DisablePDEV(&device_));
+      const HRESULT disabled = oem.DisablePDEV(&device_);
       device_.pdevOEM = nullptr;
+      Answered("DisablePDEV", disabled);
     }
   }
-  Answered("DisableDriver", oem.DisableDriver());
+  const HRESULT driverDisabled = std::exchange(oem_, nullptr)->DisableDriver();
+  Answered("DisableDriver", driverDisabled);
   report.privatePart = part_;
 }
 
@@ -220,17 +242,24 @@ std::optional<std::string> CheckStoredPrivatePart(const std::vector<std::uint8_t
 
 PrintJobReport RunPrintJob(LoadedPlugin& plugin, const PrintJobSettings& settings, BandSource& page,
                            const SpoolSink& spool, const std::function<void(const std::string&)>& trace) {
-  Job job(settings, page, trace);
   if (!plugin.plugin()) {
-    job.report.error = "no plug-in object";
-    return job.report;
+    PrintJobReport report;
+    report.error = "no plug-in object";
+    return report;
   }
-  DriverHelper* helper = DriverHelper::Create(spool, settings.copies);
+  // The host's reference to its helper goes last, however the job ends.
+  const auto releaseHelper = [](DriverHelper* h) { h->Release(); };
+  const std::unique_ptr<DriverHelper, decltype(releaseHelper)> helper(DriverHelper::Create(spool, settings.copies),
+                                                                      releaseHelper);
+  Job job(settings, page, trace);
   job.Run(*plugin.plugin(), *helper);
   job.Say("Release = " + std::to_string(plugin.ReleasePlugin()));
   job.Say("DllCanUnloadNow = " + HresultText(plugin.CanUnloadNow()));
   if (helper->references() != 1) job.Problem("the plug-in kept the universal driver's helper");
-  helper->Release();
+  if (helper->ranOutOfMemory()) {
+    job.report.outOfMemory = true;
+    job.Problem("the spool took no more: memory ran out");
+  }
   job.report.ok = job.report.error.empty();
   return std::move(job.report);
 }

@@ -48,6 +48,7 @@ struct PrintJobSettings {
 struct PrintJobReport {
   bool ok = false;          // every call answered as a working job's would
   std::string error;        // the first thing that went wrong
+  bool outOfMemory = false; // a call of the plug-in answered E_OUTOFMEMORY, or the spool had no memory
   std::int32_t bands = 0;   // bands handed to the plug-in
   std::vector<std::uint8_t> privatePart;  // the job's private part after the job
 };

@@ -45,18 +45,30 @@ PageBands::~PageBands() {
 
 void PageBands::Compute() {
   const int result = vips_sink_disc(page_.get_image(), &PageBands::WriteStrip, this);
+  // Memory too short for the library's message ends the reading all the
+  // same; the job then says that memory ran out.
+  bool noMemoryForMessage = false;
   std::string why;
-  if (result != 0) {
-    why = vips_error_buffer();
-    vips_error_clear();
-    while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+  try {
+    if (result != 0) {
+      why = vips_error_buffer();
+      while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+    }
+  } catch (const std::bad_alloc&) {
+    noMemoryForMessage = true;
   }
+  if (result != 0) vips_error_clear();
   {
     const std::lock_guard lock(mutex_);
     finished_ = true;
-    if (result != 0 && !stop_)
-      error_ = SaysMemoryRanOut(why) ? std::string(kMemoryRanOut) + " while reading the image (" + why + ")"
-                                     : "the image cannot be read to its end: " + why;
+    try {
+      if (result != 0 && !stop_ && !noMemoryForMessage)
+        error_ = SaysMemoryRanOut(why) ? std::string(kMemoryRanOut) + " while reading the image (" + why + ")"
+                                       : "the image cannot be read to its end: " + why;
+    } catch (const std::bad_alloc&) {
+      noMemoryForMessage = true;
+    }
+    ranOut_ = noMemoryForMessage && !stop_;
   }
   changed_.notify_all();
 }
@@ -114,6 +126,7 @@ bool PageBands::Take(std::int32_t index, Band& band) {
 
 std::string PageBands::error() const {
   const std::lock_guard lock(mutex_);
+  if (error_.empty() && ranOut_) return std::string(kMemoryRanOut) + " while reading the image";
   return error_;
 }
 

@@ -63,6 +63,7 @@ class PageBands {
   std::int32_t complete_ = -1;  // the last band whose rows are all in
   bool finished_ = false;       // the pipeline has ended
   bool stop_ = false;
+  bool ranOut_ = false;  // the pipeline failed and memory was short for its message
   std::string error_;
   std::thread thread_;
 };

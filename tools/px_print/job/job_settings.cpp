@@ -8,6 +8,7 @@
 
 #include "driver_common/devmode_handler.h"
 #include "driver_common/private_devmode.h"
+#include "host/memory_failure.h"
 #include "platform/spooler/driver_folder.h"
 #include "platform/files/files.h"
 #include "platform/machine/machine_facts.h"
@@ -61,7 +62,12 @@ std::optional<driver::PlatenTable> ReadDriverPlatenTable(std::string* error) {
   const std::string path = platform::PrinterDriverFolder() + "\\" + driver::kPlatenTableFile;
   const auto file = platform::ReadWholeFile(path, driver::kMaxPlatenTableBytes);
   driver::PlatenTable table;
-  if (!file || driver::ParsePlatenTable(*file, table) != 0) {
+  const std::int32_t parsed = file ? driver::ParsePlatenTable(*file, table) : 0;
+  if (parsed == driver::kPlatenTableNoMemory) {
+    *error = std::string(kMemoryRanOut) + " while reading the driver's platen table " + path;
+    return std::nullopt;
+  }
+  if (!file || parsed != 0) {
     *error = "the driver's platen table " + path +
              " is missing or unusable: the driver is not installed (run px-print --install-driver)";
     return std::nullopt;

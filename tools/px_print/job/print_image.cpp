@@ -107,9 +107,9 @@ int PrintImage(PrintOptions& o) {
   if (!report.ok && IsNoMemoryCode(LastDriverCode()))
     return Failure("the job failed: " + std::string(kMemoryRanOut) + " while the driver printed (it reported code " +
                    std::to_string(LastDriverCode()) + "): " + report.error);
-  if (!report.ok && messageLost)
-    return Failure("the job failed: " + std::string(kMemoryRanOut) + " while the driver printed (its message "
-                   "could not be shown for want of memory): " + report.error);
+  if (!report.ok && (messageLost || report.outOfMemory))
+    return Failure("the job failed: " + std::string(kMemoryRanOut) + " while the driver printed" +
+                   (messageLost ? " (its message could not be shown for want of memory)" : "") + ": " + report.error);
   if (!report.ok)
     if (const auto failure = platform::TakeWriteFailure())
       return Failure("the job failed: " + WriteFailureText(*failure) + " (" + report.error + ")");

@@ -106,7 +106,11 @@ HRESULT RenderPlugin::EnablePDEV(platform::DevObj*, const char16_t*, std::uint32
                                  platform::DrvEnableData* unidrvEntries, void** oemPdev) {
   OemPdev* pdev = CreateOemPdev(*unidrvEntries);
   *oemPdev = pdev;
-  if (!pdev) return platform::E_FAIL;
+  if (!pdev) {
+    // As every entry of the plug-in says that memory ran out.
+    platform::SetLastError(platform::ERROR_NOT_ENOUGH_MEMORY);
+    return platform::E_OUTOFMEMORY;
+  }
   devInfo->flGraphicsCaps |= platform::GCAPS_ICM;
   return platform::S_OK;
 }

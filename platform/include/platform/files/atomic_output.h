@@ -58,7 +58,9 @@ class AtomicOutput {
   // Appends the bytes; false when they or anything before failed.
   bool Write(std::span<const std::uint8_t> bytes);
   // Gives the file its name; false (and the target left as it was) when
-  // anything failed. The output is closed either way.
+  // anything failed. The output is closed either way. Memory that runs out
+  // throws std::bad_alloc before the target is touched, never after: true
+  // once the file has its name.
   bool Commit();
   // Throws the bytes away; the target is left as it was.
   void Abandon();
