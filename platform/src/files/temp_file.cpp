@@ -153,9 +153,14 @@ int ReclaimTempFiles(std::string_view folder, std::string_view prefix) {
     if (fd < 0) continue;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        StillNamed(dir, name.c_str(), fd) && ::unlinkat(dir, name.c_str(), 0) == 0) {
-      file_creator::Forget(host / name);
-      ++deleted;
+        StillNamed(dir, name.c_str(), fd)) {
+      // The record's path is made before the file goes: a deleted file is
+      // never left with a record.
+      const auto record = file_creator::RecordPath(host / name);
+      if (::unlinkat(dir, name.c_str(), 0) == 0) {
+        if (record) ::unlink(record->c_str());
+        ++deleted;
+      }
     }
     ::close(fd);
   }

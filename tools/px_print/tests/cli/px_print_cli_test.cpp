@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../earlier_print.h"
 #include "cli_case.h"
 #include "driver_common/devmode_handler.h"
 #include "driver_common/private_devmode.h"
@@ -33,14 +34,7 @@ void InstallDriver(const fs::path&, const fs::path& root) {
       std::string(PX_TOOL_FOLDER) + "px-print --root '" + root.string() + "' --install-driver >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
 }
-// An earlier print, as short as print data gets: the engine's preamble cut
-// to four zero bytes, the job start (a print job, mode E, time 0) and the
-// job end (colour layer).
-const std::string kEarlierPrint("\0\0\0\0"
-                                "\x1b|10@\x02"
-                                "E\0\0\0\0\0"
-                                "\x1b|10$\x01\0\0",
-                                4 + 12 + 8);
+using px::testing::kEarlierPrint;
 void InstallDriverAndOldPrint(const fs::path& dir, const fs::path& root) {
   InstallDriver(dir, root);
   px::testing::WriteTextFile(dir / "out.vlp", kEarlierPrint);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "../earlier_print.h"
 #include "platform/testing/platform_fixture.h"
 #include "tool_run.h"
 
@@ -36,7 +37,7 @@ constexpr long kPointsPerKind = 30;  // the sanitizer's build runs several times
 constexpr long kPointsPerKind = 120;
 #endif
 constexpr int kProcessesAtATime = 4;
-constexpr const char* kEarlierPrint = "an earlier print";
+using px::testing::kEarlierPrint;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
