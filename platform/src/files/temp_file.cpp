@@ -11,9 +11,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "../base/unique_fd.h"
 #include "file_creator.h"
 #include "platform/time/clock.h"
 #include "platform/base/faults.h"
@@ -137,34 +139,35 @@ std::optional<TempFile> CreateTempFile(std::string_view folder, std::string_view
 int ReclaimTempFiles(std::string_view folder, std::string_view prefix) {
   const std::filesystem::path host = HostPath(folder);
   if (host.empty()) return 0;
-  const int dir = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return 0;
+  // Whatever throws on the way (memory running out) leaves no descriptor
+  // and no listing open.
+  const UniqueFd dir(::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) return 0;
   std::vector<std::string> names;
-  if (DIR* listing = ::fdopendir(::dup(dir))) {
-    while (const dirent* entry = ::readdir(listing))
-      if (OfTheNaming(entry->d_name, prefix.substr(0, kPrefixChars))) names.emplace_back(entry->d_name);
-    ::closedir(listing);
+  {
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::fdopendir(::dup(dir.get())), &::closedir);
+    if (listing)
+      while (const dirent* entry = ::readdir(listing.get()))
+        if (OfTheNaming(entry->d_name, prefix.substr(0, kPrefixChars))) names.emplace_back(entry->d_name);
   }
   int deleted = 0;
   for (const std::string& name : names) {
     // Opening waits for nothing and follows no link; a file held by a
     // living TempFile refuses the lock at once.
-    const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
+    const UniqueFd fd(::openat(dir.get(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.get() < 0) continue;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        StillNamed(dir, name.c_str(), fd)) {
+    if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 &&
+        StillNamed(dir.get(), name.c_str(), fd.get())) {
       // The record's path is made before the file goes: a deleted file is
       // never left with a record.
       const auto record = file_creator::RecordPath(host / name);
-      if (::unlinkat(dir, name.c_str(), 0) == 0) {
+      if (::unlinkat(dir.get(), name.c_str(), 0) == 0) {
         if (record) ::unlink(record->c_str());
         ++deleted;
       }
     }
-    ::close(fd);
   }
-  ::close(dir);
   return deleted;
 }
 
