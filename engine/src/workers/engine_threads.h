@@ -9,10 +9,9 @@
 
 #include <cstdint>
 
-namespace engine {
+#include "engine_threads_setting.h"
 
-inline constexpr const char* kEngineThreadsVariable = "PX315_ENGINE_THREADS";
-inline constexpr std::int32_t kMaxEngineThreads = 8;
+namespace engine {
 
 // The thread count for a session opened now.
 std::int32_t EngineThreadCount();

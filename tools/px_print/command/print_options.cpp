@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command/print_data_file.h"
+#include "engine_threads_setting.h"
 #include "option_parser.h"
 #include "platform/spooler/driver_folder.h"
 #include "platform/text/text_encoding.h"
@@ -21,9 +22,8 @@ namespace fs = std::filesystem;
 constexpr const char* kTool = "px-print";
 constexpr double kMaxInches = 1000.0;
 constexpr std::size_t kMaxCommentChars = 17;
-// The environment variable the engine takes its thread count from, and its most.
-constexpr const char* kEngineThreadsVariable = "PX315_ENGINE_THREADS";
-constexpr long kMaxEngineThreads = 8;
+using engine::kEngineThreadsVariable;
+using engine::kMaxEngineThreads;
 
 constexpr const char* kHelp =
     "usage: px-print [options] IMAGE OUTPUT.vlp\n"
