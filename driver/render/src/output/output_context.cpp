@@ -4,6 +4,7 @@
 #include <array>
 #include <new>
 #include <span>
+#include <string_view>
 
 #include "k315uni_codes.h"
 #include "platform/files/files.h"
@@ -13,6 +14,8 @@ namespace render {
 namespace {
 
 constexpr std::size_t kCopyPiece = 1024;
+// The temporary layer files: "KQV" and a hexadecimal number, ".tmp".
+constexpr std::string_view kTempPrefix = "KQV";
 constexpr std::uint8_t kZeros[4] = {};
 
 // Distinct addresses that no context can have.
@@ -121,9 +124,9 @@ std::int32_t CreateTempOutputFile(platform::TempFile& path, platform::FileHandle
   if (!platform::FolderExists(folder) && !platform::CreateFolders(folder)) return kJobTempFileFailed;
   // Files of a job that was killed are nobody's: they go before a new one
   // is made. A running job holds its files, which stay.
-  platform::ReclaimTempFiles(folder, "KQV");
+  platform::ReclaimTempFiles(folder, kTempPrefix);
   // From here the file has its owner: whatever fails, it goes with it.
-  auto name = platform::CreateTempFile(folder, "KQV");
+  auto name = platform::CreateTempFile(folder, kTempPrefix);
   if (!name || name->path().size() > kMaxTempPathChars) return kJobTempFileFailed;
   file = platform::FileHandle(name->path(), platform::FileHandle::Mode::CreateAlways);
   if (!file.is_open()) return kJobTempFileFailed;
